@@ -1,0 +1,34 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
+import AppGlobalVaribles 1.0
+
+ApplicationWindow {
+    id: mainWindow
+    objectName: "mainWindow"
+    width: 1280
+    minimumWidth: 1024
+    height: 720
+    minimumHeight: 600
+    visible: true
+    title: AppGlobalVaribles.appName + " " + (AppGlobalVaribles.appVersionLabel === ""
+                                              ? AppGlobalVaribles.appVersionShort
+                                              : AppGlobalVaribles.appVersionLong)
+
+    Dialog {
+        id: fatalErrorDialog
+        objectName: "fatalErrorDialog"
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Fatal error")
+        standardButtons: Dialog.Ok
+        visible: AppGlobalVaribles.isFatalError
+        closePolicy: Popup.NoAutoClose
+        Label {
+            objectName: "fatalErrorText"
+            text: AppGlobalVaribles.fatalErrorText
+        }
+        onAccepted: Qt.quit()
+        onRejected: Qt.quit()
+    }
+}

@@ -1,0 +1,52 @@
+#include "QmlRegistration.h"
+
+#include "AppGlobalVaribles.h"
+#include "DeviceManager.h"
+#include "Logger.h"
+
+#include <QFile>
+#include <QQmlEngine>
+#include <QUrl>
+
+namespace {
+
+template <typename T>
+void publish(T *object, const char *name)
+{
+    QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+    qmlRegisterSingletonInstance<T>(name, 1, 0, name, object);
+}
+
+void registerCompositeSingleton(const char *name)
+{
+    const QString path = QStringLiteral(":/qml/Common/") + QLatin1String(name) + QStringLiteral(".qml");
+    // Windows that are not part of this build are simply not offered.
+    if (!QFile::exists(path))
+        return;
+    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc") + path), name, 1, 0, name);
+}
+
+}
+
+namespace QmlRegistration {
+
+void registerTypes()
+{
+    for (const char *name : {"AppSettings", "AppColors", "AppDialog", "EffectProperty",
+                             "UpdateProgramWindow", "WriteProgressWindow",
+                             "WriteDoubleProgressWindow", "ReadProgressWindow",
+                             "ReadAllPatchesProgressWindow", "DeviceModeDialog",
+                             "UpdateMessageDialog"})
+        registerCompositeSingleton(name);
+    qmlRegisterType(QUrl(QStringLiteral("qrc:/qml/AppMainWindow/OS_Other/AppMainWindow.qml")),
+                    "AppMainWindow", 1, 0, "AppMainWindow");
+}
+
+void publishControllers()
+{
+    publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
+    publish(DeviceManager::instance(), "DeviceManager");
+    publish(Logger::instance(), "Logger");
+}
+
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+namespace TestSupport {
+// Folder of the built program's data files (<build>/Resources/data).
+QString dataDir();
+// Mounts the ten data files of the build (as the program does at start-up).
+bool mountDataFiles();
+// Root of the source tree and of the build tree.
+QString sourceDir();
+QString binaryDir();
+}
