@@ -34,7 +34,7 @@ QString IdentityModeCommands::commandName(const MidiMessage &message) const
 MidiMessage IdentityModeCommands::identityReply(const SimulatedPedal &pedal)
 {
     const SimulatedPedal::Faults &faults = pedal.activeFaults();
-    const PedalModel model = pedal.model();
+    const PedalModel &model = pedal.model();
     MidiMessage reply = {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x52, pedal.modelByte(), 0x00,
                          faults.subIdByte.value_or(model.subId), 0x00};
     switch (faults.identity) {

@@ -62,9 +62,8 @@ std::vector<MidiMessage> SimulatedPedal::receive(const MidiMessage &message)
     return out;
 }
 
-PedalModel SimulatedPedal::model() const
+const PedalModel &SimulatedPedal::model() const
 {
-    QMutexLocker lock(&m_mutex);
     return m_model;
 }
 

@@ -57,7 +57,8 @@ public:
     // Takes one message from the program and returns what the pedal sends back now.
     std::vector<MidiMessage> receive(const MidiMessage &message);
 
-    PedalModel model() const;
+    // Fixed for the pedal's life, so readable without the lock.
+    const PedalModel &model() const;
     Mode mode() const;
     void setMode(Mode mode);
     bool pcMode() const;
@@ -85,7 +86,7 @@ private:
     std::optional<MidiMessage> dispatch(const MidiMessage &message);
 
     mutable QMutex m_mutex;
-    PedalModel m_model;
+    const PedalModel m_model;
     std::atomic<Mode> m_mode;
     bool m_pcMode = false;
     Faults m_faults;
