@@ -3,6 +3,8 @@
 #include "AppGlobalVaribles.h"
 #include "DeviceManager.h"
 #include "Logger.h"
+#include "RadialBar.h"
+#include "Translator.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -38,6 +40,7 @@ void registerTypes()
                              "ReadAllPatchesProgressWindow", "DeviceModeDialog",
                              "UpdateMessageDialog"})
         registerCompositeSingleton(name);
+    qmlRegisterType<RadialBar>("RadialBar", 1, 0, "RadialBar");
     qmlRegisterType(QUrl(QStringLiteral("qrc:/qml/AppMainWindow/OS_Other/AppMainWindow.qml")),
                     "AppMainWindow", 1, 0, "AppMainWindow");
 }
@@ -46,6 +49,7 @@ void publishControllers()
 {
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
+    publish(Translator::instance(), "Translator");
     publish(Logger::instance(), "Logger");
 }
 
