@@ -9,9 +9,10 @@ DeviceModel::~DeviceModel()
     qDeleteAll(m_devices);
 }
 
-int DeviceModel::rowCount(const QModelIndex &) const
+int DeviceModel::rowCount(const QModelIndex &parent) const
 {
-    return m_devices.size();
+    // A list has rows only under the root; rows under a row would make views recurse.
+    return parent.isValid() ? 0 : m_devices.size();
 }
 
 QVariant DeviceModel::data(const QModelIndex &index, int role) const
