@@ -7,6 +7,10 @@
         <source>Fatal error</source>
         <translation>Критическая ошибка</translation>
     </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -2,6 +2,7 @@
 
 #include "AppGlobalVaribles.h"
 #include "DeviceManager.h"
+#include "DrumManager.h"
 #include "Logger.h"
 #include "RadialBar.h"
 #include "Translator.h"
@@ -49,6 +50,7 @@ void publishControllers()
 {
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
+    publish(DrumManager::instance(), "DrumManager");
     publish(Translator::instance(), "Translator");
     publish(Logger::instance(), "Logger");
 }

@@ -139,10 +139,16 @@ private slots:
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("visible").toBool());
 
+        QObject *okButton = window->findChild<QObject *>(QStringLiteral("fatalErrorOkButton"));
+        QVERIFY(okButton);
+
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Fatal error"));
+        QCOMPARE(okButton->property("text").toString(), QStringLiteral("Ok"));
         translator->setTranslation(QStringLiteral("ru_RU"));
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Критическая ошибка"));
+        QCOMPARE(okButton->property("text").toString(), QStringLiteral("ОК"));
         translator->setTranslation(QStringLiteral("en_EN"));
+        QCOMPARE(okButton->property("text").toString(), QStringLiteral("Ok"));
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Fatal error"));
         translator->setTranslation(QStringLiteral("ru_RU"));
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Критическая ошибка"));

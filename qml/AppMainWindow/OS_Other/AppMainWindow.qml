@@ -22,12 +22,22 @@ ApplicationWindow {
         anchors.centerIn: parent
         modal: true
         title: qsTr("Fatal error") + Translator.emptyString
-        standardButtons: Dialog.Ok
+        width: Math.min(480, mainWindow.width - 40)
         visible: AppGlobalVaribles.isFatalError
         closePolicy: Popup.NoAutoClose
         Label {
             objectName: "fatalErrorText"
+            width: parent.width
+            wrapMode: Text.WordWrap
             text: AppGlobalVaribles.fatalErrorText
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "fatalErrorOkButton"
+                text: qsTr("Ok") + Translator.emptyString
+                focus: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
         }
         onAccepted: Qt.quit()
         onRejected: Qt.quit()
