@@ -1,7 +1,9 @@
 #include "QmlRegistration.h"
 
 #include "AppGlobalVaribles.h"
+#include "CustomEffectManager.h"
 #include "DeviceManager.h"
+#include "EffectIconModel.h"
 #include "Logger.h"
 
 #include <QFile>
@@ -46,6 +48,8 @@ void publishControllers()
 {
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
+    qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
+    publish(CustomEffectManager::instance(), "CustomEffectManager");
     publish(Logger::instance(), "Logger");
 }
 
