@@ -3,6 +3,7 @@
 #include "AppGlobalVaribles.h"
 #include "CustomEffectManager.h"
 #include "DeviceManager.h"
+#include "DrumManager.h"
 #include "EffectIconModel.h"
 #include "Logger.h"
 
@@ -48,6 +49,7 @@ void publishControllers()
 {
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
+    publish(DrumManager::instance(), "DrumManager");
     qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
     publish(CustomEffectManager::instance(), "CustomEffectManager");
     publish(Logger::instance(), "Logger");
