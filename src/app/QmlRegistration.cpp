@@ -1,8 +1,10 @@
 #include "QmlRegistration.h"
 
 #include "AppGlobalVaribles.h"
+#include "CustomEffectManager.h"
 #include "DeviceManager.h"
 #include "DrumManager.h"
+#include "EffectIconModel.h"
 #include "Logger.h"
 
 #include <QFile>
@@ -48,6 +50,8 @@ void publishControllers()
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
     publish(DrumManager::instance(), "DrumManager");
+    qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
+    publish(CustomEffectManager::instance(), "CustomEffectManager");
     publish(Logger::instance(), "Logger");
 }
 
