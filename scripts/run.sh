@@ -29,6 +29,10 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
+if [ "$pedal" != "none" ] && [ ! -x "$build/bin/stompvault-pedal-sim" ]; then
+  echo "no simulated pedal in this build; starting the program alone" >&2
+  pedal=none
+fi
 if [ "$pedal" != "none" ]; then
   server="stompvault-$$"
   export JACK_DEFAULT_SERVER="$server" JACK_NO_AUDIO_RESERVATION=1
