@@ -1,6 +1,8 @@
 // Identification of the pedal on a port pair and the commands around its modes.
 #include "Midi.h"
 
+#include "Device.h"
+
 #include "Logger.h"
 #include "MidiTiming.h"
 #include "MsPlusIdentity.h"

@@ -1,6 +1,7 @@
 // The link and identification layer of Midi against the simulated pedal over the
 // in-memory loopback, at a shortened time setting unless a test says otherwise.
 #include "AppGlobalVaribles.h"
+#include "Device.h"
 #include "DeviceManager.h"
 #include "LoopbackMidiBus.h"
 #include "Midi.h"
