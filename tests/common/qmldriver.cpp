@@ -71,8 +71,22 @@ QQuickItem *findItem(QObject *root, const QString &name)
     return qobject_cast<QQuickItem *>(find(root, name));
 }
 
+void settle(QQuickWindow *window)
+{
+    if (!window)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        window->update();
+        if (!swapped.wait(200))
+            break;
+    }
+}
+
 bool isShown(QQuickItem *item)
 {
+    if (item && item->window())
+        settle(item->window());
     if (!item || item->width() <= 0 || item->height() <= 0)
         return false;
     for (QQuickItem *p = item; p; p = p->parentItem())

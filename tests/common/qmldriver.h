@@ -23,6 +23,8 @@ QQuickItem *findItem(QObject *root, const QString &name);
 // Left click at the centre of a visible item; false when it cannot be clicked.
 bool click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Lets the window lay out and render pending changes (layouts position items late).
+void settle(QQuickWindow *window);
 // True when the item and all its ancestors are visible and it has a size.
 bool isShown(QQuickItem *item);
 }

@@ -1,0 +1,10 @@
+pragma Singleton
+import QtQuick 2.15
+import "Controls"
+
+// Progress of reading every patch of the pedal.
+ProgressWindow {
+    objectName: "readAllPatchesProgressWindow"
+    frameTitle: qsTr("Read patches progress")
+    height: 140
+}

@@ -1,0 +1,10 @@
+pragma Singleton
+import QtQuick 2.15
+import "Controls"
+
+// Progress of a write that runs as one step (a file-system image or firmware).
+ProgressWindow {
+    objectName: "writeProgressWindow"
+    frameTitle: qsTr("Write progress")
+    height: 150
+}
