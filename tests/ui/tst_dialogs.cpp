@@ -1,4 +1,6 @@
 // The shared dialogs and progress windows, driven by clicks and keys in a real window.
+#include "AppGlobalVaribles.h"
+#include "DeviceManager.h"
 #include "qmldriver.h"
 
 #include <QGuiApplication>
@@ -20,6 +22,9 @@ private slots:
     void appDialogEscapeAnswersCancel();
     void appDialogTitleFollowsIcon_data();
     void appDialogTitleFollowsIcon();
+    void pedalErrorOpensErrorDialog();
+    void deviceModeInstruction_data();
+    void deviceModeInstruction();
     void progressBarIndeterminateOnlyAtZero_data();
     void progressBarIndeterminateOnlyAtZero();
     void progressEscapeNeedsCloseEnabled_data();
@@ -48,7 +53,7 @@ private:
 
 static const char *kPopups[] = {"AppDialog", "EffectProperty", "WriteProgressWindow",
                                 "WriteDoubleProgressWindow", "ReadProgressWindow",
-                                "ReadAllPatchesProgressWindow", "UpdateMessageDialog"};
+                                "ReadAllPatchesProgressWindow", "UpdateMessageDialog", "DeviceModeDialog"};
 
 void TestDialogs::initTestCase()
 {
@@ -192,6 +197,68 @@ void TestDialogs::appDialogTitleFollowsIcon()
     QQuickItem *iconItem = item(dialog, "appDialogIcon");
     QCOMPARE(iconItem->property("source").toUrl().toString(), iconFile);
     QCOMPARE(iconItem->property("status").toInt(), 1); // Image.Ready: the icon exists
+}
+
+void TestDialogs::pedalErrorOpensErrorDialog()
+{
+    QObject *dialog = window("AppDialog");
+    dialog->setProperty("icon", 2);
+    dialog->setProperty("buttons", 8 | 16 | 32);
+    emit DeviceManager::instance()->midiError(DeviceManager::Error, QStringLiteral("MIDI port lost"));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QCOMPARE(dialog->property("icon").toInt(), 1);
+    QCOMPARE(item(dialog, "appDialogMessage")->property("text").toString(), QStringLiteral("MIDI port lost"));
+    QCOMPARE(item(dialog, "titleLabel")->property("text").toString(), QStringLiteral("Error"));
+    QVERIFY(QmlDriver::isShown(item(dialog, "okButton")));
+    QVERIFY(!QmlDriver::isShown(item(dialog, "saveButton")));
+}
+
+void TestDialogs::deviceModeInstruction_data()
+{
+    QTest::addColumn<int>("device");
+    QTest::addColumn<bool>("firmwareMode");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("instruction");
+
+    const QString fw = "Restart the device in firmware update mode:";
+    const QString normal = "Restart the device in normal mode:";
+    const QString upDown = "- while holding down the up and down buttons, connect the device to the computer using the USB cable";
+    const QString both = "- while holding both footswitches, connect the device to the computer using the USB cable";
+    const QString power = "- connect the device to the computer using the USB cable, while holding both footswitches FS1 and FS2 set the POWER switch to ON";
+    QTest::newRow("normal mode, G3n") << int(DeviceManager::G3n) << false << normal
+                                      << "- without pressing any buttons, connect the device to the computer using a USB cable";
+    QTest::newRow("MS-70CDR") << int(DeviceManager::MS_70CDR) << true << fw << upDown;
+    QTest::newRow("G1on") << int(DeviceManager::G1on) << true << fw << upDown;
+    QTest::newRow("B1Xon") << int(DeviceManager::B1Xon) << true << fw << upDown;
+    QTest::newRow("G1 Four") << int(DeviceManager::G1_Four) << true << fw << both;
+    QTest::newRow("A1X Four") << int(DeviceManager::A1X_Four) << true << fw << both;
+    QTest::newRow("B3n") << int(DeviceManager::B3n) << true << fw << power;
+    QTest::newRow("G5n") << int(DeviceManager::G5n) << true << fw << power;
+    QTest::newRow("MS-60B+") << int(DeviceManager::MS_60B_Plus) << true << fw << "";
+}
+
+void TestDialogs::deviceModeInstruction()
+{
+    QFETCH(int, device);
+    QFETCH(bool, firmwareMode);
+    QFETCH(QString, heading);
+    QFETCH(QString, instruction);
+
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(device);
+    QObject *dialog = window("DeviceModeDialog");
+    dialog->setProperty("isFWUpdateMode", firmwareMode);
+    QVERIFY(open(dialog));
+    QCOMPARE(dialog->property("width").toReal(), 560.0);
+    QCOMPARE(dialog->property("height").toReal(), 360.0);
+    QCOMPARE(item(dialog, "titleLabel")->property("text").toString(), QStringLiteral("Change device mode"));
+    QCOMPARE(item(dialog, "deviceModeHeading")->property("text").toString(), heading);
+    QQuickItem *line = item(dialog, "deviceModeInstruction");
+    QCOMPARE(line->property("text").toString(), instruction);
+    QCOMPARE(QmlDriver::isShown(line), !instruction.isEmpty());
+    QCOMPARE(item(dialog, "deviceModeOverlay")->isVisible(), firmwareMode);
+    QVERIFY(QmlDriver::click(item(dialog, "deviceModeOkButton")));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0);
 }
 
 void TestDialogs::progressBarIndeterminateOnlyAtZero_data()
