@@ -2,6 +2,7 @@
 #include "AppGlobalVaribles.h"
 #include "DeviceManager.h"
 #include "qmldriver.h"
+#include "testsupport.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -57,6 +58,7 @@ static const char *kPopups[] = {"AppDialog", "EffectProperty", "WriteProgressWin
 
 void TestDialogs::initTestCase()
 {
+    TestSupport::mountDataFiles(); // pedal pictures
     QmlDriver::registerAll();
     m_engine = new QQmlEngine(this);
     QObject *root = QmlDriver::create(m_engine, "import QtQuick 2.15\nimport QtQuick.Controls 2.15\n"
