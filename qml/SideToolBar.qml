@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
+import Translator 1.0
 
 // The column of frame buttons. Releasing a button makes its frame current and names it.
 Rectangle {
@@ -19,14 +20,14 @@ Rectangle {
     color: AppColors.isLightColorTheme ? AppColors.secondaryVariant : AppColors.surface
 
     readonly property var frames: [
-        { name: qsTr("Effects"), icon: "qrc:/icons/effects_24.png", shown: true, objectName: "effectsFrameButton" },
-        { name: qsTr("Firmware change"), icon: "qrc:/icons/fw_change_24.png", shown: true, objectName: "firmwareFrameButton" },
-        { name: qsTr("Experimental functions"), icon: "qrc:/icons/experimental_24.png",
+        { name: qsTr("Effects") + Translator.emptyString, icon: "qrc:/icons/effects_24.png", shown: true, objectName: "effectsFrameButton" },
+        { name: qsTr("Firmware change") + Translator.emptyString, icon: "qrc:/icons/fw_change_24.png", shown: true, objectName: "firmwareFrameButton" },
+        { name: qsTr("Experimental functions") + Translator.emptyString, icon: "qrc:/icons/experimental_24.png",
           shown: AppGlobalVaribles.isDebug || AppGlobalVaribles.isTest, objectName: "experimentalFrameButton" },
-        { name: qsTr("Custom effects"), icon: "qrc:/icons/custom_effects_24.png",
+        { name: qsTr("Custom effects") + Translator.emptyString, icon: "qrc:/icons/custom_effects_24.png",
           shown: AppGlobalVaribles.isDebug, objectName: "customEffectsFrameButton" },
-        { name: qsTr("Settings"), icon: "qrc:/icons/settings_24.png", shown: true, objectName: "settingsFrameButton" },
-        { name: qsTr("About program"), icon: "qrc:/icons/about_24.png", shown: true, objectName: "aboutFrameButton" }
+        { name: qsTr("Settings") + Translator.emptyString, icon: "qrc:/icons/settings_24.png", shown: true, objectName: "settingsFrameButton" },
+        { name: qsTr("About program") + Translator.emptyString, icon: "qrc:/icons/about_24.png", shown: true, objectName: "aboutFrameButton" }
     ]
 
     function frameName(index) { return frames[index].name }
@@ -64,7 +65,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: AppGlobalVaribles.appUpdateAvailable
             checkable: false
-            text: qsTr("Update program")
+            text: qsTr("Update program") + Translator.emptyString
             icon.source: "qrc:/icons/down_updates_24.png"
             iconColor: AppColors.primary
             onReleased: bar.updateRequested()

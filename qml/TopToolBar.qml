@@ -5,6 +5,7 @@ import AppColors 1.0
 import AppGlobalVaribles 1.0
 import AppSettings 1.0
 import DeviceManager 1.0
+import Translator 1.0
 import "Common/Links.js" as Links
 import "Common/Controls"
 
@@ -50,7 +51,7 @@ Rectangle {
             font.pixelSize: 14
             color: deviceSelector.connected ? AppColors.primary
                                             : (AppColors.isLightColorTheme ? AppColors.onSecondary : AppColors.onSurface)
-            text: deviceSelector.connected ? qsTr("Connected") : qsTr("Not connected")
+            text: deviceSelector.connected ? qsTr("Connected") + Translator.emptyString : qsTr("Not connected") + Translator.emptyString
         }
 
         // The current frame's tool bar.
@@ -63,7 +64,7 @@ Rectangle {
 
         Button {
             objectName: "donateButton"
-            text: qsTr("Donate")
+            text: qsTr("Donate") + Translator.emptyString
             font.pixelSize: 14
             implicitHeight: 32
             palette.button: AppColors.primary

@@ -13,6 +13,7 @@ import ReadProgressWindow 1.0
 import UpdateMessageDialog 1.0
 import WriteDoubleProgressWindow 1.0
 import WriteProgressWindow 1.0
+import Translator 1.0
 import "Common/Controls"
 import "EffectsFrame"
 import "FirmwareFrame"
@@ -70,8 +71,9 @@ AppMainWindow {
     DialogRequest { id: startupDialog }
 
     function showFatalError() {
-        startupDialog.show(AppDialog.Icon.Error, AppDialog.Button.Ok, qsTr("Fatal error"),
+        startupDialog.show(AppDialog.Icon.Error, AppDialog.Button.Ok, "",
                            AppGlobalVaribles.fatalErrorText, function () { Qt.quit() })
+        AppDialog.titleText = Qt.binding(function () { return qsTr("Fatal error") + Translator.emptyString })
     }
 
     // Failures of reopening the last effect lists, one dialog after the other.
@@ -99,11 +101,15 @@ AppMainWindow {
         }
     }
 
-    function showStartupMessages() {
+    // The shared windows open inside this window.
+    function adoptSharedWindows() {
         var shared = [AppDialog, WriteProgressWindow, WriteDoubleProgressWindow, ReadProgressWindow,
                       ReadAllPatchesProgressWindow, EffectProperty, DeviceModeDialog, UpdateMessageDialog]
         for (var i = 0; i < shared.length; ++i)
             shared[i].parent = appMainWindow.contentItem
+    }
+
+    function showStartupMessages() {
         if (AppGlobalVaribles.isFatalError)
             showFatalError()
         else
@@ -121,9 +127,12 @@ AppMainWindow {
     // The lists are checked for unsaved changes before the program ends.
     onClosing: {
         close.accepted = false
-        effectsFrame.checkerSave.run(qsTr("Save effect list before exiting program?"), function () { Qt.quit() })
+        effectsFrame.checkerSave.run(qsTr("Save effect list before exiting program?") + Translator.emptyString, function () { Qt.quit() })
     }
 
     // After every frame has finished its own start (the effect lists are reopened by then).
-    Component.onCompleted: Qt.callLater(showStartupMessages)
+    Component.onCompleted: {
+        adoptSharedWindows()
+        Qt.callLater(showStartupMessages)
+    }
 }

@@ -4,6 +4,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import DeviceManager 1.0
+import Translator 1.0
 import "Controls"
 
 // The one message and question dialog. Callers set icon, buttons, titleText and message,
@@ -29,15 +30,21 @@ DialogFrame {
 
     readonly property var iconSources: ["qrc:/icons/info_48.png", "qrc:/icons/error_48.png",
                                         "qrc:/icons/question_48.png"]
-    readonly property var defaultTitles: [qsTr("Information"), qsTr("Error"), qsTr("Question")]
+    readonly property var defaultTitles: [qsTr("Information") + Translator.emptyString, qsTr("Error") + Translator.emptyString, qsTr("Question") + Translator.emptyString]
     readonly property var buttonTable: [
-        { flag: AppDialog.Button.Ok, answer: AppDialog.Answer.Ok, text: qsTr("Ok"), name: "okButton" },
-        { flag: AppDialog.Button.Yes, answer: AppDialog.Answer.Yes, text: qsTr("Yes"), name: "yesButton" },
-        { flag: AppDialog.Button.No, answer: AppDialog.Answer.No, text: qsTr("No"), name: "noButton" },
-        { flag: AppDialog.Button.Save, answer: AppDialog.Answer.Save, text: qsTr("Save"), name: "saveButton" },
-        { flag: AppDialog.Button.DontSave, answer: AppDialog.Answer.DontSave, text: qsTr("Don't Save"), name: "dontSaveButton" },
-        { flag: AppDialog.Button.Cancel, answer: AppDialog.Answer.Cancel, text: qsTr("Cancel"), name: "cancelButton" }
+        { flag: AppDialog.Button.Ok, answer: AppDialog.Answer.Ok, name: "okButton" },
+        { flag: AppDialog.Button.Yes, answer: AppDialog.Answer.Yes, name: "yesButton" },
+        { flag: AppDialog.Button.No, answer: AppDialog.Answer.No, name: "noButton" },
+        { flag: AppDialog.Button.Save, answer: AppDialog.Answer.Save, name: "saveButton" },
+        { flag: AppDialog.Button.DontSave, answer: AppDialog.Answer.DontSave, name: "dontSaveButton" },
+        { flag: AppDialog.Button.Cancel, answer: AppDialog.Answer.Cancel, name: "cancelButton" }
     ]
+
+    // Button labels in table order; a function, so that a language switch relabels the buttons in place.
+    function labelOf(index) {
+        var labels = [qsTr("Ok"), qsTr("Yes"), qsTr("No"), qsTr("Save"), qsTr("Don't Save"), qsTr("Cancel")]
+        return labels[index] + Translator.emptyString
+    }
 
     width: 420
     frameTitle: titleText !== "" ? titleText : (defaultTitles[icon] || defaultTitles[0])
@@ -86,7 +93,7 @@ DialogFrame {
         delegate: AppButton {
             objectName: modelData.name
             visible: (dialog.buttons & modelData.flag) !== 0
-            text: modelData.text
+            text: dialog.labelOf(index)
             onClicked: dialog.answer(modelData.answer)
         }
     }

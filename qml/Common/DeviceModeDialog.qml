@@ -5,6 +5,7 @@ import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
 import DeviceManager 1.0
+import Translator 1.0
 import "Controls"
 
 // Tells the user how to restart the selected pedal in firmware-update or normal mode.
@@ -17,7 +18,7 @@ DialogFrame {
     readonly property int pictureWidth: 200
     readonly property int device: AppGlobalVaribles.currentDeviceIndex
 
-    frameTitle: qsTr("Change device mode")
+    frameTitle: qsTr("Change device mode") + Translator.emptyString
     width: 360 + pictureWidth
     height: 360
     closePolicy: Popup.CloseOnEscape
@@ -25,14 +26,14 @@ DialogFrame {
     // The instruction for the selected model; empty when the model has none.
     function instruction() {
         if (!isFWUpdateMode)
-            return qsTr("- without pressing any buttons, connect the device to the computer using a USB cable")
+            return qsTr("- without pressing any buttons, connect the device to the computer using a USB cable") + Translator.emptyString
         if (DeviceManager.isMsDevice(device) || DeviceManager.isBGonDevice(device)
                 || DeviceManager.isBGXonDevice(device))
-            return qsTr("- while holding down the up and down buttons, connect the device to the computer using the USB cable")
+            return qsTr("- while holding down the up and down buttons, connect the device to the computer using the USB cable") + Translator.emptyString
         if (DeviceManager.isGBA_FourDevice(device) || DeviceManager.isGBAX_FourDevice(device))
-            return qsTr("- while holding both footswitches, connect the device to the computer using the USB cable")
+            return qsTr("- while holding both footswitches, connect the device to the computer using the USB cable") + Translator.emptyString
         if (DeviceManager.isGB3nDevice(device) || DeviceManager.isG5nDevice(device))
-            return qsTr("- connect the device to the computer using the USB cable, while holding both footswitches FS1 and FS2 set the POWER switch to ON")
+            return qsTr("- connect the device to the computer using the USB cable, while holding both footswitches FS1 and FS2 set the POWER switch to ON") + Translator.emptyString
         return ""
     }
 
@@ -71,15 +72,15 @@ DialogFrame {
                 wrapMode: Text.Wrap
                 font.pixelSize: 18
                 color: AppColors.onBackground
-                text: dialog.isFWUpdateMode ? qsTr("Restart the device in firmware update mode:")
-                                            : qsTr("Restart the device in normal mode:")
+                text: dialog.isFWUpdateMode ? qsTr("Restart the device in firmware update mode:") + Translator.emptyString
+                                            : qsTr("Restart the device in normal mode:") + Translator.emptyString
             }
             Label {
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 font.pixelSize: 18
                 color: AppColors.onBackground
-                text: qsTr("- turn off the device")
+                text: qsTr("- turn off the device") + Translator.emptyString
             }
             Label {
                 objectName: "deviceModeInstruction"
@@ -95,7 +96,7 @@ DialogFrame {
 
     buttonItems: AppButton {
         objectName: "deviceModeOkButton"
-        text: qsTr("Ok")
+        text: qsTr("Ok") + Translator.emptyString
         onClicked: dialog.close()
     }
 }

@@ -4,6 +4,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
+import Translator 1.0
 
 // Pop-up with an effect's properties. The caller fills the texts and places it at the
 // pointer with showAt(); any click or wheel turn closes it.
@@ -55,7 +56,7 @@ Popup {
                 font.pixelSize: 18
                 font.weight: popup.labelWeight
                 color: AppColors.onSurface
-                text: qsTr("%1 properties:").arg(popup.name)
+                text: qsTr("%1 properties:").arg(popup.name) + Translator.emptyString
             }
             GridLayout {
                 Layout.fillWidth: true
@@ -69,7 +70,7 @@ Popup {
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     color: AppColors.onSurface
-                    text: qsTr("Type:")
+                    text: qsTr("Type:") + Translator.emptyString
                 }
                 Label {
                     objectName: "effectPropertyType"
@@ -85,7 +86,7 @@ Popup {
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     color: AppColors.onSurface
-                    text: qsTr("From devices:")
+                    text: qsTr("From devices:") + Translator.emptyString
                 }
                 Label {
                     objectName: "effectPropertyFrom"
@@ -93,7 +94,7 @@ Popup {
                     wrapMode: Text.Wrap
                     font.pixelSize: 15
                     color: AppColors.onSurface
-                    text: popup.isNonstandard ? qsTr("Nonstandard effect") : popup.from
+                    text: popup.isNonstandard ? qsTr("Nonstandard effect") + Translator.emptyString : popup.from
                 }
                 Label {
                     visible: popup.descriptionVisible
@@ -102,7 +103,7 @@ Popup {
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     color: AppColors.onSurface
-                    text: qsTr("Decription:")
+                    text: qsTr("Decription:") + Translator.emptyString
                 }
                 Label {
                     objectName: "effectPropertyDescription"

@@ -4,6 +4,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
+import Translator 1.0
 import "Controls"
 import "Links.js" as Links
 
@@ -14,7 +15,7 @@ DialogFrame {
 
     enum Answer { Update, Cancel, Skip }
 
-    property string titleText: qsTr("Question")
+    property string titleText: qsTr("Question") + Translator.emptyString
     property string message: ""
     property bool answered: false
     readonly property bool hasNotes: AppGlobalVaribles.releaseNotes !== ""
@@ -77,7 +78,7 @@ DialogFrame {
             font.pixelSize: 14
             font.underline: true
             color: AppColors.primary
-            text: qsTr("More details on the website")
+            text: qsTr("More details on the website") + Translator.emptyString
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
@@ -89,17 +90,17 @@ DialogFrame {
     buttonItems: [
         AppButton {
             objectName: "updateButton"
-            text: qsTr("Update")
+            text: qsTr("Update") + Translator.emptyString
             onClicked: dialog.answer(UpdateMessageDialog.Update)
         },
         AppButton {
             objectName: "skipButton"
-            text: qsTr("Skip")
+            text: qsTr("Skip") + Translator.emptyString
             onClicked: dialog.answer(UpdateMessageDialog.Skip)
         },
         AppButton {
             objectName: "cancelButton"
-            text: qsTr("Cancel")
+            text: qsTr("Cancel") + Translator.emptyString
             onClicked: dialog.answer(UpdateMessageDialog.Cancel)
         }
     ]

@@ -2,6 +2,7 @@ pragma Singleton
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import Translator 1.0
 import "Controls"
 
 // Progress of a file-by-file write: the current step above, the whole write below.
@@ -16,7 +17,7 @@ DialogFrame {
     property real valueBottom: 0
     property bool closeEnabled: false
 
-    frameTitle: qsTr("Write progress")
+    frameTitle: qsTr("Write progress") + Translator.emptyString
     width: 400
     height: 176
     bodyMargins: 12
@@ -49,7 +50,7 @@ DialogFrame {
 
     buttonItems: AppButton {
         objectName: "writeDoubleProgressWindowOkButton"
-        text: qsTr("Ok")
+        text: qsTr("Ok") + Translator.emptyString
         enabled: window.closeEnabled
         onClicked: window.close()
     }

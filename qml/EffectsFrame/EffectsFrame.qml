@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import Translator 1.0
 import "../Common/Controls"
 
 // Interim page until the effect library is part of the program: there is no list yet,
@@ -6,7 +7,7 @@ import "../Common/Controls"
 FramePlaceholder {
     id: frame
     objectName: "effectsFrame"
-    title: qsTr("Effects")
+    title: qsTr("Effects") + Translator.emptyString
 
     property Item toolBarParent: null
     property bool toolBarVisible: false

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import AppDialog 1.0
+import Translator 1.0
 
 // Opens the shared message dialog and hands its one answer to a callback.
 QtObject {
@@ -19,7 +20,7 @@ QtObject {
 
     // Shows an error text with an Ok button.
     function error(message, onAnswer) {
-        show(AppDialog.Icon.Error, AppDialog.Button.Ok, qsTr("Error"), message, onAnswer)
+        show(AppDialog.Icon.Error, AppDialog.Button.Ok, qsTr("Error") + Translator.emptyString, message, onAnswer)
     }
 
     property Connections listener: Connections {

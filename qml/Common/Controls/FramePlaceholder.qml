@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import AppColors 1.0
+import Translator 1.0
 
 // Page of a frame whose tools are not part of this version: its name and a short note.
 Item {
@@ -21,7 +22,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             font.pixelSize: 15
             color: AppColors.onBackgroundInactive
-            text: qsTr("Not available in this version")
+            text: qsTr("Not available in this version") + Translator.emptyString
         }
     }
 }

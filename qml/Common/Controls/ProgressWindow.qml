@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import Translator 1.0
 
 // A progress window with one bar: the caller copies its operation's progress into
 // message and value. A value of 1 or more lets the user close it.
@@ -27,7 +28,7 @@ DialogFrame {
 
     buttonItems: AppButton {
         objectName: window.objectName + "OkButton"
-        text: qsTr("Ok")
+        text: qsTr("Ok") + Translator.emptyString
         enabled: window.closeEnabled
         onClicked: window.close()
     }
