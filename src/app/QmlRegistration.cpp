@@ -1,8 +1,13 @@
 #include "QmlRegistration.h"
 
 #include "AppGlobalVaribles.h"
+#include "CustomEffectManager.h"
 #include "DeviceManager.h"
+#include "DrumManager.h"
+#include "EffectIconModel.h"
 #include "Logger.h"
+#include "RadialBar.h"
+#include "Translator.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -38,6 +43,7 @@ void registerTypes()
                              "ReadAllPatchesProgressWindow", "DeviceModeDialog",
                              "UpdateMessageDialog"})
         registerCompositeSingleton(name);
+    qmlRegisterType<RadialBar>("RadialBar", 1, 0, "RadialBar");
     qmlRegisterType(QUrl(QStringLiteral("qrc:/qml/AppMainWindow/OS_Other/AppMainWindow.qml")),
                     "AppMainWindow", 1, 0, "AppMainWindow");
 }
@@ -46,6 +52,10 @@ void publishControllers()
 {
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
+    publish(DrumManager::instance(), "DrumManager");
+    qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
+    publish(CustomEffectManager::instance(), "CustomEffectManager");
+    publish(Translator::instance(), "Translator");
     publish(Logger::instance(), "Logger");
 }
 

@@ -38,6 +38,8 @@ int main(int argc, char *argv[])
     QmlRegistration::publishControllers();
 
     DataFiles::mountAndReport(DataFiles::dataDirectory(QCoreApplication::applicationDirPath()));
+    if (AppGlobalVaribles::instance()->isFatalError())
+        qWarning("%s", qPrintable(AppGlobalVaribles::instance()->fatalErrorText()));
 
     const QUrl mainUrl(QStringLiteral("qrc:/qml/main.qml"));
     QObject::connect(engine, &QQmlApplicationEngine::objectCreated, &app,

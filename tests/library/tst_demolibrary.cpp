@@ -3,7 +3,8 @@
 // at the offsets the program uses.
 
 #include "DemoMarker.h"
-#include "IconLeadingBytes.h"
+#include "IconPatterns.h"
+#include "IconRunLength.h"
 #include "LegacyEffectNames.h"
 #include "testsupport.h"
 
@@ -53,27 +54,6 @@ QByteArray chunk(const QByteArray &data, const char *tag, int *position = nullpt
     if (at < 0 || at + 8 > data.size())
         return {};
     return data.mid(at + 8, int(le32(data, at + 4)));
-}
-
-// The first-generation picture coding: X alone is one byte, X X c gives c + 2 bytes
-// of X (c signed; negative counts below -1 give nothing).
-QByteArray decodeRuns(const QByteArray &data, int offset, int outputSize)
-{
-    QByteArray out;
-    int b = offset;
-    while (b < data.size() && out.size() < outputSize) {
-        const char x = data.at(b);
-        if (b + 1 < data.size() && data.at(b + 1) == x) {
-            const int count = b + 2 < data.size() ? qint8(data.at(b + 2)) : 0;
-            for (int i = 0; i < count + 2 && out.size() < outputSize; ++i)
-                out.append(x);
-            b += 3;
-        } else {
-            out.append(x);
-            b += 1;
-        }
-    }
-    return out;
 }
 
 const QStringList knownModels = {"MS-50G", "MS-60B", "MS-70CDR", "G1on", "G1Xon", "B1on", "B1Xon",
@@ -460,7 +440,7 @@ void TestDemoLibrary::zdlFilesReadAtTheirOffsets()
         QCOMPARE(QString::fromLatin1(zeroTerminated(data, 68)),
                  pair.second.value("version").toString().section(QLatin1Char(','), 0, 0));
 
-        const QByteArray picture = decodeRuns(data, DemoMarker::zdlIconOffset, 1024);
+        const QByteArray picture = IconRunLength::decode(data, DemoMarker::zdlIconOffset, 1024).output;
         QCOMPARE(picture.size(), 1024);
         QVERIFY2(picture.count('\0') < 1024, qPrintable(fileName));
         picturesByEffect[pair.first.value("name").toString()].insert(picture);
@@ -502,7 +482,7 @@ void TestDemoLibrary::zd2FilesReadAtTheirOffsets()
 
         // The leading-byte search finds the uncompressed picture, and it is the one the ICON chunk shows.
         QVERIFY2(QVector<int>({22, 23, 24, 47}).contains(bmp.width()) && bmp.height() == 32, qPrintable(fileName));
-        const int at = IconLeadingBytes::find(data);
+        const int at = IconPatterns::findPicture(data);
         QVERIFY2(at > 0 && at + bmp.width() * 4 <= data.size(), qPrintable(fileName));
         for (int i = 0; i < bmp.width() * 4; ++i)
             for (int bit = 0; bit < 8; ++bit) {

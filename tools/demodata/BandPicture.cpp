@@ -77,24 +77,3 @@ QImage BandPicture::toImage() const
             image.setPixel(x, y, at(x, y) ? 0xFF000000u : 0xFFFFFFFFu);
     return image;
 }
-
-QByteArray compressRuns(const QByteArray &data)
-{
-    QByteArray out;
-    int i = 0;
-    while (i < data.size()) {
-        const char value = data.at(i);
-        int run = 1;
-        while (i + run < data.size() && data.at(i + run) == value && run < 129)
-            ++run;
-        if (run == 1) {
-            out.append(value);
-        } else {
-            out.append(value);
-            out.append(value);
-            out.append(char(run - 2));
-        }
-        i += run;
-    }
-    return out;
-}

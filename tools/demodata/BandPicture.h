@@ -33,8 +33,3 @@ private:
     int m_height;
     QVector<quint8> m_pixels;
 };
-
-// The run-length coding of first-generation pictures: a byte alone stays as it is,
-// a repeated byte X becomes X, X, count - 2. Runs are cut at 129 bytes so that
-// every count byte reads back the same whether taken as signed or unsigned.
-QByteArray compressRuns(const QByteArray &data);

@@ -3,7 +3,8 @@
 #include "BandPicture.h"
 #include "BitmapFont.h"
 #include "EffectBinaries.h"
-#include "IconLeadingBytes.h"
+#include "IconPatterns.h"
+#include "IconRunLength.h"
 #include "Names.h"
 #include "Pictures.h"
 #include "Prng.h"
@@ -239,7 +240,7 @@ DemoLibrary buildGeneration1()
         const bool ms60bOnly = bass && !pedal && versions.size() >= 2 && prng.chance(40);
         effect.iconFile = QStringLiteral("effects_zdl/icons/%1/%2.png").arg(folder, pictureName(p.name));
         effect.picture = Pictures::effectPicture(p.name, p.type);
-        const QByteArray compressedIcon = compressRuns(largePicture(p.name, p.type).bands());
+        const QByteArray compressedIcon = IconRunLength::compress(largePicture(p.name, p.type).bands());
 
         QStringList dependencies;
         if (p.typeNumber == 4)
@@ -340,7 +341,7 @@ QByteArray zd2Bytes(const DemoEffect &effect, const DemoFile &file, const Build 
 
     // The picture must be the first thing the leading-byte search finds: try the
     // preferred pattern, then the others of the same length, in table order.
-    const QVector<QByteArray> &patterns = IconLeadingBytes::patterns();
+    const QVector<QByteArray> &patterns = IconPatterns::leadingBytes();
     const int wanted = iconWidth == 47 ? 10 : 4;
     QVector<int> candidates{preferredPattern};
     for (int i = 0; i < patterns.size(); ++i)
@@ -351,7 +352,7 @@ QByteArray zd2Bytes(const DemoEffect &effect, const DemoFile &file, const Build 
         const BandPicture icon = smallPicture(effect.name, iconWidth, patterns.at(candidate));
         int iconOffset = -1;
         const QByteArray bytes = EffectBinaries::buildZd2(fields, icon, prng, &iconOffset);
-        if (IconLeadingBytes::find(bytes) == iconOffset)
+        if (IconPatterns::findPicture(bytes) == iconOffset)
             return bytes;
     }
     qFatal("no leading-byte pattern can mark the picture of %s", qPrintable(file.fileName));

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
 import AppGlobalVaribles 1.0
+import Translator 1.0
 
 ApplicationWindow {
     id: mainWindow
@@ -20,13 +21,23 @@ ApplicationWindow {
         objectName: "fatalErrorDialog"
         anchors.centerIn: parent
         modal: true
-        title: qsTr("Fatal error")
-        standardButtons: Dialog.Ok
+        title: qsTr("Fatal error") + Translator.emptyString
+        width: Math.min(480, mainWindow.width - 40)
         visible: AppGlobalVaribles.isFatalError
         closePolicy: Popup.NoAutoClose
         Label {
             objectName: "fatalErrorText"
+            width: parent.width
+            wrapMode: Text.WordWrap
             text: AppGlobalVaribles.fatalErrorText
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "fatalErrorOkButton"
+                text: qsTr("Ok") + Translator.emptyString
+                focus: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
         }
         onAccepted: Qt.quit()
         onRejected: Qt.quit()

@@ -1,0 +1,82 @@
+#include "AppGlobalVaribles.h"
+#include "DataFiles.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDataFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void namesInMountingOrder();
+    void directoryFromExecutable();
+    void missingAndInvalidFiles_data();
+    void missingAndInvalidFiles();
+};
+
+void TestDataFiles::namesInMountingOrder()
+{
+    const QStringList expected = {"effects_zdl.dat", "icons_zdl.dat", "dependencies_zdl.dat",
+                                  "common_zd2.dat", "effects_zd2.dat", "icons_zd2.dat", "zic.dat",
+                                  "drums.dat", "firmware.dat", "icons_devices.dat"};
+    QCOMPARE(DataFiles::names(), expected);
+}
+
+void TestDataFiles::directoryFromExecutable()
+{
+    QCOMPARE(DataFiles::dataDirectory("/opt/stompvault/bin"),
+             QStringLiteral("/opt/stompvault/bin/../Resources/data/"));
+    QCOMPARE(QDir::cleanPath(DataFiles::dataDirectory(TestSupport::binaryDir() + "/bin")),
+             QDir::cleanPath(TestSupport::dataDir()));
+}
+
+// Copies the build's data files into a folder, then removes or spoils some of them.
+void TestDataFiles::missingAndInvalidFiles_data()
+{
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QStringList>("spoiled");
+    QTest::addColumn<QString>("expectedText");
+    QTest::newRow("all present") << QStringList() << QStringList() << QString();
+    QTest::newRow("zic and drums missing") << QStringList{"zic.dat", "drums.dat"} << QStringList()
+                                           << "File \"drums.dat\" not found, reinstall application";
+    QTest::newRow("not a resource file") << QStringList() << QStringList{"firmware.dat"}
+                                         << "File \"firmware.dat\" not found, reinstall application";
+    QTest::newRow("first missing, last spoiled") << QStringList{"effects_zdl.dat"} << QStringList{"icons_devices.dat"}
+                                                 << "File \"icons_devices.dat\" not found, reinstall application";
+    QTest::newRow("empty file") << QStringList() << QStringList{"zic.dat"}
+                                << "File \"zic.dat\" not found, reinstall application";
+}
+
+void TestDataFiles::missingAndInvalidFiles()
+{
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, spoiled);
+    QFETCH(QString, expectedText);
+
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/";
+    for (const QString &name : DataFiles::names()) {
+        if (removed.contains(name))
+            continue;
+        if (spoiled.contains(name)) {
+            QFile f(dir + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (name != QLatin1String("zic.dat"))
+                f.write("this is not a resource file");
+            continue;
+        }
+        QVERIFY(QFile::copy(TestSupport::dataDir() + name, dir + name));
+    }
+
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    g->setIsFatalError(false);
+    g->setFatalErrorText(QString());
+    DataFiles::mountAndReport(dir);
+    QCOMPARE(g->isFatalError(), !expectedText.isEmpty());
+    QCOMPARE(g->fatalErrorText(), expectedText);
+}
+
+QTEST_GUILESS_MAIN(TestDataFiles)
+#include "tst_datafiles.moc"

@@ -1,0 +1,144 @@
+#include "AppGlobalVaribles.h"
+
+#include <QMetaProperty>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestGlobalState : public QObject
+{
+    Q_OBJECT
+private slots:
+    void versionStrings_data();
+    void versionStrings();
+    void buildConstants();
+    void settersSignalOnlyOnChange_data();
+    void settersSignalOnlyOnChange();
+    void currentDeviceIndexSetsGeneration();
+    void updateUrlSignalsOwnChange();
+    void settingsStoreIsShared();
+};
+
+void TestGlobalState::versionStrings_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("os");
+    QTest::addColumn<QString>("arch");
+    QTest::addColumn<QString>("expectedLong");
+    QTest::newRow("release") << "" << "MacOS" << "x64" << "2.3.3 (MacOS x64)";
+    QTest::newRow("beta") << "beta" << "MacOS" << "x64" << "2.3.3-beta (MacOS x64)";
+    QTest::newRow("test build") << "exp" << "Linux" << "arm64" << "2.3.3-exp (Linux arm64)";
+}
+
+void TestGlobalState::versionStrings()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, os);
+    QFETCH(QString, arch);
+    QFETCH(QString, expectedLong);
+    QCOMPARE(AppGlobalVaribles::versionLong(2, 3, 3, label, os, arch), expectedLong);
+    QCOMPARE(AppGlobalVaribles::versionShort(2, 3, 3), QStringLiteral("2.3.3"));
+    QCOMPARE(AppGlobalVaribles::versionShort(10, 0, 12), QStringLiteral("10.0.12"));
+}
+
+void TestGlobalState::buildConstants()
+{
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    QCOMPARE(g->appName(), QStringLiteral("Stompvault"));
+    QCOMPARE(g->appVersionShort(), QStringLiteral("2.3.3"));
+    QCOMPARE(g->os(), QStringLiteral("Linux"));
+    QVERIFY(g->appVersionLong().endsWith(QStringLiteral(" (Linux ") + g->appArchitecture() + ")"));
+    QVERIFY(g->urlDistInfo().endsWith(QStringLiteral("/dist//linux/version.json")));
+    QCOMPARE(g->isTest(), g->appVersionLabel() == QStringLiteral("exp"));
+    QCOMPARE(g->toolTipDelay(), 1000);
+    QCOMPARE(g->toolTipTimeout(), 5000);
+    QCOMPARE(g->appVersionBuild(), 25);
+    QVERIFY(g->settings() != nullptr);
+}
+
+// Every writable property: a first write of a new value signals once, a repeat does not.
+void TestGlobalState::settersSignalOnlyOnChange_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    const QMetaObject &mo = AppGlobalVaribles::staticMetaObject;
+    for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i) {
+        QMetaProperty p = mo.property(i);
+        if (!p.isWritable() || QLatin1String(p.name()) == QLatin1String("currentDeviceIndex"))
+            continue;
+        QVariant v;
+        switch (p.userType()) {
+        case QMetaType::Bool: v = !p.read(AppGlobalVaribles::instance()).toBool(); break;
+        case QMetaType::Int: v = 4711; break;
+        case QMetaType::UChar: v = QVariant::fromValue<quint8>(7); break;
+        default: v = QStringLiteral("changed text"); break;
+        }
+        QTest::newRow(p.name()) << QString::fromLatin1(p.name()) << v;
+    }
+}
+
+void TestGlobalState::settersSignalOnlyOnChange()
+{
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    const QMetaObject &mo = AppGlobalVaribles::staticMetaObject;
+    QMetaProperty p = mo.property(mo.indexOfProperty(property.toLatin1()));
+    QVERIFY(p.hasNotifySignal());
+    QCOMPARE(QString::fromLatin1(p.notifySignal().name()), property + QStringLiteral("Changed"));
+    QSignalSpy spy(g, p.notifySignal());
+    QVERIFY(p.write(g, value));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(p.read(g), value);
+    QVERIFY(p.write(g, value));
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestGlobalState::currentDeviceIndexSetsGeneration()
+{
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    g->setCurrentDeviceIndex(0);
+    QCOMPARE(int(g->currentEffectGeneration()), 1);
+    QSignalSpy indexSpy(g, &AppGlobalVaribles::currentDeviceIndexChanged);
+    QSignalSpy genSpy(g, &AppGlobalVaribles::currentEffectGenerationChanged);
+    g->setCurrentDeviceIndex(15); // G3n
+    QCOMPARE(int(g->currentEffectGeneration()), 2);
+    QCOMPARE(indexSpy.count(), 1);
+    QCOMPARE(genSpy.count(), 1);
+    // The same index again: the generation is looked up again, nothing changes, nothing signals.
+    g->setCurrentEffectGeneration(0);
+    g->setCurrentDeviceIndex(15);
+    QCOMPARE(int(g->currentEffectGeneration()), 2);
+    QCOMPARE(indexSpy.count(), 1);
+    g->setCurrentDeviceIndex(3); // G1on
+    QCOMPARE(int(g->currentEffectGeneration()), 1);
+}
+
+void TestGlobalState::updateUrlSignalsOwnChange()
+{
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    QSignalSpy urlSpy(g, &AppGlobalVaribles::appUpdateUrlChanged);
+    QSignalSpy availableSpy(g, &AppGlobalVaribles::appUpdateAvailableChanged);
+    g->setAppUpdateUrl(QStringLiteral("https://example.invalid/setup.deb"));
+    QCOMPARE(urlSpy.count(), 1);
+    QCOMPARE(availableSpy.count(), 0);
+}
+
+void TestGlobalState::settingsStoreIsShared()
+{
+    // The backend store is the one Qt's own settings use for the application identity.
+    QSettings *s = AppGlobalVaribles::instance()->settings();
+    QVERIFY(s->fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    QVERIFY(s->fileName().endsWith(QStringLiteral("/Stompvault/Stompvault 2.conf")));
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
+    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+    TestGlobalState test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_globalstate.moc"

@@ -1,0 +1,79 @@
+// Loads the real main QML file the way start-up does and drives the fatal-error path.
+#include "AppGlobalVaribles.h"
+#include "QmlRegistration.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void titleFollowsVersion();
+    void fatalErrorShownAndQuitsOnAnswer();
+
+private:
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+};
+
+void TestMainWindow::initTestCase()
+{
+    QmlRegistration::registerTypes();
+    QmlRegistration::publishControllers();
+    m_engine = new QQmlApplicationEngine(this);
+    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    QCOMPARE(m_engine->rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    QVERIFY(m_window);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestMainWindow::titleFollowsVersion()
+{
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    const QString expected = g->appVersionLabel().isEmpty()
+                                 ? QStringLiteral("Stompvault 2.3.3")
+                                 : QStringLiteral("Stompvault ") + g->appVersionLong();
+    QCOMPARE(m_window->title(), expected);
+}
+
+void TestMainWindow::fatalErrorShownAndQuitsOnAnswer()
+{
+    QObject *dialog = m_window->findChild<QObject *>(QStringLiteral("fatalErrorDialog"));
+    QVERIFY(dialog);
+    QVERIFY(!dialog->property("visible").toBool());
+
+    QSignalSpy quitSpy(m_engine, &QQmlEngine::quit);
+    AppGlobalVaribles::instance()->setFatalErrorText(
+        QStringLiteral("File \"drums.dat\" not found, reinstall application"));
+    AppGlobalVaribles::instance()->setIsFatalError(true);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QObject *text = m_window->findChild<QObject *>(QStringLiteral("fatalErrorText"));
+    QVERIFY(text);
+    QCOMPARE(text->property("text").toString(),
+             QStringLiteral("File \"drums.dat\" not found, reinstall application"));
+
+    // Any answer ends the program.
+    auto *ok = m_window->findChild<QQuickItem *>(QStringLiteral("fatalErrorOkButton"));
+    QVERIFY(ok);
+    QTRY_VERIFY(ok->width() > 0);
+    const QPointF centre = ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QTRY_COMPARE(quitSpy.count(), 1);
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
+    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
