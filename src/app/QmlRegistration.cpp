@@ -2,6 +2,7 @@
 
 #include "AppGlobalVaribles.h"
 #include "DeviceManager.h"
+#include "DrumManager.h"
 #include "Logger.h"
 
 #include <QFile>
@@ -46,6 +47,7 @@ void publishControllers()
 {
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
+    publish(DrumManager::instance(), "DrumManager");
     publish(Logger::instance(), "Logger");
 }
 
