@@ -3,6 +3,7 @@
 #include "AppGlobalVaribles.h"
 #include "DeviceManager.h"
 #include "DrumManager.h"
+#include "EffectManager.h"
 #include "Logger.h"
 
 #include <QFile>
@@ -47,6 +48,7 @@ void publishControllers()
 {
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
+    publish(EffectManager::instance(), "EffectManager");
     publish(DrumManager::instance(), "DrumManager");
     publish(Logger::instance(), "Logger");
 }

@@ -5,6 +5,8 @@
 #include "Effect.h"
 #include "EffectDependencieFile.h"
 #include "EffectFile.h"
+#include "EffectManager.h"
+#include "testsupport.h"
 
 #include <QMap>
 #include <QStringList>
@@ -67,6 +69,14 @@ inline EffectDependencieFile *makeDependency(QObject *owner, const QString &name
     file->setInDeviceFileName(name);
     file->setPageSize(pages);
     return file;
+}
+
+// The small catalogues of tests/library/data.
+inline EffectCataloguePaths fixtureCatalogues()
+{
+    const QString data = TestSupport::sourceDir() + QStringLiteral("/tests/library/data/");
+    return {data + QStringLiteral("effects_zdl.json"), data + QStringLiteral("dependencies_zdl.json"),
+            data + QStringLiteral("effects_zd2.json"), data + QStringLiteral("common_zd2.json")};
 }
 
 // The global options the model reads, at their defaults for a G1 Four.
