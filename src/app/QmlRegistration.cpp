@@ -1,10 +1,14 @@
 #include "QmlRegistration.h"
 
 #include "AppGlobalVaribles.h"
+#include "CustomEffectManager.h"
 #include "DeviceManager.h"
 #include "DrumManager.h"
+#include "EffectIconModel.h"
 #include "EffectManager.h"
 #include "Logger.h"
+#include "RadialBar.h"
+#include "Translator.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -40,6 +44,7 @@ void registerTypes()
                              "ReadAllPatchesProgressWindow", "DeviceModeDialog",
                              "UpdateMessageDialog"})
         registerCompositeSingleton(name);
+    qmlRegisterType<RadialBar>("RadialBar", 1, 0, "RadialBar");
     qmlRegisterType(QUrl(QStringLiteral("qrc:/qml/AppMainWindow/OS_Other/AppMainWindow.qml")),
                     "AppMainWindow", 1, 0, "AppMainWindow");
 }
@@ -50,6 +55,9 @@ void publishControllers()
     publish(DeviceManager::instance(), "DeviceManager");
     publish(EffectManager::instance(), "EffectManager");
     publish(DrumManager::instance(), "DrumManager");
+    qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
+    publish(CustomEffectManager::instance(), "CustomEffectManager");
+    publish(Translator::instance(), "Translator");
     publish(Logger::instance(), "Logger");
 }
 

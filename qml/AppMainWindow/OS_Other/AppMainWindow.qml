@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
 import AppGlobalVaribles 1.0
+import Translator 1.0
 
 ApplicationWindow {
     id: mainWindow
@@ -20,7 +21,7 @@ ApplicationWindow {
         objectName: "fatalErrorDialog"
         anchors.centerIn: parent
         modal: true
-        title: qsTr("Fatal error")
+        title: qsTr("Fatal error") + Translator.emptyString
         width: Math.min(480, mainWindow.width - 40)
         visible: AppGlobalVaribles.isFatalError
         closePolicy: Popup.NoAutoClose
@@ -33,7 +34,7 @@ ApplicationWindow {
         footer: DialogButtonBox {
             Button {
                 objectName: "fatalErrorOkButton"
-                text: qsTr("Ok")
+                text: qsTr("Ok") + Translator.emptyString
                 focus: true
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
