@@ -16,11 +16,13 @@
 
 namespace {
 
+// The one instance of T, for every engine that asks (tests create several engines).
 template <typename T>
 void publish(T *object, const char *name)
 {
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-    qmlRegisterSingletonInstance<T>(name, 1, 0, name, object);
+    qmlRegisterSingletonType<T>(name, 1, 0, name,
+                                [](QQmlEngine *, QJSEngine *) -> QObject * { return T::instance(); });
 }
 
 void registerCompositeSingleton(const char *name)
