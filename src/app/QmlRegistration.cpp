@@ -5,6 +5,7 @@
 #include "DeviceManager.h"
 #include "DrumManager.h"
 #include "EffectIconModel.h"
+#include "EffectManager.h"
 #include "Logger.h"
 #include "RadialBar.h"
 #include "ThreadManager.h"
@@ -55,6 +56,7 @@ void publishControllers()
 {
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
+    publish(EffectManager::instance(), "EffectManager");
     publish(DrumManager::instance(), "DrumManager");
     qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
     publish(CustomEffectManager::instance(), "CustomEffectManager");
