@@ -16,14 +16,18 @@ ThreadManager::ThreadManager(QObject *parent) : QObject(parent), m_deviceManager
 {
     qRegisterMetaType<DeviceManager::DeviceNumber>();
     // The search must not be in the middle of a scan while the program tears down.
-    if (QCoreApplication::instance())
+    if (QCoreApplication::instance()) {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
                 &ThreadManager::stopDeviceSearchThread);
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                &ThreadManager::releaseUpdater);
+    }
 }
 
 ThreadManager::~ThreadManager()
 {
     stopDeviceSearchThread();
+    releaseUpdater();
 }
 
 void ThreadManager::stopDeviceSearchThread()
