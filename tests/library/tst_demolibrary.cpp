@@ -101,6 +101,8 @@ class TestDemoLibrary : public QObject
 
 private slots:
     void initTestCase();
+    void demoMarker_data();
+    void demoMarker();
     void catalogueMakeUp_data();
     void catalogueMakeUp();
     void legacyNamesAreFirstGenerationEffectsOfTheirType();
@@ -127,6 +129,25 @@ void TestDemoLibrary::initTestCase()
     m_gen2 = catalogue("effects_zd2/effects_zd2.json");
     QVERIFY(!m_gen1.isEmpty());
     QVERIFY(!m_gen2.isEmpty());
+}
+
+void TestDemoLibrary::demoMarker_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("marker at the end") << QByteArray(100, 'x') + DemoMarker::block() << true;
+    QTest::newRow("marker inside") << QByteArray("ab") + DemoMarker::text() + QByteArray("cd") << true;
+    QTest::newRow("cut marker") << DemoMarker::text().chopped(1) << false;
+    QTest::newRow("other case") << DemoMarker::text().toLower() << false;
+}
+
+void TestDemoLibrary::demoMarker()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, marked);
+    QCOMPARE(DemoMarker::contains(data), marked);
+    QCOMPARE(DemoMarker::block().size(), 16);
 }
 
 void TestDemoLibrary::catalogueMakeUp_data()
@@ -502,6 +523,7 @@ void TestDemoLibrary::defaultZicDecodes()
     const int header = zic.at(12) && zic.at(14) ? 32 : 16;
     QCOMPARE(header + (height + 7) / 8 * width, zic.size());
     QVERIFY(zic.mid(header).count('\0') < zic.size() - header);
+    QVERIFY(DemoMarker::contains(zic.left(header)));
 }
 
 void TestDemoLibrary::generatorIsDeterministic()
