@@ -6,6 +6,7 @@
 #include "PedalPatchStore.h"
 
 #include <QMap>
+#include <QMetaType>
 #include <QMutex>
 #include <QString>
 
@@ -124,3 +125,7 @@ private:
     std::vector<std::unique_ptr<PedalCommandGroup>> m_groups;
     QMap<int, PedalCommandGroup *> m_dispatch;
 };
+
+// For test tables.
+Q_DECLARE_METATYPE(SimulatedPedal::Mode)
+Q_DECLARE_METATYPE(SimulatedPedal::Faults)
