@@ -250,16 +250,16 @@ DemoLibrary buildGeneration1()
 
         for (int v = 0; v < versions.size(); ++v) {
             const bool onlyMs60b = ms60bOnly && v == versions.size() - 1;
-            const QString suffix = onlyMs60b ? QStringLiteral("_MS60B") : QString();
             const int fullSize = 6000 + prng.below(24000);
             const int shrinkedSize = qMax(4096, fullSize * prng.between(55, 80) / 100);
             for (const bool shrinked : {false, true}) {
                 DemoFile file;
                 file.inDeviceFileName = stem + QStringLiteral(".ZDL");
                 file.effectIndex = id;
-                file.fileName = QStringLiteral("effects_zdl/%1/%2/%3-v%4%5%6.ZDL")
+                // The versions of an effect differ, so the MS-60B build needs no mark of its own.
+                file.fileName = QStringLiteral("effects_zdl/%1/%2/%3-v%4%5.ZDL")
                                     .arg(shrinked ? "shrinked_effects" : "original_effects", folder, stem,
-                                         versions.at(v), suffix, shrinked ? "_SH" : "");
+                                         versions.at(v), shrinked ? "_SH" : "");
                 file.iconFile = effect.iconFile;
                 file.version = onlyMs60b ? versions.at(v) + QStringLiteral(", MS-60B Only") : versions.at(v);
                 file.shrinked = shrinked;
