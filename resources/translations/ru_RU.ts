@@ -2,14 +2,99 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
-    <name>AppMainWindow</name>
+    <name>AppDialog</name>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Don't Save</source>
+        <translation>Не сохранять</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Вопрос</translation>
+    </message>
+</context>
+<context>
+    <name>SideToolBar</name>
+    <message>
+        <source>Effects</source>
+        <translation>Эффекты</translation>
+    </message>
+    <message>
+        <source>Firmware change</source>
+        <translation>Смена прошивки</translation>
+    </message>
+    <message>
+        <source>Experimental functions</source>
+        <translation>Экспериментальные функции</translation>
+    </message>
+    <message>
+        <source>Custom effects</source>
+        <translation>Пользовательские эффекты</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>About program</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Update program</source>
+        <translation>Обновить программу</translation>
+    </message>
+</context>
+<context>
+    <name>TopToolBar</name>
+    <message>
+        <source>Connected</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Не подключено</translation>
+    </message>
+    <message>
+        <source>Donate</source>
+        <translation>Поддержать</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
     <message>
         <source>Fatal error</source>
         <translation>Критическая ошибка</translation>
     </message>
     <message>
-        <source>Ok</source>
-        <translation>ОК</translation>
+        <source>Save effect list before exiting program?</source>
+        <translation>Сохранить список эффектов перед выходом из программы?</translation>
     </message>
 </context>
 <context>

@@ -5,8 +5,10 @@
 #include "DeviceManager.h"
 #include "DrumManager.h"
 #include "EffectIconModel.h"
+#include "EffectManager.h"
 #include "Logger.h"
 #include "RadialBar.h"
+#include "ThreadManager.h"
 #include "Translator.h"
 
 #include <QFile>
@@ -15,11 +17,13 @@
 
 namespace {
 
+// The one instance of T, for every engine that asks (tests create several engines).
 template <typename T>
 void publish(T *object, const char *name)
 {
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-    qmlRegisterSingletonInstance<T>(name, 1, 0, name, object);
+    qmlRegisterSingletonType<T>(name, 1, 0, name,
+                                [](QQmlEngine *, QJSEngine *) -> QObject * { return T::instance(); });
 }
 
 void registerCompositeSingleton(const char *name)
@@ -52,9 +56,12 @@ void publishControllers()
 {
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
+    publish(EffectManager::instance(), "EffectManager");
     publish(DrumManager::instance(), "DrumManager");
     qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
     publish(CustomEffectManager::instance(), "CustomEffectManager");
+    publish(ThreadManager::instance(), "ThreadManager");
+    ThreadManager::instance()->startDeviceSearch();
     publish(Translator::instance(), "Translator");
     publish(Logger::instance(), "Logger");
 }

@@ -1,11 +1,13 @@
 #include "AppGlobalVaribles.h"
 #include "Translator.h"
+#include "qmldriver.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
+#include <QQmlApplicationEngine>
 #include <QtTest>
 
 namespace {
@@ -124,36 +126,35 @@ private slots:
     {
         AppGlobalVaribles *globals = AppGlobalVaribles::instance();
         Translator *translator = Translator::instance();
-        qmlRegisterSingletonInstance("AppGlobalVaribles", 1, 0, "AppGlobalVaribles", globals);
-        qmlRegisterSingletonInstance("Translator", 1, 0, "Translator", translator);
-        QQmlEngine::setObjectOwnership(globals, QQmlEngine::CppOwnership);
-        QQmlEngine::setObjectOwnership(translator, QQmlEngine::CppOwnership);
+        QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
+        QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+        QmlDriver::registerAll();
 
         translator->setTranslation(QStringLiteral("en_EN"));
-        QQmlEngine engine;
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qml/AppMainWindow/OS_Other/AppMainWindow.qml")));
-        std::unique_ptr<QObject> window(component.create());
-        QVERIFY2(window, qPrintable(component.errorString()));
+        QQmlApplicationEngine engine;
+        engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+        QCOMPARE(engine.rootObjects().size(), 1);
         globals->setIsFatalError(true);
-        QObject *dialog = window->findChild<QObject *>(QStringLiteral("fatalErrorDialog"));
+        QObject *dialog = QmlDriver::singleton(&engine, QStringLiteral("AppDialog"));
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("visible").toBool());
 
-        QObject *okButton = window->findChild<QObject *>(QStringLiteral("fatalErrorOkButton"));
-        QVERIFY(okButton);
+        QObject *title = QmlDriver::find(dialog, QStringLiteral("titleLabel"));
+        QObject *okButton = QmlDriver::find(dialog, QStringLiteral("okButton"));
+        QVERIFY(title && okButton);
 
-        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Fatal error"));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Fatal error"));
         QCOMPARE(okButton->property("text").toString(), QStringLiteral("Ok"));
         translator->setTranslation(QStringLiteral("ru_RU"));
-        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Критическая ошибка"));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Критическая ошибка"));
         QCOMPARE(okButton->property("text").toString(), QStringLiteral("ОК"));
         translator->setTranslation(QStringLiteral("en_EN"));
         QCOMPARE(okButton->property("text").toString(), QStringLiteral("Ok"));
-        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Fatal error"));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Fatal error"));
         translator->setTranslation(QStringLiteral("ru_RU"));
-        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Критическая ошибка"));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Критическая ошибка"));
         translator->setTranslation(QStringLiteral("zh_CN"));
-        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Fatal error"));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Fatal error"));
         globals->setIsFatalError(false);
     }
 };
