@@ -4,6 +4,7 @@
 #include "PedalModels.h"
 
 #include <QMap>
+#include <QMetaType>
 #include <QMutex>
 #include <QString>
 
@@ -96,3 +97,7 @@ private:
     std::vector<std::unique_ptr<PedalCommandGroup>> m_groups;
     QMap<int, PedalCommandGroup *> m_dispatch;
 };
+
+// For test tables.
+Q_DECLARE_METATYPE(SimulatedPedal::Mode)
+Q_DECLARE_METATYPE(SimulatedPedal::Faults)
