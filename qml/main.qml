@@ -15,6 +15,7 @@ import WriteDoubleProgressWindow 1.0
 import WriteProgressWindow 1.0
 import Translator 1.0
 import "Common/Controls"
+import "Common/Links.js" as Links
 import "EffectsFrame"
 import "FirmwareFrame"
 import "ExperimentalFrame"
@@ -45,6 +46,7 @@ AppMainWindow {
                 appMainWindow.currentFrame = index
                 appMainWindow.activeFrameName = name
             }
+            onAboutSelected: aboutFrame.forgetCheck()
         }
 
         StackLayout {
@@ -61,10 +63,16 @@ AppMainWindow {
                 toolBarVisible: appMainWindow.currentFrame === 0
             }
             FirmwareFrame {}
-            ExperimentalFrame {}
+            ExperimentalFrame {
+                toolBarParent: topToolBar.toolBarSlot
+                toolBarVisible: appMainWindow.currentFrame === 2
+            }
             CustomEffectsFrame {}
             SettingsFrame {}
-            AboutFrame {}
+            AboutFrame {
+                id: aboutFrame
+                onUpdateRequested: appMainWindow.updateProgram()
+            }
         }
     }
 
@@ -122,6 +130,13 @@ AppMainWindow {
             if (AppGlobalVaribles.isFatalError)
                 appMainWindow.showFatalError()
         }
+    }
+
+    // Installing a newer version: unsaved lists first, then its download page.
+    function updateProgram() {
+        effectsFrame.checkerSave.run(qsTr("Save effect list before update program?") + Translator.emptyString, function () {
+            Qt.openUrlExternally(Links.downloadPage(AppGlobalVaribles.translatorName))
+        })
     }
 
     // The lists are checked for unsaved changes before the program ends.

@@ -1,8 +1,199 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import AppColors 1.0
+import AppGlobalVaribles 1.0
+import AppSettings 1.0
+import ThreadManager 1.0
 import Translator 1.0
-import "../Common/Controls"
+import UpdateMessageDialog 1.0
+import "../Common/Links.js" as Links
 
-FramePlaceholder {
+// Name and version, a manual update check, what the program does, contacts and the
+// libraries it is built with.
+Item {
+    id: frame
     objectName: "aboutFrame"
-    title: qsTr("About program") + Translator.emptyString
+
+    // The update checker; a test may put a stand-in here.
+    property QtObject threadManager: ThreadManager
+    // Set by a check since the user last opened this frame.
+    property bool checked: false
+    // "idle", "checking", "none" (nothing newer) or "found".
+    property string checkState: "idle"
+    property string foundVersion: ""
+
+    // The user asked to install the newer version (the main window runs it).
+    signal updateRequested()
+
+    // The user opened the frame again: the next press checks anew.
+    function forgetCheck() {
+        checked = false
+        checkState = "idle"
+    }
+
+    function press() {
+        if (AppGlobalVaribles.appUpdateAvailable && checked && checkState === "found") {
+            updateRequested()
+            return
+        }
+        checked = true
+        checkState = "checking"
+        resultListener.enabled = true
+        threadManager.checkUpdate(true)
+    }
+
+    function takeResult(result, url) {
+        resultListener.enabled = false
+        if (result === "") {
+            AppGlobalVaribles.appUpdateAvailable = false
+            checkState = "none"
+            return
+        }
+        AppGlobalVaribles.appUpdateAvailable = true
+        AppGlobalVaribles.appUpdateUrl = url
+        foundVersion = result
+        checkState = "found"
+        UpdateMessageDialog.message = qsTr("New version %1 available").arg(result) + Translator.emptyString
+        answerListener.enabled = true
+        UpdateMessageDialog.open()
+    }
+
+    Connections {
+        id: resultListener
+        target: frame.threadManager
+        enabled: false
+        ignoreUnknownSignals: true
+        function onCheckingResultSignal(checkingResult, url) { frame.takeResult(checkingResult, url) }
+    }
+
+    Connections {
+        id: answerListener
+        target: UpdateMessageDialog
+        enabled: false
+        function onSendAnswer(answer) {
+            answerListener.enabled = false
+            if (answer === UpdateMessageDialog.Update)
+                frame.updateRequested()
+            else if (answer === UpdateMessageDialog.Skip)
+                AppSettings.skipUpdateBuildNumber = AppGlobalVaribles.newAppVersionBuild
+        }
+    }
+
+    component LinkLabel: Label {
+        property string link
+        font.pixelSize: 14
+        font.underline: true
+        color: AppColors.primary
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: Qt.openUrlExternally(parent.link)
+        }
+    }
+
+    component BodyText: Label {
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        font.pixelSize: 14
+        color: AppColors.onBackground
+    }
+
+    ScrollView {
+        anchors.fill: parent
+        clip: true
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            x: 40
+            width: parent.width - 80
+            spacing: 32
+
+            Item { Layout.preferredHeight: 1 }
+
+            ColumnLayout {
+                spacing: 8
+                Label {
+                    objectName: "aboutAppName"
+                    font.pixelSize: 32
+                    font.weight: Font.DemiBold
+                    color: AppColors.onBackground
+                    text: AppGlobalVaribles.appName
+                }
+                Label {
+                    objectName: "aboutVersion"
+                    font.pixelSize: 14
+                    color: AppColors.onBackground
+                    text: qsTr("Version: %1").arg(AppGlobalVaribles.appVersionLong) + Translator.emptyString
+                }
+            }
+
+            RowLayout {
+                spacing: 12
+                Button {
+                    objectName: "checkUpdatesButton"
+                    font.pixelSize: 14
+                    enabled: frame.checkState !== "none" && frame.checkState !== "checking"
+                    text: (frame.checkState === "checking" ? qsTr("Checking for updates...")
+                           : frame.checkState === "none" ? qsTr("No updates available")
+                           : frame.checkState === "found" ? qsTr("Install new version: %1").arg(frame.foundVersion)
+                           : qsTr("Check for updates")) + Translator.emptyString
+                    onClicked: frame.press()
+                }
+                BusyIndicator {
+                    objectName: "checkUpdatesBusy"
+                    implicitWidth: 32
+                    implicitHeight: 32
+                    running: frame.checkState === "checking"
+                }
+            }
+
+            BodyText {
+                objectName: "aboutDescription"
+                text: qsTr("Program for managing the list of effects in pedals and effects processors for guitars and basses:\nZoom MS-50G, MS-60B, MS-70CDR, G1on, G1Xon, B1on, B1Xon, G1on-AK, G1Xon-K,\nG1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.\n\nYou can record any effect from these pedals to any of them. In this case, only the effects are recorded,\nthe firmware is not changed, which makes the recording safe (the device will work if the recording is interrupted).")
+                      + Translator.emptyString
+            }
+
+            GridLayout {
+                objectName: "aboutContacts"
+                columns: 2
+                columnSpacing: 16
+                rowSpacing: 6
+                BodyText { Layout.fillWidth: false; text: qsTr("Web-site:") + Translator.emptyString }
+                LinkLabel { objectName: "contactSite"; link: Links.contactSite; text: Links.contactSite }
+                BodyText { Layout.fillWidth: false; text: qsTr("E-mail:") + Translator.emptyString }
+                LinkLabel { objectName: "contactMail"; link: "mailto:" + Links.contactMail; text: Links.contactMail }
+                BodyText { Layout.fillWidth: false; text: qsTr("Telegram:") + Translator.emptyString }
+                LinkLabel { objectName: "contactTelegram"; link: Links.contactTelegram; text: Links.contactTelegram }
+                BodyText { Layout.fillWidth: false; text: qsTr("Vkontakte:") + Translator.emptyString }
+                LinkLabel { objectName: "contactVkontakte"; link: Links.contactVkontakte; text: Links.contactVkontakte }
+            }
+
+            ColumnLayout {
+                objectName: "aboutLibraries"
+                spacing: 6
+                BodyText { font.weight: Font.DemiBold; text: qsTr("Libraries used:") + Translator.emptyString }
+                Repeater {
+                    model: [
+                        { name: "Qt 5.15.2", licence: qsTr("GNU Lesser General Public License v3.0") + Translator.emptyString,
+                          link: "https://www.qt.io" },
+                        { name: "OpenSSL 1.1.1q", licence: qsTr("OpenSSL License and the original SSLeay License") + Translator.emptyString,
+                          link: "https://www.openssl.org" },
+                        { name: "RtMidi", licence: qsTr("RtMidi license (MIT-style)") + Translator.emptyString,
+                          link: "https://www.music.mcgill.ca/~gary/rtmidi/" },
+                        { name: "RadialBar", licence: qsTr("Radial progress item, part of this program, under its license") + Translator.emptyString,
+                          link: Links.site }
+                    ]
+                    delegate: ColumnLayout {
+                        spacing: 2
+                        Label { font.pixelSize: 14; font.italic: true; color: AppColors.onBackground; text: modelData.name }
+                        Label { font.pixelSize: 13; color: AppColors.onBackgroundInactive; text: modelData.licence }
+                        LinkLabel { font.pixelSize: 13; link: modelData.link; text: modelData.link }
+                    }
+                }
+            }
+
+            Item { Layout.preferredHeight: 8 }
+        }
+    }
 }

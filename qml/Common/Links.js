@@ -12,3 +12,9 @@ function downloadPage(translatorName) {
 function donationPage(translatorName) {
     return site + (isRussian(translatorName) ? "/ru/donate" : "/en/donate")
 }
+
+// Contacts shown in the about frame.
+var contactSite = "https://stompvault.org"
+var contactMail = "support@stompvault.org"
+var contactTelegram = "https://t.me/stompvault"
+var contactVkontakte = "https://vk.com/stompvault"

@@ -1,8 +1,219 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import AppColors 1.0
+import AppGlobalVaribles 1.0
+import DeviceManager 1.0
 import Translator 1.0
 import "../Common/Controls"
 
-FramePlaceholder {
+// Changes the pedal's firmware to that of a sibling model, with the warning and the
+// factory-reset steps for the selected model.
+Item {
+    id: frame
     objectName: "firmwareFrame"
-    title: qsTr("Firmware change") + Translator.emptyString
+
+    readonly property int device: AppGlobalVaribles.currentDeviceIndex
+    readonly property bool supported: DeviceManager.currentDeviceFirmwareChangeSupport
+    property alias writeRun: writeRun
+    readonly property var targets: targetsOf(device)
+    readonly property string resetFamily: resetFamilyOf(device)
+
+    // Firmware the selected model may be changed into, by its family.
+    function targetsOf(number) {
+        if (DeviceManager.isMsDevice(number))
+            return [{ text: "MS-50G - v3.10", device: DeviceManager.MS_50G },
+                    { text: "MS-60B - v2.10", device: DeviceManager.MS_60B },
+                    { text: "MS-70CDR - v2.10", device: DeviceManager.MS_70CDR }]
+        if (DeviceManager.isBGXonDevice(number))
+            return [{ text: "G1Xon - v1.21", device: DeviceManager.G1Xon },
+                    { text: "B1Xon - v1.30", device: DeviceManager.B1Xon }]
+        if (DeviceManager.isBGonDevice(number))
+            return [{ text: "G1on - v1.21", device: DeviceManager.G1on },
+                    { text: "B1on - v1.30", device: DeviceManager.B1on }]
+        if (DeviceManager.isGBA_FourDevice(number))
+            return [{ text: "G1 Four - v2.00", device: DeviceManager.G1_Four },
+                    { text: "B1 Four - v2.00", device: DeviceManager.B1_Four },
+                    { text: "A1 Four - v1.01", device: DeviceManager.A1_Four }]
+        if (DeviceManager.isGBAX_FourDevice(number))
+            return [{ text: "G1X Four - v2.00", device: DeviceManager.G1X_Four },
+                    { text: "B1X Four - v2.00", device: DeviceManager.B1X_Four }]
+        if (DeviceManager.isGB3nDevice(number))
+            return [{ text: "G3n - v2.20", device: DeviceManager.G3n },
+                    { text: "B3n - v2.20", device: DeviceManager.B3n }]
+        return []
+    }
+
+    function resetFamilyOf(number) {
+        if (DeviceManager.isMsDevice(number))
+            return "ms"
+        if (DeviceManager.isBGonDevice(number) || DeviceManager.isBGXonDevice(number))
+            return "bgon"
+        if (DeviceManager.isFourDevice(number))
+            return "four"
+        if (DeviceManager.isGB3nDevice(number))
+            return "g3n"
+        return ""
+    }
+
+    // The second and third factory-reset steps; the third is empty for an unknown model.
+    function resetStep(step) {
+        var steps = {
+            "ms": [qsTr("- while holding \"Parameter 1\" button, turn on device"),
+                   qsTr("- when the display appears \"All INITIALIZE\",\n press the FOOTSWITCH to start initialization of the device")],
+            "bgon": [qsTr("- while holding \"Home\" button, turn on device"),
+                     qsTr("- when the display appears \"All INITIALIZE\",\n press the \"Enter\" button to start initialization of the device")],
+            "four": [qsTr("- while holding \"Mode switch\" button, turn on device"),
+                     qsTr("- when the display appears \"All INITIALIZE\",\n select with \"Parameter knob 1\" YES, \n press any of the footswitches, to start initialization of the device")],
+            "g3n": [qsTr("- while holding \"Control knob\", set the POWER switch to ON"),
+                    qsTr("- when the display appears \"All INITIALIZE\",\n turn \"Control knob\" to select YES\" \n - press \"Control knob\" to start initialization of the device")]
+        }
+        var texts = steps[resetFamily]
+        if (!texts)
+            return step === 2 ? qsTr("Unknown device model") + Translator.emptyString : ""
+        return texts[step - 2] + Translator.emptyString
+    }
+
+    function startChange() {
+        startButton.enabled = false
+        var target = targets[targetBox.currentIndex]
+        if (target)
+            writeRun.start("fwChangeProgressSignal", function (manager) { return manager.changeFirmware(target.device) })
+        startButton.enabled = true
+    }
+
+    PedalWriteRun { id: writeRun }
+
+    Label {
+        objectName: "firmwareNotSupportedText"
+        anchors.centerIn: parent
+        visible: !frame.supported
+        font.pixelSize: 24
+        color: AppColors.onBackground
+        text: qsTr("Firmware change is not supported for this device model") + Translator.emptyString
+    }
+
+    ScrollView {
+        objectName: "firmwareChangeArea"
+        anchors.fill: parent
+        visible: frame.supported
+        clip: true
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            x: 40
+            width: parent.width - 80
+            spacing: 16
+
+            Item { Layout.preferredHeight: 4 }
+
+            Label {
+                font.pixelSize: 18
+                font.weight: AppGlobalVaribles.os === "MacOS" ? Font.DemiBold : Font.Bold
+                color: AppColors.onBackground
+                text: qsTr("Change firmware to:") + Translator.emptyString
+            }
+
+            ColumnLayout {
+                spacing: 8
+                ComboBox {
+                    id: targetBox
+                    objectName: "firmwareTargetBox"
+                    Layout.preferredWidth: 170
+                    font.pixelSize: 14
+                    model: frame.targets
+                    textRole: "text"
+                    valueRole: "device"
+                }
+                Button {
+                    id: startButton
+                    objectName: "firmwareStartButton"
+                    Layout.preferredWidth: targetBox.width
+                    visible: frame.targets.length > 0
+                    font.pixelSize: 14
+                    text: qsTr("Start") + Translator.emptyString
+                    onClicked: frame.startChange()
+                }
+            }
+
+            Label {
+                font.pixelSize: 18
+                font.weight: Font.DemiBold
+                color: AppColors.error
+                text: qsTr("Warning!") + Translator.emptyString
+            }
+            Label {
+                objectName: "firmwareWarningText"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                color: AppColors.onBackground
+                text: qsTr("When changing the firmware, overwriting only the Main and Preset sections,") + "\n"
+                      + qsTr("The Boot does not drop. Because of this, the risk of device failure is minimal.") + "\n"
+                      + qsTr("The list of effects does not appear, the work of presets is not guaranteed.") + "\n"
+                      + qsTr("Make sure you have working USB cables and ports for your computer and pedals.") + "\n"
+                      + qsTr("If an error occurs, it is recommended to update the firmware with the original firmware update utility.")
+                      + Translator.emptyString
+            }
+
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                color: AppColors.onBackground
+                text: qsTr("After changing the firmware for correct operation, it is recommended to reset the settings to the factory:") + Translator.emptyString
+            }
+
+            RowLayout {
+                spacing: 24
+                Item {
+                    Layout.preferredWidth: 200
+                    Layout.preferredHeight: 200
+                    // Pictures load only while the frame is shown.
+                    TintedIcon {
+                        objectName: "firmwareDevicePicture"
+                        anchors.fill: parent
+                        color: AppColors.onSurface
+                        source: frame.visible && DeviceManager.currentDeviceIcon !== ""
+                                ? "qrc:/" + DeviceManager.currentDeviceIcon : ""
+                    }
+                    TintedIcon {
+                        objectName: "firmwareResetOverlay"
+                        anchors.fill: parent
+                        color: AppColors.primary
+                        source: frame.visible && DeviceManager.currentDeviceIconFactoryReset !== ""
+                                ? "qrc:/" + DeviceManager.currentDeviceIconFactoryReset : ""
+                    }
+                }
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Label {
+                        font.pixelSize: 14
+                        color: AppColors.onBackground
+                        text: qsTr("- turn off device") + Translator.emptyString
+                    }
+                    Label {
+                        objectName: "firmwareResetStep2"
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        font.pixelSize: 14
+                        color: AppColors.onBackground
+                        text: frame.resetStep(2)
+                    }
+                    Label {
+                        objectName: "firmwareResetStep3"
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        visible: text !== ""
+                        font.pixelSize: 14
+                        color: AppColors.onBackground
+                        text: frame.resetStep(3)
+                    }
+                }
+            }
+            Item { Layout.preferredHeight: 20 }
+        }
+    }
 }

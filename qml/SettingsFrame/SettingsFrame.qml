@@ -1,8 +1,219 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import AppColors 1.0
+import AppDialog 1.0
+import AppGlobalVaribles 1.0
+import AppSettings 1.0
 import Translator 1.0
 import "../Common/Controls"
 
-FramePlaceholder {
+// Every user setting, each control bound to AppSettings. Creating the frame writes no
+// setting; the options the backend reads at run time are pushed into AppGlobalVaribles.
+Item {
+    id: frame
     objectName: "settingsFrame"
-    title: qsTr("Settings") + Translator.emptyString
+
+    DialogRequest { id: notice }
+
+    function inform(text) {
+        notice.show(AppDialog.Icon.Information, AppDialog.Button.Ok,
+                    qsTr("Information") + Translator.emptyString, text)
+    }
+
+    // English (0) or Russian (1), as the interface shows it.
+    function applyLanguage(index) {
+        var name = index === AppSettings.Ru_RU ? "ru_RU" : "en_EN"
+        AppGlobalVaribles.translatorName = name
+        Translator.setTranslation(name)
+    }
+
+    component SectionHeading: Label {
+        Layout.columnSpan: 2
+        Layout.topMargin: 12
+        font.pixelSize: 24
+        font.weight: AppGlobalVaribles.os === "MacOS" ? Font.DemiBold : Font.Bold
+        color: AppColors.onBackground
+    }
+
+    component RowLabel: Label {
+        font.pixelSize: 14
+        color: enabled ? AppColors.onBackground : AppColors.onBackgroundInactive
+    }
+
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        clip: true
+        contentWidth: availableWidth
+
+        GridLayout {
+            id: grid
+            x: 40
+            y: 20
+            columns: 2
+            columnSpacing: 24
+            rowSpacing: 8
+
+            SectionHeading { text: qsTr("Interface:") + Translator.emptyString }
+
+            RowLabel { text: qsTr("Theme:") + Translator.emptyString }
+            SettingList {
+                objectName: "themeList"
+                settingName: "themeIndex"
+                entries: function () { return [qsTr("Light"), qsTr("Dark")] }
+            }
+
+            RowLabel { text: qsTr("Effect icons contrast:") + Translator.emptyString }
+            SettingList {
+                objectName: "iconContrastList"
+                settingName: "effectIconContrast"
+                entries: function () { return [qsTr("Low"), qsTr("Medium"), qsTr("High")] }
+            }
+
+            RowLabel { text: qsTr("Language:") + Translator.emptyString }
+            SettingList {
+                id: languageList
+                objectName: "languageList"
+                // The stored index may say "follow the system"; it is written only when the user picks.
+                settingName: ""
+                entries: function () { return ["English", "Русский"] }
+                function initialIndex() {
+                    var stored = AppSettings.translatorIndex
+                    if (stored === AppSettings.En_EN || stored === AppSettings.Ru_RU)
+                        return stored
+                    return Translator.getSystemLocale() === "ru_RU" ? AppSettings.Ru_RU : AppSettings.En_EN
+                }
+                onReady: frame.applyLanguage(index)
+                onChangedByUser: {
+                    AppSettings.translatorIndex = index
+                    frame.applyLanguage(index)
+                }
+            }
+
+            SectionHeading { text: qsTr("Misc:") + Translator.emptyString }
+
+            RowLabel { text: qsTr("Write shrinked effects:") + Translator.emptyString }
+            SettingSwitch {
+                objectName: "writeShrinkedEffectsSwitch"
+                settingName: "writeShrinkedEffects"
+                globalName: "writeShrinkedEffects"
+            }
+
+            RowLabel { text: qsTr("Сheck for a newer version of effects:") + Translator.emptyString }
+            SettingSwitch {
+                objectName: "checkForNewerVersionSwitch"
+                settingName: "checkForNewerVersionOfEffects"
+                globalName: "checkForNewerVersionOfEffects"
+            }
+
+            RowLabel { text: qsTr("Check for smaller size effects:") + Translator.emptyString }
+            SettingSwitch {
+                objectName: "checkForSmallerSizeSwitch"
+                settingName: "checkForSmallerSizeEffects"
+                globalName: "checkForSmallerSizeEffects"
+            }
+
+            RowLabel { text: qsTr("Check for program update on startup:") + Translator.emptyString }
+            SettingSwitch {
+                objectName: "checkUpdatesOnStartupSwitch"
+                settingName: "checkUpdatesOnStartup"
+            }
+
+            RowLabel { text: qsTr("Write debug log:") + Translator.emptyString }
+            SettingSwitch {
+                objectName: "enableDebugLogSwitch"
+                settingName: "enableDebugLog"
+                onChangedByUser: if (on) frame.inform(qsTr("Writing the debug log will work after restarting the program") + Translator.emptyString)
+            }
+
+            RowLabel { text: qsTr("Write drum samples:") + Translator.emptyString }
+            SettingSwitch {
+                objectName: "writeDrumsSwitch"
+                settingName: "writeDrums"
+                globalName: "writeDrums"
+            }
+
+            RowLabel { text: qsTr("Load last effect list on startup:") + Translator.emptyString }
+            SettingSwitch {
+                objectName: "loadLastListSwitch"
+                settingName: "loadLastSevedEffectListFileAtStart"
+            }
+
+            RowLabel { text: qsTr("Effect list changes:") + Translator.emptyString }
+            SettingList {
+                id: atExitList
+                objectName: "atExitList"
+                settingName: "saveEffectListFileAtExitProgram"
+                widthText: "Сохранять автоматически"
+                entries: function () { return [qsTr("Autosave"), qsTr("Ask save"), qsTr("Don't save")] }
+            }
+
+            SectionHeading { text: qsTr("Read effects from folder:") + Translator.emptyString }
+
+            RowLabel { text: qsTr("Read ZDL effects:") + Translator.emptyString }
+            SettingSwitch {
+                id: readZdl
+                objectName: "readZdlSwitch"
+                settingName: "readEffectsZdlFromFolder"
+                onChangedByUser: if (on) frame.inform(qsTr("Reading effects from a file will work after restarting the program") + Translator.emptyString)
+            }
+
+            RowLabel { enabled: readZdl.checked; text: qsTr("Folder ZDL effects:") + Translator.emptyString }
+            FolderRow {
+                objectName: "zdlFolderRow"
+                Layout.preferredWidth: atExitList.implicitWidth
+                enabled: readZdl.checked
+                settingName: "effectsZdlFolderPath"
+            }
+
+            RowLabel { enabled: readZdl.checked; text: qsTr("Prefer effects from folder when reading from device:") + Translator.emptyString }
+            SettingSwitch {
+                objectName: "zdlPreferSwitch"
+                enabled: readZdl.checked
+                settingName: "effectsZdlPreferLoadFromFolder"
+                onChangedByUser: frame.inform(qsTr("The changes will take effect after restarting the program") + Translator.emptyString)
+            }
+
+            RowLabel { text: qsTr("Read ZD2 effects:") + Translator.emptyString }
+            SettingSwitch {
+                id: readZd2
+                objectName: "readZd2Switch"
+                settingName: "readEffectsZd2FromFolder"
+                onChangedByUser: if (on) frame.inform(qsTr("Reading effects from a file will work after restarting the program") + Translator.emptyString)
+            }
+
+            RowLabel { enabled: readZd2.checked; text: qsTr("Folder ZD2 effects:") + Translator.emptyString }
+            FolderRow {
+                objectName: "zd2FolderRow"
+                Layout.preferredWidth: atExitList.implicitWidth
+                enabled: readZd2.checked
+                settingName: "effectsZd2FolderPath"
+            }
+
+            RowLabel { enabled: readZd2.checked; text: qsTr("Prefer effects from folder when reading from device:") + Translator.emptyString }
+            SettingSwitch {
+                objectName: "zd2PreferSwitch"
+                enabled: readZd2.checked
+                settingName: "effectsZd2PreferLoadFromFolder"
+                onChangedByUser: frame.inform(qsTr("The changes will take effect after restarting the program") + Translator.emptyString)
+            }
+
+            RowLabel { enabled: readZd2.checked; text: qsTr("Replace type number:") + Translator.emptyString }
+            SettingSwitch {
+                objectName: "replaceTypeNumberSwitch"
+                enabled: readZd2.checked
+                settingName: "replaceTypeNumberZd2"
+            }
+
+            RowLabel { enabled: readZd2.checked; text: qsTr("Replace 0xC index:") + Translator.emptyString }
+            SettingSwitch {
+                objectName: "replace0xCIndexSwitch"
+                enabled: readZd2.checked
+                settingName: "replace0xCIndexZd2"
+            }
+
+            Item { Layout.columnSpan: 2; Layout.preferredHeight: 20 }
+        }
+    }
 }
