@@ -4,6 +4,7 @@ import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
 import DeviceManager 1.0
+import ThreadManager 1.0
 import Translator 1.0
 import "../Common/Controls"
 
@@ -15,6 +16,8 @@ Item {
 
     readonly property int device: AppGlobalVaribles.currentDeviceIndex
     readonly property bool supported: DeviceManager.currentDeviceFirmwareChangeSupport
+    // The backend of the change; a test may put a stand-in here.
+    property QtObject threadManager: ThreadManager
     property alias writeRun: writeRun
     readonly property var targets: targetsOf(device)
     readonly property string resetFamily: resetFamilyOf(device)
@@ -82,7 +85,10 @@ Item {
         startButton.enabled = true
     }
 
-    PedalWriteRun { id: writeRun }
+    PedalWriteRun {
+        id: writeRun
+        threadManager: frame.threadManager
+    }
 
     Label {
         objectName: "firmwareNotSupportedText"

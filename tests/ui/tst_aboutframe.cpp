@@ -1,0 +1,177 @@
+// The about frame in the real main window, with a stand-in update checker: the manual
+// check and its states, the answers to a found update, and the reset on reopening.
+#include "AppGlobalVaribles.h"
+#include "fakebackend.h"
+#include "qmldriver.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QtTest>
+
+// Takes the pages the program opens in the browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class TestAboutFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void showsNameVersionAndLists();
+    void checkFindingNothing();
+    void checkFindingUpdate_data();
+    void checkFindingUpdate();
+
+private:
+    QQuickItem *item(const QString &name) { return QmlDriver::findItem(m_window, name); }
+    QObject *shared(const char *name) { return QmlDriver::singleton(m_engine, name); }
+    QString buttonText() { return item("checkUpdatesButton")->property("text").toString(); }
+    void emitResult(const QString &result, const QString &url);
+
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+    QObject *m_fake = nullptr;
+    UrlCatcher m_browser;
+};
+
+void TestAboutFrame::initTestCase()
+{
+    QmlDriver::registerAll();
+    QDesktopServices::setUrlHandler("https", &m_browser, "open");
+}
+
+void TestAboutFrame::init()
+{
+    QSettings *store = AppGlobalVaribles::instance()->settings();
+    store->clear();
+    store->setValue("main/checkUpdatesOnStartup", false);
+    store->sync();
+    AppGlobalVaribles::instance()->setAppUpdateAvailable(false);
+    AppGlobalVaribles::instance()->setAppUpdateUrl(QString());
+    m_browser.opened.clear();
+    m_engine = new QQmlApplicationEngine();
+    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    QCOMPARE(m_engine->rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window));
+    m_fake = FakeBackend::create(m_engine);
+    item("aboutFrame")->setProperty("threadManager", QVariant::fromValue(m_fake));
+    QVERIFY(QmlDriver::click(item("aboutFrameButton")));
+    QTRY_COMPARE(item("frameStack")->property("currentIndex").toInt(), 5);
+}
+
+void TestAboutFrame::cleanup()
+{
+    delete m_fake;
+    m_fake = nullptr;
+    delete m_engine;
+    m_engine = nullptr;
+}
+
+void TestAboutFrame::emitResult(const QString &result, const QString &url)
+{
+    QMetaObject::invokeMethod(m_fake, "checkingResultSignal", Q_ARG(QString, result), Q_ARG(QString, url));
+}
+
+void TestAboutFrame::showsNameVersionAndLists()
+{
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    QCOMPARE(item("aboutAppName")->property("text").toString(), g->appName());
+    QCOMPARE(item("aboutVersion")->property("text").toString(), "Version: " + g->appVersionLong());
+    QVERIFY(item("aboutDescription")->property("text").toString().contains("G1 Four, G1X Four"));
+    QVERIFY(QmlDriver::isShown(item("aboutContacts")));
+    QVERIFY(QmlDriver::isShown(item("aboutLibraries")));
+    QCOMPARE(buttonText(), QStringLiteral("Check for updates"));
+}
+
+void TestAboutFrame::checkFindingNothing()
+{
+    QQuickItem *button = item("checkUpdatesButton");
+    QVERIFY(QmlDriver::click(button));
+    QCOMPARE(FakeBackend::log(m_fake), QStringList{"checkUpdate true"});
+    QCOMPARE(buttonText(), QStringLiteral("Checking for updates..."));
+    QVERIFY(item("checkUpdatesBusy")->property("running").toBool());
+
+    AppGlobalVaribles::instance()->setAppUpdateAvailable(true);
+    emitResult(QString(), QString());
+    QCOMPARE(buttonText(), QStringLiteral("No updates available"));
+    QVERIFY(!button->isEnabled());
+    QVERIFY(!item("checkUpdatesBusy")->property("running").toBool());
+    QVERIFY(!AppGlobalVaribles::instance()->appUpdateAvailable());
+    QVERIFY(!shared("UpdateMessageDialog")->property("visible").toBool());
+
+    // Leaving the frame and opening it again allows another check.
+    QVERIFY(QmlDriver::click(item("settingsFrameButton")));
+    QVERIFY(QmlDriver::click(item("aboutFrameButton")));
+    QTRY_VERIFY(button->isEnabled());
+    QCOMPARE(buttonText(), QStringLiteral("Check for updates"));
+    QVERIFY(QmlDriver::click(button));
+    QCOMPARE(FakeBackend::log(m_fake), (QStringList{"checkUpdate true", "checkUpdate true"}));
+    // A result that comes after the listener is gone changes nothing.
+    emitResult(QString(), QString());
+    emitResult(QStringLiteral("9.9.9"), QStringLiteral("https://example.org/late"));
+    QCOMPARE(buttonText(), QStringLiteral("No updates available"));
+}
+
+void TestAboutFrame::checkFindingUpdate_data()
+{
+    QTest::addColumn<QString>("answer"); // the button of the update question
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<bool>("browser");
+    QTest::newRow("skip") << "skipButton" << 31 << false;
+    QTest::newRow("cancel") << "cancelButton" << 0 << false;
+    QTest::newRow("update") << "updateButton" << 0 << true;
+}
+
+void TestAboutFrame::checkFindingUpdate()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, skipped);
+    QFETCH(bool, browser);
+
+    AppGlobalVaribles::instance()->setNewAppVersionBuild(31);
+    QVERIFY(QmlDriver::click(item("checkUpdatesButton")));
+    emitResult(QStringLiteral("2.4.0"), QStringLiteral("https://example.org/setup-2.4.0.exe"));
+    QVERIFY(AppGlobalVaribles::instance()->appUpdateAvailable());
+    QCOMPARE(AppGlobalVaribles::instance()->appUpdateUrl(), QStringLiteral("https://example.org/setup-2.4.0.exe"));
+    QCOMPARE(buttonText(), QStringLiteral("Install new version: 2.4.0"));
+    QVERIFY(item("checkUpdatesButton")->isEnabled());
+
+    QObject *question = shared("UpdateMessageDialog");
+    QTRY_VERIFY(question->property("opened").toBool());
+    QCOMPARE(question->property("message").toString(), QStringLiteral("New version 2.4.0 available"));
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(question, answer)));
+    QTRY_VERIFY(!question->property("visible").toBool());
+    QCOMPARE(QmlDriver::singleton(m_engine, "AppSettings")->property("skipUpdateBuildNumber").toInt(), skipped);
+    QTRY_COMPARE(!m_browser.opened.isEmpty(), browser);
+
+    // The button now installs instead of checking again.
+    m_browser.opened.clear();
+    QVERIFY(QmlDriver::click(item("checkUpdatesButton")));
+    QCOMPARE(FakeBackend::log(m_fake), QStringList{"checkUpdate true"});
+    QTRY_COMPARE(m_browser.opened.size(), 1);
+    QVERIFY(m_browser.opened.first().toString().contains("/en/download"));
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
+    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+    TestAboutFrame test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_aboutframe.moc"

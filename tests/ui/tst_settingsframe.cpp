@@ -1,0 +1,331 @@
+// The settings frame on its own, offscreen, under a Russian system locale: creation
+// writes no setting, the language follows the system without storing it, the backend
+// options are pushed into AppGlobalVaribles, restart notices, and the folder rows.
+#include "AppGlobalVaribles.h"
+#include "Translator.h"
+#include "qmldriver.h"
+
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+const char *const frameSource = R"(
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import AppDialog 1.0
+import "SettingsFrame"
+Window {
+    width: 1100; height: 1300; visible: true
+    SettingsFrame { anchors.fill: parent }
+    Component.onCompleted: AppDialog.parent = contentItem
+}
+)";
+
+// Everything in the store, read afresh from its file.
+QVariantMap storeContents()
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stompvault"),
+                    QStringLiteral("Stompvault 2"));
+    QVariantMap all;
+    for (const QString &key : store.allKeys())
+        all.insert(key, store.value(key));
+    return all;
+}
+
+void wait(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+}
+
+class TestSettingsFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openingWritesNothing_data();
+    void openingWritesNothing();
+    void languageFollowsRussianSystem();
+    void listsKeepSelectionOnLanguageSwitch();
+    void optionsPushedIntoGlobals_data();
+    void optionsPushedIntoGlobals();
+    void restartNotices_data();
+    void restartNotices();
+    void zd2RowsFollowReadSwitch();
+    void folderLabel_data();
+    void folderLabel();
+
+private:
+    void prepareStore(const QVariantMap &values);
+    bool open();
+    QQuickItem *item(const QString &name) { return QmlDriver::findItem(m_window, name); }
+    QObject *settings() { return QmlDriver::singleton(m_engine, "AppSettings"); }
+    QObject *dialog() { return QmlDriver::singleton(m_engine, "AppDialog"); }
+
+    QQmlEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+};
+
+void TestSettingsFrame::initTestCase()
+{
+    QCOMPARE(QLocale::system().name(), QStringLiteral("ru_RU"));
+    QmlDriver::registerAll();
+}
+
+void TestSettingsFrame::init()
+{
+    Translator::instance()->setTranslation(QStringLiteral("en_EN"));
+    AppGlobalVaribles::instance()->setTranslatorName(QString());
+}
+
+void TestSettingsFrame::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    delete m_engine; // flushes what the settings wrote
+    m_engine = nullptr;
+}
+
+void TestSettingsFrame::prepareStore(const QVariantMap &values)
+{
+    QSettings *store = AppGlobalVaribles::instance()->settings();
+    store->clear();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        store->setValue(it.key(), it.value());
+    store->sync();
+}
+
+bool TestSettingsFrame::open()
+{
+    m_engine = new QQmlEngine();
+    m_window = qobject_cast<QQuickWindow *>(QmlDriver::create(m_engine, frameSource));
+    if (!m_window || !QTest::qWaitForWindowExposed(m_window))
+        return false;
+    QmlDriver::settle(m_window);
+    return true;
+}
+
+void TestSettingsFrame::openingWritesNothing_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::newRow("follow the system") << QVariantMap{{"main/translatorIndex", 999}};
+    QTest::newRow("English") << QVariantMap{{"main/translatorIndex", 0}, {"main/themeIndex", 0}};
+    QTest::newRow("options off") << QVariantMap{{"main/translatorIndex", 1}, {"main/writeDrums", false},
+                                                {"main/writeShrinkedEffects", false},
+                                                {"main/readEffectsZd2FromFolder", true},
+                                                {"effectFileSaveSettings/saveEffectListFileAtExitProgram", 2}};
+}
+
+void TestSettingsFrame::openingWritesNothing()
+{
+    QFETCH(QVariantMap, stored);
+
+    // What the settings alone leave in the store (they add the defaults of absent keys).
+    prepareStore(stored);
+    {
+        QQmlEngine engine;
+        QVERIFY(QmlDriver::singleton(&engine, "AppSettings"));
+        wait(700);
+    }
+    const QVariantMap withoutFrame = storeContents();
+
+    prepareStore(stored);
+    QVERIFY(open());
+    wait(700);
+    cleanup();
+    QCOMPARE(storeContents(), withoutFrame);
+    QCOMPARE(storeContents().value("main/translatorIndex").toInt(), stored.value("main/translatorIndex").toInt());
+}
+
+void TestSettingsFrame::languageFollowsRussianSystem()
+{
+    prepareStore({{"main/translatorIndex", 999}});
+    QVERIFY(open());
+    QQuickItem *list = item("languageList");
+    QCOMPARE(list->property("currentIndex").toInt(), 1);
+    QCOMPARE(list->property("displayText").toString(), QStringLiteral("Русский"));
+    QCOMPARE(AppGlobalVaribles::instance()->translatorName(), QStringLiteral("ru_RU"));
+    QVERIFY(Translator::instance()->isCatalogueInstalled());
+    QCOMPARE(item("themeList")->property("displayText").toString(), QStringLiteral("Тёмная"));
+    QCOMPARE(settings()->property("translatorIndex").toInt(), 999);
+
+    // The user's choice is stored and applied at once, there and back.
+    list->setProperty("currentIndex", 0);
+    QCOMPARE(settings()->property("translatorIndex").toInt(), 0);
+    QCOMPARE(AppGlobalVaribles::instance()->translatorName(), QStringLiteral("en_EN"));
+    QVERIFY(!Translator::instance()->isCatalogueInstalled());
+    QCOMPARE(item("themeList")->property("displayText").toString(), QStringLiteral("Dark"));
+    list->setProperty("currentIndex", 1);
+    QCOMPARE(settings()->property("translatorIndex").toInt(), 1);
+    QCOMPARE(item("themeList")->property("displayText").toString(), QStringLiteral("Тёмная"));
+}
+
+void TestSettingsFrame::listsKeepSelectionOnLanguageSwitch()
+{
+    prepareStore({{"main/translatorIndex", 0}, {"effectFileSaveSettings/saveEffectListFileAtExitProgram", 2},
+                  {"EffectsFrame/effectIconContrast", 0}});
+    QVERIFY(open());
+    QQuickItem *atExit = item("atExitList");
+    QCOMPARE(atExit->property("currentIndex").toInt(), 2);
+    QCOMPARE(atExit->property("displayText").toString(), QStringLiteral("Don't save"));
+    QCOMPARE(item("iconContrastList")->property("displayText").toString(), QStringLiteral("Low"));
+
+    Translator::instance()->setTranslation(QStringLiteral("ru_RU"));
+    QCOMPARE(atExit->property("currentIndex").toInt(), 2);
+    QCOMPARE(atExit->property("displayText").toString(), QStringLiteral("Не сохранять"));
+    QCOMPARE(item("iconContrastList")->property("displayText").toString(), QStringLiteral("Низкая"));
+    // Rebuilding the entries is not a choice of the user.
+    QCOMPARE(settings()->property("saveEffectListFileAtExitProgram").toInt(), 2);
+    QCOMPARE(settings()->property("effectIconContrast").toInt(), 0);
+    Translator::instance()->setTranslation(QStringLiteral("en_EN"));
+    QCOMPARE(atExit->property("displayText").toString(), QStringLiteral("Don't save"));
+}
+
+void TestSettingsFrame::optionsPushedIntoGlobals_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("global");
+    QTest::newRow("shrinked") << "writeShrinkedEffectsSwitch" << "writeShrinkedEffects"
+                              << QByteArray("writeShrinkedEffects");
+    QTest::newRow("newer") << "checkForNewerVersionSwitch" << "checkForNewerVersionOfEffects"
+                           << QByteArray("checkForNewerVersionOfEffects");
+    QTest::newRow("smaller") << "checkForSmallerSizeSwitch" << "checkForSmallerSizeEffects"
+                             << QByteArray("checkForSmallerSizeEffects");
+    QTest::newRow("drums") << "writeDrumsSwitch" << "writeDrums" << QByteArray("writeDrums");
+}
+
+void TestSettingsFrame::optionsPushedIntoGlobals()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, key);
+    QFETCH(QByteArray, global);
+
+    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    globals->setProperty(global, true);
+    prepareStore({{"main/translatorIndex", 0}, {"main/" + key, false}});
+    QVERIFY(open());
+    QCOMPARE(globals->property(global).toBool(), false);
+    QCOMPARE(item(control)->property("checked").toBool(), false);
+
+    QVERIFY(QmlDriver::click(item(control)));
+    QCOMPARE(item(control)->property("checked").toBool(), true);
+    QCOMPARE(settings()->property(key.toUtf8()).toBool(), true);
+    QCOMPARE(globals->property(global).toBool(), true);
+    QVERIFY(!dialog()->property("visible").toBool());
+}
+
+void TestSettingsFrame::restartNotices_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("storedOn");
+    QTest::addColumn<QString>("notice");
+
+    const QString reading = "Reading effects from a file will work after restarting the program";
+    const QString restart = "The changes will take effect after restarting the program";
+    QTest::newRow("debug log on") << "enableDebugLogSwitch" << "enableDebugLog" << false
+                                  << "Writing the debug log will work after restarting the program";
+    QTest::newRow("debug log off") << "enableDebugLogSwitch" << "enableDebugLog" << true << QString();
+    QTest::newRow("read ZDL on") << "readZdlSwitch" << "readEffectsZdlFromFolder" << false << reading;
+    QTest::newRow("read ZD2 on") << "readZd2Switch" << "readEffectsZd2FromFolder" << false << reading;
+    QTest::newRow("read ZD2 off") << "readZd2Switch" << "readEffectsZd2FromFolder" << true << QString();
+    QTest::newRow("prefer ZDL on") << "zdlPreferSwitch" << "effectsZdlPreferLoadFromFolder" << false << restart;
+    QTest::newRow("prefer ZD2 off") << "zd2PreferSwitch" << "effectsZd2PreferLoadFromFolder" << true << restart;
+    QTest::newRow("update check, none") << "checkUpdatesOnStartupSwitch" << "checkUpdatesOnStartup" << true
+                                        << QString();
+}
+
+void TestSettingsFrame::restartNotices()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, key);
+    QFETCH(bool, storedOn);
+    QFETCH(QString, notice);
+
+    // The folder switches are reachable only while reading from folders is on.
+    prepareStore({{"main/translatorIndex", 0}, {"main/" + key, storedOn}, {"main/readEffectsZdlFromFolder", true},
+                  {"main/readEffectsZd2FromFolder", key == "readEffectsZd2FromFolder" ? storedOn : true}});
+    QVERIFY(open());
+    QVERIFY(QmlDriver::click(item(control)));
+    QCOMPARE(settings()->property(key.toUtf8()).toBool(), !storedOn);
+    if (notice.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY(!dialog()->property("visible").toBool());
+        return;
+    }
+    QTRY_VERIFY(dialog()->property("opened").toBool());
+    QCOMPARE(dialog()->property("message").toString(), notice);
+    QCOMPARE(dialog()->property("frameTitle").toString(), QStringLiteral("Information"));
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(dialog(), "okButton")));
+    QTRY_VERIFY(!dialog()->property("visible").toBool());
+}
+
+void TestSettingsFrame::zd2RowsFollowReadSwitch()
+{
+    prepareStore({{"main/translatorIndex", 0}, {"main/readEffectsZd2FromFolder", true},
+                  {"main/effectsZd2FolderPath", "file:///tmp/zd2"}, {"main/effectsZd2PreferLoadFromFolder", true},
+                  {"main/replaceTypeNumberZd2", true}, {"main/replace0xCIndexZd2", true}});
+    QVERIFY(open());
+    const QStringList rows{"zd2FolderRowButton", "zd2PreferSwitch", "replaceTypeNumberSwitch", "replace0xCIndexSwitch"};
+    for (const QString &row : rows)
+        QVERIFY2(item(row)->isEnabled(), qPrintable(row));
+    // The ZDL rows follow their own switch.
+    QVERIFY(!item("zdlFolderRowButton")->isEnabled());
+    QVERIFY(!item("zdlPreferSwitch")->isEnabled());
+
+    QVERIFY(QmlDriver::click(item("readZd2Switch")));
+    for (const QString &row : rows)
+        QVERIFY2(!item(row)->isEnabled(), qPrintable(row));
+    QCOMPARE(settings()->property("effectsZd2FolderPath").toString(), QStringLiteral("file:///tmp/zd2"));
+    QCOMPARE(settings()->property("effectsZd2PreferLoadFromFolder").toBool(), true);
+    QCOMPARE(settings()->property("replaceTypeNumberZd2").toBool(), true);
+    QCOMPARE(settings()->property("replace0xCIndexZd2").toBool(), true);
+    QCOMPARE(item("replace0xCIndexSwitch")->property("checked").toBool(), true);
+}
+
+void TestSettingsFrame::folderLabel_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none") << QString() << "Folder not selected";
+    QTest::newRow("folder") << "file:///home/user/zdl effects" << "/home/user/zdl effects";
+}
+
+void TestSettingsFrame::folderLabel()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    prepareStore({{"main/translatorIndex", 0}, {"main/readEffectsZdlFromFolder", true},
+                  {"main/effectsZdlFolderPath", stored}});
+    QVERIFY(open());
+    QCOMPARE(item("zdlFolderRowPath")->property("text").toString(), shown);
+    // A chosen folder is stored as its URL and shown as a path.
+    QVERIFY(QMetaObject::invokeMethod(item("zdlFolderRow"), "choose", Q_ARG(QVariant, QStringLiteral("file:///data/new"))));
+    QCOMPARE(settings()->property("effectsZdlFolderPath").toString(), QStringLiteral("file:///data/new"));
+    QCOMPARE(item("zdlFolderRowPath")->property("text").toString(), QStringLiteral("/data/new"));
+}
+
+int main(int argc, char **argv)
+{
+    // A system whose language is the Russian of Russia.
+    qputenv("LC_ALL", "ru_RU.UTF-8");
+    qputenv("LANG", "ru_RU.UTF-8");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
+    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+    TestSettingsFrame test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settingsframe.moc"
