@@ -2,6 +2,83 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>AboutFrame</name>
+    <message>
+        <source>New version %1 available</source>
+        <translation>Доступна новая версия %1</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Версия: %1</translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
+        <translation>Проверка обновлений...</translation>
+    </message>
+    <message>
+        <source>No updates available</source>
+        <translation>Обновлений нет</translation>
+    </message>
+    <message>
+        <source>Install new version: %1</source>
+        <translation>Установить новую версию: %1</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Проверить обновления</translation>
+    </message>
+    <message>
+        <source>Program for managing the list of effects in pedals and effects processors for guitars and basses:
+Zoom MS-50G, MS-60B, MS-70CDR, G1on, G1Xon, B1on, B1Xon, G1on-AK, G1Xon-K,
+G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
+
+You can record any effect from these pedals to any of them. In this case, only the effects are recorded,
+the firmware is not changed, which makes the recording safe (the device will work if the recording is interrupted).</source>
+        <translation>Программа для управления списком эффектов в педалях и процессорах эффектов для гитар и бас-гитар:
+Zoom MS-50G, MS-60B, MS-70CDR, G1on, G1Xon, B1on, B1Xon, G1on-AK, G1Xon-K,
+G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
+
+Можно записать любой эффект из этих педалей в любую из них. При этом записываются только эффекты,
+прошивка не меняется, поэтому запись безопасна (устройство будет работать, даже если запись прервётся).</translation>
+    </message>
+    <message>
+        <source>Web-site:</source>
+        <translation>Веб-сайт:</translation>
+    </message>
+    <message>
+        <source>E-mail:</source>
+        <translation>Эл. почта:</translation>
+    </message>
+    <message>
+        <source>Telegram:</source>
+        <translation>Telegram:</translation>
+    </message>
+    <message>
+        <source>Vkontakte:</source>
+        <translation>ВКонтакте:</translation>
+    </message>
+    <message>
+        <source>Libraries used:</source>
+        <translation>Используемые библиотеки:</translation>
+    </message>
+    <message>
+        <source>GNU Lesser General Public License v3.0</source>
+        <translation>Лицензия GNU Lesser General Public License v3.0</translation>
+    </message>
+    <message>
+        <source>OpenSSL License and the original SSLeay License</source>
+        <translation>Лицензия OpenSSL и исходная лицензия SSLeay</translation>
+    </message>
+    <message>
+        <source>RtMidi license (MIT-style)</source>
+        <translation>Лицензия RtMidi (в стиле MIT)</translation>
+    </message>
+    <message>
+        <source>Radial progress item, part of this program, under its license</source>
+        <translation>Круговой индикатор выполнения, часть этой программы, под её лицензией</translation>
+    </message>
+</context>
+<context>
     <name>AppDialog</name>
     <message>
         <source>Ok</source>
@@ -20,7 +97,7 @@
         <translation>Сохранить</translation>
     </message>
     <message>
-        <source>Don't Save</source>
+        <source>Don&apos;t Save</source>
         <translation>Не сохранять</translation>
     </message>
     <message>
@@ -38,6 +115,795 @@
     <message>
         <source>Question</source>
         <translation>Вопрос</translation>
+    </message>
+</context>
+<context>
+    <name>CustomEffectsFrame</name>
+    <message>
+        <source>, hex: </source>
+        <translation>, hex: </translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Старт</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Задать</translation>
+    </message>
+    <message>
+        <source>Save icon</source>
+        <translation>Сохранить иконку</translation>
+    </message>
+    <message>
+        <source>Calc size hex</source>
+        <translation>Рассчитать размер hex</translation>
+    </message>
+    <message>
+        <source>Save hex</source>
+        <translation>Сохранить hex</translation>
+    </message>
+    <message>
+        <source>Find by pattern:</source>
+        <translation>Поиск по шаблону:</translation>
+    </message>
+    <message>
+        <source>Find pt. 23x32</source>
+        <translation>Шаблон 23x32</translation>
+    </message>
+    <message>
+        <source>Find pt. 24x32</source>
+        <translation>Шаблон 24x32</translation>
+    </message>
+    <message>
+        <source>Find pt. 22x32</source>
+        <translation>Шаблон 22x32</translation>
+    </message>
+    <message>
+        <source>Find pt. 47x32</source>
+        <translation>Шаблон 47x32</translation>
+    </message>
+    <message>
+        <source>Offset: </source>
+        <translation>Смещение: </translation>
+    </message>
+    <message>
+        <source>Length: </source>
+        <translation>Длина: </translation>
+    </message>
+    <message>
+        <source>Length hex: </source>
+        <translation>Длина hex: </translation>
+    </message>
+</context>
+<context>
+    <name>DeviceModeDialog</name>
+    <message>
+        <source>Change device mode</source>
+        <translation>Смена режима устройства</translation>
+    </message>
+    <message>
+        <source>- without pressing any buttons, connect the device to the computer using a USB cable</source>
+        <translation>- не нажимая никаких кнопок, подключите устройство к компьютеру USB-кабелем</translation>
+    </message>
+    <message>
+        <source>- while holding down the up and down buttons, connect the device to the computer using the USB cable</source>
+        <translation>- удерживая кнопки вверх и вниз, подключите устройство к компьютеру USB-кабелем</translation>
+    </message>
+    <message>
+        <source>- while holding both footswitches, connect the device to the computer using the USB cable</source>
+        <translation>- удерживая оба футсвича, подключите устройство к компьютеру USB-кабелем</translation>
+    </message>
+    <message>
+        <source>- connect the device to the computer using the USB cable, while holding both footswitches FS1 and FS2 set the POWER switch to ON</source>
+        <translation>- подключите устройство к компьютеру USB-кабелем и, удерживая оба футсвича FS1 и FS2, переведите выключатель POWER в положение ON</translation>
+    </message>
+    <message>
+        <source>Restart the device in firmware update mode:</source>
+        <translation>Перезапустите устройство в режиме обновления прошивки:</translation>
+    </message>
+    <message>
+        <source>Restart the device in normal mode:</source>
+        <translation>Перезапустите устройство в обычном режиме:</translation>
+    </message>
+    <message>
+        <source>- turn off the device</source>
+        <translation>- выключите устройство</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>DialogRequest</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+</context>
+<context>
+    <name>EffectManager</name>
+    <message>
+        <source>File format error: FileVerison not found</source>
+        <translation>Ошибка формата файла: FileVerison не найден</translation>
+    </message>
+    <message>
+        <source>File format error: EffectGeneration not found</source>
+        <translation>Ошибка формата файла: EffectGeneration не найден</translation>
+    </message>
+    <message>
+        <source>File format error: EffectGeneration not supported</source>
+        <translation>Ошибка формата файла: EffectGeneration не поддерживается</translation>
+    </message>
+    <message>
+        <source>File format error: ZdlVersion not found</source>
+        <translation>Ошибка формата файла: ZdlVersion не найден</translation>
+    </message>
+    <message>
+        <source>File format error: ZdlVersion not supported</source>
+        <translation>Ошибка формата файла: ZdlVersion не поддерживается</translation>
+    </message>
+    <message>
+        <source>File format error: vesion not supported</source>
+        <translation>Ошибка формата файла: версия не поддерживается</translation>
+    </message>
+    <message>
+        <source>File format error: FilterDevices not found</source>
+        <translation>Ошибка формата файла: FilterDevices не найден</translation>
+    </message>
+    <message>
+        <source>File format error: FilterTypes not found</source>
+        <translation>Ошибка формата файла: FilterTypes не найден</translation>
+    </message>
+    <message>
+        <source>File format error: Effects not found</source>
+        <translation>Ошибка формата файла: Effects не найден</translation>
+    </message>
+    <message>
+        <source>The file contains a effect list of %1 generation effects, but the selected device is with %2 generation of effects</source>
+        <translation>Файл содержит список эффектов %1-го поколения, а выбранное устройство работает с эффектами %2-го поколения</translation>
+    </message>
+    <message>
+        <source>Error: file not open or not created</source>
+        <translation>Ошибка: файл не открыт или не создан</translation>
+    </message>
+    <message>
+        <source>Error: file not exist or permision denid</source>
+        <translation>Ошибка: файл не существует или нет доступа</translation>
+    </message>
+    <message>
+        <source>File json format error</source>
+        <translation>Ошибка формата JSON в файле</translation>
+    </message>
+</context>
+<context>
+    <name>EffectModel</name>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Блокировка</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Выбор</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+</context>
+<context>
+    <name>EffectProperty</name>
+    <message>
+        <source>%1 properties:</source>
+        <translation>Свойства %1:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Тип:</translation>
+    </message>
+    <message>
+        <source>From devices:</source>
+        <translation>Из устройств:</translation>
+    </message>
+    <message>
+        <source>Nonstandard effect</source>
+        <translation>Нестандартный эффект</translation>
+    </message>
+    <message>
+        <source>Decription:</source>
+        <translation>Описание:</translation>
+    </message>
+</context>
+<context>
+    <name>EffectsFrame</name>
+    <message>
+        <source>Effects</source>
+        <translation>Эффекты</translation>
+    </message>
+</context>
+<context>
+    <name>ExperimentalFrame</name>
+    <message>
+        <source>No supported for this device</source>
+        <translation>Не поддерживается для этого устройства</translation>
+    </message>
+    <message>
+        <source>Midi port is not open: device not connected</source>
+        <translation>MIDI-порт не открыт: устройство не подключено</translation>
+    </message>
+    <message>
+        <source>Midi port is open</source>
+        <translation>MIDI-порт открыт</translation>
+    </message>
+    <message>
+        <source>Midi port is not open: </source>
+        <translation>MIDI-порт не открыт: </translation>
+    </message>
+    <message>
+        <source>Midi port is closed</source>
+        <translation>MIDI-порт закрыт</translation>
+    </message>
+    <message>
+        <source>Error Midi port closing: </source>
+        <translation>Ошибка закрытия MIDI-порта: </translation>
+    </message>
+    <message>
+        <source>FS page size = </source>
+        <translation>Размер ФС в страницах = </translation>
+    </message>
+    <message>
+        <source>Free page size = </source>
+        <translation>Свободно страниц = </translation>
+    </message>
+    <message>
+        <source>Error Get FS Size: </source>
+        <translation>Ошибка получения размера ФС: </translation>
+    </message>
+    <message>
+        <source>Error Get File list: </source>
+        <translation>Ошибка получения списка файлов: </translation>
+    </message>
+    <message>
+        <source>Files in device: </source>
+        <translation>Файлы в устройстве: </translation>
+    </message>
+    <message>
+        <source>Error Get File info: </source>
+        <translation>Ошибка получения сведений о файле: </translation>
+    </message>
+    <message>
+        <source>File name: </source>
+        <translation>Имя файла: </translation>
+    </message>
+    <message>
+        <source>File exist: </source>
+        <translation>Файл существует: </translation>
+    </message>
+    <message>
+        <source>File byte size: </source>
+        <translation>Размер файла в байтах: </translation>
+    </message>
+    <message>
+        <source>File page size: </source>
+        <translation>Размер файла в страницах: </translation>
+    </message>
+    <message>
+        <source>File </source>
+        <translation>Файл </translation>
+    </message>
+    <message>
+        <source> downloaded</source>
+        <translation> скачан</translation>
+    </message>
+    <message>
+        <source>Error downloading </source>
+        <translation>Ошибка скачивания </translation>
+    </message>
+    <message>
+        <source> uploaded</source>
+        <translation> загружен</translation>
+    </message>
+    <message>
+        <source>Error uploading </source>
+        <translation>Ошибка загрузки </translation>
+    </message>
+    <message>
+        <source> deleted</source>
+        <translation> удалён</translation>
+    </message>
+    <message>
+        <source>Open Midi port</source>
+        <translation>Открыть MIDI-порт</translation>
+    </message>
+    <message>
+        <source>Close Midi port</source>
+        <translation>Закрыть MIDI-порт</translation>
+    </message>
+    <message>
+        <source>Get FS size</source>
+        <translation>Размер ФС</translation>
+    </message>
+    <message>
+        <source>Get file list</source>
+        <translation>Список файлов</translation>
+    </message>
+    <message>
+        <source>Get file info</source>
+        <translation>Сведения о файле</translation>
+    </message>
+    <message>
+        <source>Download file</source>
+        <translation>Скачать файл</translation>
+    </message>
+    <message>
+        <source>Upload file</source>
+        <translation>Загрузить файл</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation>Удалить файл</translation>
+    </message>
+    <message>
+        <source>Result:</source>
+        <translation>Результат:</translation>
+    </message>
+    <message>
+        <source>Erase result</source>
+        <translation>Очистить результат</translation>
+    </message>
+    <message>
+        <source>Select download folder</source>
+        <translation>Выберите папку для скачивания</translation>
+    </message>
+    <message>
+        <source>Selet file to upload</source>
+        <translation>Выберите файл для загрузки</translation>
+    </message>
+    <message>
+        <source>Zoom effect files version 2 (*.zd2, *.ZD2, *.Zd2, *.zD2)</source>
+        <translation>Файлы эффектов Zoom версии 2 (*.zd2, *.ZD2, *.Zd2, *.zD2)</translation>
+    </message>
+    <message>
+        <source>All files (*):</source>
+        <translation>Все файлы (*):</translation>
+    </message>
+</context>
+<context>
+    <name>ExperimentalToolBar</name>
+    <message>
+        <source>Open FS binary file</source>
+        <translation>Открыть двоичный файл ФС</translation>
+    </message>
+    <message>
+        <source>Open FW binary file</source>
+        <translation>Открыть двоичный файл прошивки</translation>
+    </message>
+    <message>
+        <source>Open FW with Boot binary file</source>
+        <translation>Открыть двоичный файл прошивки с загрузчиком</translation>
+    </message>
+    <message>
+        <source>Write FS bin from file</source>
+        <translation>Записать образ ФС из файла</translation>
+    </message>
+    <message>
+        <source>Write FW bin from file</source>
+        <translation>Записать прошивку из файла</translation>
+    </message>
+    <message>
+        <source>Write FW with Boot bin from file</source>
+        <translation>Записать прошивку с загрузчиком из файла</translation>
+    </message>
+    <message>
+        <source>Binary files (*.bin)</source>
+        <translation>Двоичные файлы (*.bin)</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareFrame</name>
+    <message>
+        <source>- while holding &quot;Parameter 1&quot; button, turn on device</source>
+        <translation>- удерживая кнопку «Parameter 1», включите устройство</translation>
+    </message>
+    <message>
+        <source>- when the display appears &quot;All INITIALIZE&quot;,
+ press the FOOTSWITCH to start initialization of the device</source>
+        <translation>- когда на дисплее появится «All INITIALIZE»,
+ нажмите FOOTSWITCH, чтобы начать инициализацию устройства</translation>
+    </message>
+    <message>
+        <source>- while holding &quot;Home&quot; button, turn on device</source>
+        <translation>- удерживая кнопку «Home», включите устройство</translation>
+    </message>
+    <message>
+        <source>- when the display appears &quot;All INITIALIZE&quot;,
+ press the &quot;Enter&quot; button to start initialization of the device</source>
+        <translation>- когда на дисплее появится «All INITIALIZE»,
+ нажмите кнопку «Enter», чтобы начать инициализацию устройства</translation>
+    </message>
+    <message>
+        <source>- while holding &quot;Mode switch&quot; button, turn on device</source>
+        <translation>- удерживая кнопку «Mode switch», включите устройство</translation>
+    </message>
+    <message>
+        <source>- when the display appears &quot;All INITIALIZE&quot;,
+ select with &quot;Parameter knob 1&quot; YES, 
+ press any of the footswitches, to start initialization of the device</source>
+        <translation>- когда на дисплее появится «All INITIALIZE»,
+ выберите ручкой «Parameter knob 1» YES, 
+ нажмите любой из футсвичей, чтобы начать инициализацию устройства</translation>
+    </message>
+    <message>
+        <source>- while holding &quot;Control knob&quot;, set the POWER switch to ON</source>
+        <translation>- удерживая «Control knob», переведите выключатель POWER в положение ON</translation>
+    </message>
+    <message>
+        <source>- when the display appears &quot;All INITIALIZE&quot;,
+ turn &quot;Control knob&quot; to select YES&quot; 
+ - press &quot;Control knob&quot; to start initialization of the device</source>
+        <translation>- когда на дисплее появится «All INITIALIZE»,
+ поверните «Control knob», чтобы выбрать YES, 
+ - нажмите «Control knob», чтобы начать инициализацию устройства</translation>
+    </message>
+    <message>
+        <source>Unknown device model</source>
+        <translation>Неизвестная модель устройства</translation>
+    </message>
+    <message>
+        <source>Firmware change is not supported for this device model</source>
+        <translation>Смена прошивки не поддерживается для этой модели устройства</translation>
+    </message>
+    <message>
+        <source>Change firmware to:</source>
+        <translation>Сменить прошивку на:</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Старт</translation>
+    </message>
+    <message>
+        <source>Warning!</source>
+        <translation>Внимание!</translation>
+    </message>
+    <message>
+        <source>When changing the firmware, overwriting only the Main and Preset sections,</source>
+        <translation>При смене прошивки перезаписываются только разделы Main и Preset,</translation>
+    </message>
+    <message>
+        <source>The Boot does not drop. Because of this, the risk of device failure is minimal.</source>
+        <translation>загрузчик (Boot) не затрагивается. Поэтому риск выхода устройства из строя минимален.</translation>
+    </message>
+    <message>
+        <source>The list of effects does not appear, the work of presets is not guaranteed.</source>
+        <translation>Список эффектов не появится, работа пресетов не гарантируется.</translation>
+    </message>
+    <message>
+        <source>Make sure you have working USB cables and ports for your computer and pedals.</source>
+        <translation>Убедитесь, что USB-кабели и порты компьютера и педали исправны.</translation>
+    </message>
+    <message>
+        <source>If an error occurs, it is recommended to update the firmware with the original firmware update utility.</source>
+        <translation>Если произойдёт ошибка, рекомендуется обновить прошивку оригинальной утилитой обновления прошивки.</translation>
+    </message>
+    <message>
+        <source>After changing the firmware for correct operation, it is recommended to reset the settings to the factory:</source>
+        <translation>После смены прошивки для корректной работы рекомендуется сбросить настройки к заводским:</translation>
+    </message>
+    <message>
+        <source>- turn off device</source>
+        <translation>- выключите устройство</translation>
+    </message>
+</context>
+<context>
+    <name>FolderRow</name>
+    <message>
+        <source>Folder not selected</source>
+        <translation>Папка не выбрана</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Выбрать</translation>
+    </message>
+</context>
+<context>
+    <name>FramePlaceholder</name>
+    <message>
+        <source>Not available in this version</source>
+        <translation>Недоступно в этой версии</translation>
+    </message>
+</context>
+<context>
+    <name>Midi</name>
+    <message>
+        <source>Check device: response time from the device has expired</source>
+        <translation>Проверка устройства: время ожидания ответа от устройства истекло</translation>
+    </message>
+    <message>
+        <source>Completed, reboot your device</source>
+        <translation>Готово, перезагрузите устройство</translation>
+    </message>
+    <message>
+        <source>Completed, reboot your device with factory reset</source>
+        <translation>Готово, перезагрузите устройство со сбросом к заводским настройкам</translation>
+    </message>
+    <message>
+        <source>Completed, restart your device</source>
+        <translation>Готово, перезапустите устройство</translation>
+    </message>
+    <message>
+        <source>Device is in unknown mode</source>
+        <translation>Устройство находится в неизвестном режиме</translation>
+    </message>
+    <message>
+        <source>Exit firmware update mode error</source>
+        <translation>Ошибка выхода из режима обновления прошивки</translation>
+    </message>
+    <message>
+        <source>Exit fs write error</source>
+        <translation>Ошибка завершения записи файловой системы</translation>
+    </message>
+    <message>
+        <source>Exit fw write error</source>
+        <translation>Ошибка завершения записи прошивки</translation>
+    </message>
+    <message>
+        <source>The response time from the device has expired</source>
+        <translation>Время ожидания ответа от устройства истекло</translation>
+    </message>
+    <message>
+        <source>No answer Get File List</source>
+        <translation>Нет ответа на запрос списка файлов</translation>
+    </message>
+    <message>
+        <source>No answer from device - Get File List</source>
+        <translation>Нет ответа от устройства - список файлов</translation>
+    </message>
+    <message>
+        <source>File %1 not found</source>
+        <translation>Файл %1 не найден</translation>
+    </message>
+    <message>
+        <source>No answer getFsUsage()</source>
+        <translation>Нет ответа на getFsUsage()</translation>
+    </message>
+    <message>
+        <source>Reading file</source>
+        <translation>Чтение файла</translation>
+    </message>
+    <message>
+        <source>Error reading file %1</source>
+        <translation>Ошибка чтения файла %1</translation>
+    </message>
+    <message>
+        <source>Checksum error</source>
+        <translation>Ошибка контрольной суммы</translation>
+    </message>
+    <message>
+        <source>Write file, set file name. The response time from the device has expired</source>
+        <translation>Запись файла, задание имени файла. Время ожидания ответа от устройства истекло</translation>
+    </message>
+    <message>
+        <source>Error writing file %1, bad file name or file exist</source>
+        <translation>Ошибка записи файла %1: неверное имя файла или файл уже существует</translation>
+    </message>
+    <message>
+        <source>Write file</source>
+        <translation>Запись файла</translation>
+    </message>
+    <message>
+        <source>Error writing file %1</source>
+        <translation>Ошибка записи файла %1</translation>
+    </message>
+    <message>
+        <source>Writing error, bad packet</source>
+        <translation>Ошибка записи, неверный пакет</translation>
+    </message>
+    <message>
+        <source>Delete file, no answer from device</source>
+        <translation>Удаление файла, нет ответа от устройства</translation>
+    </message>
+    <message>
+        <source>Error deleting file %1</source>
+        <translation>Ошибка удаления файла %1</translation>
+    </message>
+    <message>
+        <source>No answer from device - close File 1</source>
+        <translation>Нет ответа от устройства - закрытие файла 1</translation>
+    </message>
+    <message>
+        <source>No answer from device - close File 2</source>
+        <translation>Нет ответа от устройства - закрытие файла 2</translation>
+    </message>
+</context>
+<context>
+    <name>PedalWriteRun</name>
+    <message>
+        <source>Device not connected</source>
+        <translation>Устройство не подключено</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>File &quot;%1&quot; not found, reinstall application</source>
+        <translation>Файл &quot;%1&quot; не найден, переустановите приложение</translation>
+    </message>
+</context>
+<context>
+    <name>ReadAllPatchesProgressWindow</name>
+    <message>
+        <source>Read patches progress</source>
+        <translation>Чтение патчей</translation>
+    </message>
+</context>
+<context>
+    <name>ReadProgressWindow</name>
+    <message>
+        <source>Import progress</source>
+        <translation>Импорт</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFrame</name>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Interface:</source>
+        <translation>Интерфейс:</translation>
+    </message>
+    <message>
+        <source>Theme:</source>
+        <translation>Тема:</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Светлая</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Тёмная</translation>
+    </message>
+    <message>
+        <source>Effect icons contrast:</source>
+        <translation>Контраст иконок эффектов:</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Низкая</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Средняя</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Высокая</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Язык:</translation>
+    </message>
+    <message>
+        <source>Misc:</source>
+        <translation>Разное:</translation>
+    </message>
+    <message>
+        <source>Write shrinked effects:</source>
+        <translation>Записывать уменьшенные эффекты:</translation>
+    </message>
+    <message>
+        <source>Сheck for a newer version of effects:</source>
+        <translation>Проверять наличие новых версий эффектов:</translation>
+    </message>
+    <message>
+        <source>Check for smaller size effects:</source>
+        <translation>Проверять наличие эффектов меньшего размера:</translation>
+    </message>
+    <message>
+        <source>Check for program update on startup:</source>
+        <translation>Проверять обновление программы при запуске:</translation>
+    </message>
+    <message>
+        <source>Write debug log:</source>
+        <translation>Вести журнал отладки:</translation>
+    </message>
+    <message>
+        <source>Writing the debug log will work after restarting the program</source>
+        <translation>Запись журнала отладки начнётся после перезапуска программы</translation>
+    </message>
+    <message>
+        <source>Write drum samples:</source>
+        <translation>Записывать сэмплы ударных:</translation>
+    </message>
+    <message>
+        <source>Load last effect list on startup:</source>
+        <translation>Загружать последний список эффектов при запуске:</translation>
+    </message>
+    <message>
+        <source>Effect list changes:</source>
+        <translation>Изменения списка эффектов:</translation>
+    </message>
+    <message>
+        <source>Autosave</source>
+        <translation>Сохранять автоматически</translation>
+    </message>
+    <message>
+        <source>Ask save</source>
+        <translation>Спрашивать</translation>
+    </message>
+    <message>
+        <source>Don&apos;t save</source>
+        <translation>Не сохранять</translation>
+    </message>
+    <message>
+        <source>Read effects from folder:</source>
+        <translation>Чтение эффектов из папки:</translation>
+    </message>
+    <message>
+        <source>Read ZDL effects:</source>
+        <translation>Читать эффекты ZDL:</translation>
+    </message>
+    <message>
+        <source>Reading effects from a file will work after restarting the program</source>
+        <translation>Чтение эффектов из файлов начнёт работать после перезапуска программы</translation>
+    </message>
+    <message>
+        <source>Folder ZDL effects:</source>
+        <translation>Папка эффектов ZDL:</translation>
+    </message>
+    <message>
+        <source>Prefer effects from folder when reading from device:</source>
+        <translation>Предпочитать эффекты из папки при чтении из устройства:</translation>
+    </message>
+    <message>
+        <source>The changes will take effect after restarting the program</source>
+        <translation>Изменения вступят в силу после перезапуска программы</translation>
+    </message>
+    <message>
+        <source>Read ZD2 effects:</source>
+        <translation>Читать эффекты ZD2:</translation>
+    </message>
+    <message>
+        <source>Folder ZD2 effects:</source>
+        <translation>Папка эффектов ZD2:</translation>
+    </message>
+    <message>
+        <source>Replace type number:</source>
+        <translation>Заменять номер типа:</translation>
+    </message>
+    <message>
+        <source>Replace 0xC index:</source>
+        <translation>Заменять индекс 0xC:</translation>
     </message>
 </context>
 <context>
@@ -72,6 +938,13 @@
     </message>
 </context>
 <context>
+    <name>ThreadManager</name>
+    <message>
+        <source>Timeout expired</source>
+        <translation>Время ожидания истекло</translation>
+    </message>
+</context>
+<context>
     <name>TopToolBar</name>
     <message>
         <source>Connected</source>
@@ -87,21 +960,26 @@
     </message>
 </context>
 <context>
-    <name>main</name>
+    <name>UpdateMessageDialog</name>
     <message>
-        <source>Fatal error</source>
-        <translation>Критическая ошибка</translation>
+        <source>Question</source>
+        <translation>Вопрос</translation>
     </message>
     <message>
-        <source>Save effect list before exiting program?</source>
-        <translation>Сохранить список эффектов перед выходом из программы?</translation>
+        <source>More details on the website</source>
+        <translation>Подробнее на сайте</translation>
     </message>
-</context>
-<context>
-    <name>QObject</name>
     <message>
-        <source>File &quot;%1&quot; not found, reinstall application</source>
-        <translation>Файл &quot;%1&quot; не найден, переустановите приложение</translation>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -148,95 +1026,36 @@
     </message>
 </context>
 <context>
-    <name>ThreadManager</name>
+    <name>WriteDoubleProgressWindow</name>
     <message>
-        <source>Timeout expired</source>
-        <translation>Время ожидания истекло</translation>
+        <source>Write progress</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
     </message>
 </context>
 <context>
-    <name>Midi</name>
+    <name>WriteProgressWindow</name>
     <message>
-        <source>Check device: response time from the device has expired</source>
-        <translation>Проверка устройства: время ожидания ответа от устройства истекло</translation>
-    </message>
-    <message>
-        <source>Completed, reboot your device</source>
-        <translation>Готово, перезагрузите устройство</translation>
-    </message>
-    <message>
-        <source>Completed, reboot your device with factory reset</source>
-        <translation>Готово, перезагрузите устройство со сбросом к заводским настройкам</translation>
-    </message>
-    <message>
-        <source>Completed, restart your device</source>
-        <translation>Готово, перезапустите устройство</translation>
-    </message>
-    <message>
-        <source>Device is in unknown mode</source>
-        <translation>Устройство находится в неизвестном режиме</translation>
-    </message>
-    <message>
-        <source>Exit firmware update mode error</source>
-        <translation>Ошибка выхода из режима обновления прошивки</translation>
-    </message>
-    <message>
-        <source>Exit fs write error</source>
-        <translation>Ошибка завершения записи файловой системы</translation>
-    </message>
-    <message>
-        <source>Exit fw write error</source>
-        <translation>Ошибка завершения записи прошивки</translation>
-    </message>
-    <message>
-        <source>The response time from the device has expired</source>
-        <translation>Время ожидания ответа от устройства истекло</translation>
+        <source>Write progress</source>
+        <translation>Запись</translation>
     </message>
 </context>
 <context>
-    <name>EffectListFile</name>
+    <name>main</name>
     <message>
-        <source>Error: file not exist or permision denid</source>
-        <translation>Ошибка: файл не существует или доступ запрещён</translation>
+        <source>Fatal error</source>
+        <translation>Критическая ошибка</translation>
     </message>
     <message>
-        <source>Error: file not open or not created</source>
-        <translation>Ошибка: файл не открыт или не создан</translation>
+        <source>Save effect list before exiting program?</source>
+        <translation>Сохранить список эффектов перед выходом из программы?</translation>
     </message>
     <message>
-        <source>File json format error</source>
-        <translation>Ошибка формата JSON в файле</translation>
-    </message>
-</context>
-<context>
-    <name>EffectModel</name>
-    <message>
-        <source>Description</source>
-        <translation>Описание</translation>
-    </message>
-    <message>
-        <source>Lock</source>
-        <translation>Блокировка</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Название</translation>
-    </message>
-    <message>
-        <source>Select</source>
-        <translation>Выбор</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Размер</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Тип</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>Версия</translation>
+        <source>Save effect list before update program?</source>
+        <translation>Сохранить список эффектов перед обновлением программы?</translation>
     </message>
 </context>
 </TS>

@@ -117,7 +117,12 @@ QVariant TestDeviceFrames::call(QObject *target, const char *method, const QVari
 
 void TestDeviceFrames::selectDevice(int device, bool connected)
 {
-    item("deviceSelector")->setProperty("currentIndex", device);
+    QQuickItem *selector = item("deviceSelector");
+    // Models without a catalogue entry (the MS "+" series) are not in the selector.
+    if (device < selector->property("count").toInt())
+        selector->setProperty("currentIndex", device);
+    else
+        AppGlobalVaribles::instance()->setCurrentDeviceIndex(device);
     QCOMPARE(AppGlobalVaribles::instance()->currentDeviceIndex(), device);
     AppGlobalVaribles::instance()->setIsDeviceConnected(connected);
 }
