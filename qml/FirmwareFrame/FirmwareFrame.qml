@@ -19,7 +19,8 @@ Item {
     // The backend of the change; a test may put a stand-in here.
     property QtObject threadManager: ThreadManager
     property alias writeRun: writeRun
-    readonly property var targets: targetsOf(device)
+    // A model that cannot change its firmware offers nothing, whatever its family.
+    readonly property var targets: supported ? targetsOf(device) : []
     readonly property string resetFamily: resetFamilyOf(device)
 
     // Firmware the selected model may be changed into, by its family.

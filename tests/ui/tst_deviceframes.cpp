@@ -75,6 +75,11 @@ void TestDeviceFrames::initTestCase()
     QCOMPARE(m_engine->rootObjects().size(), 1);
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
     QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window));
+    // Wide enough for the experimental frame's row of buttons.
+    m_window->showNormal();
+    m_window->setMinimumSize(QSize(100, 100));
+    m_window->resize(1500, 900);
+    QTRY_COMPARE(m_window->width(), 1500);
     m_fake = FakeBackend::create(m_engine);
     QVERIFY(m_fake);
     m_firmware = item("firmwareFrame");

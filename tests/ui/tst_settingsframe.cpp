@@ -254,8 +254,10 @@ void TestSettingsFrame::restartNotices()
     QFETCH(QString, notice);
 
     // The folder switches are reachable only while reading from folders is on.
-    prepareStore({{"main/translatorIndex", 0}, {"main/" + key, storedOn}, {"main/readEffectsZdlFromFolder", true},
-                  {"main/readEffectsZd2FromFolder", key == "readEffectsZd2FromFolder" ? storedOn : true}});
+    QVariantMap stored{{"main/translatorIndex", 0}, {"main/readEffectsZdlFromFolder", true},
+                       {"main/readEffectsZd2FromFolder", true}};
+    stored.insert("main/" + key, storedOn);
+    prepareStore(stored);
     QVERIFY(open());
     QVERIFY(QmlDriver::click(item(control)));
     QCOMPARE(settings()->property(key.toUtf8()).toBool(), !storedOn);
