@@ -5,7 +5,11 @@
 #include "DeviceManager.h"
 #include "DrumManager.h"
 #include "EffectIconModel.h"
+#include "EffectManager.h"
 #include "Logger.h"
+#include "RadialBar.h"
+#include "ThreadManager.h"
+#include "Translator.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -13,11 +17,13 @@
 
 namespace {
 
+// The one instance of T, for every engine that asks (tests create several engines).
 template <typename T>
 void publish(T *object, const char *name)
 {
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-    qmlRegisterSingletonInstance<T>(name, 1, 0, name, object);
+    qmlRegisterSingletonType<T>(name, 1, 0, name,
+                                [](QQmlEngine *, QJSEngine *) -> QObject * { return T::instance(); });
 }
 
 void registerCompositeSingleton(const char *name)
@@ -41,6 +47,7 @@ void registerTypes()
                              "ReadAllPatchesProgressWindow", "DeviceModeDialog",
                              "UpdateMessageDialog"})
         registerCompositeSingleton(name);
+    qmlRegisterType<RadialBar>("RadialBar", 1, 0, "RadialBar");
     qmlRegisterType(QUrl(QStringLiteral("qrc:/qml/AppMainWindow/OS_Other/AppMainWindow.qml")),
                     "AppMainWindow", 1, 0, "AppMainWindow");
 }
@@ -49,9 +56,13 @@ void publishControllers()
 {
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
+    publish(EffectManager::instance(), "EffectManager");
     publish(DrumManager::instance(), "DrumManager");
     qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
     publish(CustomEffectManager::instance(), "CustomEffectManager");
+    publish(ThreadManager::instance(), "ThreadManager");
+    ThreadManager::instance()->startDeviceSearch();
+    publish(Translator::instance(), "Translator");
     publish(Logger::instance(), "Logger");
 }
 
