@@ -1,6 +1,6 @@
 // Writes a few well-formed inputs for each fuzz target into <folder>/<target>/.
 #include "IconRunLength.h"
-#include "effectfilefixtures.h"
+#include "EffectFileFixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "EffectPicture.h"
-#include "effectfilefixtures.h"
+#include "EffectFileFixtures.h"
 
 #include <QImage>
 #include <QtTest>

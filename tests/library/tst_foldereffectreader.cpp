@@ -4,7 +4,7 @@
 #include "EffectModel.h"
 #include "FolderEffectReader.h"
 #include "LibraryTables.h"
-#include "effectfilefixtures.h"
+#include "EffectFileFixtures.h"
 
 #include <QDir>
 #include <QImage>

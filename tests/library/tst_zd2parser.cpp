@@ -1,6 +1,6 @@
 #include "LibraryTables.h"
 #include "Zd2Parser.h"
-#include "effectfilefixtures.h"
+#include "EffectFileFixtures.h"
 
 #include <QtTest>
 

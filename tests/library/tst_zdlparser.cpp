@@ -1,7 +1,7 @@
 #include "EffectFileNaming.h"
 #include "LibraryTables.h"
 #include "ZdlParser.h"
-#include "effectfilefixtures.h"
+#include "EffectFileFixtures.h"
 
 #include <QtTest>
 

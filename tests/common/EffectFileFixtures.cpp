@@ -1,4 +1,4 @@
-#include "effectfilefixtures.h"
+#include "EffectFileFixtures.h"
 
 #include <QBuffer>
 #include <QImage>
