@@ -84,7 +84,7 @@ private slots:
             QTest::newRow(text) << QByteArray("Updater") << QByteArray(text);
         QTest::newRow("timeout") << QByteArray("ThreadManager") << QByteArray("Timeout expired");
         QTest::newRow("pedal silent") << QByteArray("Midi") << QByteArray("The response time from the device has expired");
-        QTest::newRow("list file") << QByteArray("EffectListFile") << QByteArray("File json format error");
+        QTest::newRow("list file") << QByteArray("EffectManager") << QByteArray("File json format error");
         QTest::newRow("missing data file") << QByteArray("QObject") << QByteArray(missingFileText);
     }
     void everyBackendMessageHasRussian()
