@@ -4,6 +4,8 @@
 
 class DeviceManager;
 class DeviceSearch;
+class EffectsReader;
+class EffectsWriter;
 class QThread;
 
 // The one door through which the user interface starts long work on the pedal:
@@ -23,9 +25,23 @@ public:
     // Asks the device search to stop after the scan in progress; never blocks.
     Q_INVOKABLE void stopDeviceSearch();
 
+    // Blocking: the normal-mode (or update-mode) write of the effect model to the pedal.
+    Q_INVOKABLE QString writeEffects();
+    // Blocking: marks in the effect model which effects the pedal carries.
+    Q_INVOKABLE QString readInstalledEffects();
+
 signals:
     void startDeviceSearchThreadSignal();
     void stopDeviceSearchThreadSignal();
+
+    void writeEffectsSignal();
+    void writeEffectsEndedSignal();
+    void writeProgressSignal(QString message, float completionPercent);
+    void writeDoubleProgressSignal(QString messageTop, float completionPercentTop, QString messageBottom,
+                                   float completionPercentBottom);
+    void readEffectsSignal();
+    void readEffectsEndedSignal();
+    void readProgressSignal(QString message, float completionPercent);
 
 private:
     // Ends the search thread for good, after the scan in progress.
@@ -34,4 +50,8 @@ private:
     QThread *m_deviceSearchThread = nullptr;
     DeviceSearch *m_deviceSearch = nullptr;
     DeviceManager *m_deviceManager = nullptr;
+    QThread *m_effectsWriterThread = nullptr;
+    EffectsWriter *m_effectsWriter = nullptr;
+    QThread *m_effectsReaderThread = nullptr;
+    EffectsReader *m_effectsReader = nullptr;
 };
