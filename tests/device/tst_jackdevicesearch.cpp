@@ -1,12 +1,13 @@
 // The device search on the real MIDI path: the program's own classes find the
 // stompvault-pedal-sim program through RtMidi and a private JACK server, at real
 // timing, as they would find a pedal on USB.
+#include "AppGlobalVaribles.h"
 #include "Device.h"
 #include "DeviceManager.h"
 #include "DeviceSearch.h"
 #include "Midi.h"
 #include "MidiPortLayer.h"
-#include "AppGlobalVaribles.h"
+#include "SimulatorIdentity.h"
 #include "ThreadManager.h"
 #include "jackfixture.h"
 #include "logcapture.h"
@@ -124,7 +125,7 @@ private slots:
         clock.start();
         while (!ports->takeMessage(reply) && clock.elapsed() < 2000)
             QThread::msleep(10);
-        QCOMPARE(reply.size(), std::size_t(15));
+        QCOMPARE(reply.size(), std::size_t(15 + SimulatorIdentity::tag().size()));
         QCOMPARE(int(reply[8]), 0x0E);
         ports->closeInputPort();
         ports->closeOutputPort();
