@@ -1,13 +1,16 @@
 // The device search on the real MIDI path: the program's own classes find the
 // stompvault-pedal-sim program through RtMidi and a private JACK server, at real
 // timing, as they would find a pedal on USB.
+#include "AppGlobalVaribles.h"
 #include "Device.h"
 #include "DeviceManager.h"
 #include "DeviceSearch.h"
+#include "Midi.h"
 #include "MidiPortLayer.h"
 #include "SimulatorIdentity.h"
 #include "ThreadManager.h"
 #include "jackfixture.h"
+#include "logcapture.h"
 
 #include <QtTest>
 
@@ -19,11 +22,14 @@ class TestJackDeviceSearch : public QObject
 
     // One search period, plus the scan itself (three exchanges) on a busy machine.
     static constexpr int searchPeriod = DeviceSearch::interval + 1500;
+    // Other test programs share the two cores; a scan may take longer then.
+    static constexpr int loadedWait = 3 * searchPeriod;
 
 private slots:
     void initTestCase()
     {
         QString error;
+        QVERIFY(LogCapture::enable());
         QVERIFY2(m_jack.start(&error), qPrintable(error));
         QVERIFY(QFile::exists(PedalSimProcess::programPath()));
         m_threads = std::make_unique<ThreadManager>();
@@ -54,30 +60,46 @@ private slots:
         record->setIsNormalMode(mode != QLatin1String("normal"));
         QSignalSpy listChanged(DeviceManager::instance(), &DeviceManager::deviceListChanged);
 
+        LogCapture log;
         PedalSimProcess pedal;
         QString error;
         QVERIFY2(pedal.start({QStringLiteral("--model"), model, QStringLiteral("--mode"), mode}, &error),
                  qPrintable(error));
-        QTRY_VERIFY_WITH_TIMEOUT(record->isConnected(), searchPeriod);
+        QTRY_VERIFY2_WITH_TIMEOUT(record->isConnected(), qPrintable(log.lines().join('\n')), loadedWait);
         QCOMPARE(listChanged.count(), 1);
         QCOMPARE(listChanged.at(0).at(0).toInt(), number);
         QCOMPARE(record->isNormalMode(), mode == QLatin1String("normal"));
 
         pedal.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!record->isConnected(), searchPeriod);
+        QTRY_VERIFY_WITH_TIMEOUT(!record->isConnected(), loadedWait);
     }
 
-    // Large SysEx messages pass the virtual ports both ways.
-    void bigMessagesPass()
+    // Commands over the virtual ports, and a SysEx message of flash-block size.
+    void linkAndBigMessages()
     {
+        // Only this test talks to the pedal: the search is stopped before it appears.
+        m_threads->stopDeviceSearch();
+        QTest::qWait(DeviceSearch::interval);
         PedalSimProcess pedal;
         QString error;
         QVERIFY2(pedal.start({QStringLiteral("--model"), QStringLiteral("B1 Four"), QStringLiteral("--client-name"),
                               QStringLiteral("ZOOM Bench")},
                              &error),
                  qPrintable(error));
-        m_threads->stopDeviceSearch();
-        QTest::qWait(DeviceSearch::interval);
+
+        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::B1_Four);
+
+        // The link itself on the real path: find the pedal, ask its mode, PC mode on.
+        {
+            Midi midi;
+            QCOMPARE(midi.openPorts(), Midi::ok);
+            QCOMPARE(midi.checkNormalMode(), Midi::ok);
+            QCOMPARE(midi.checkUpdateMode(), QStringLiteral("SwitchToUpdateMode"));
+            QCOMPARE(midi.onPcMode(), Midi::ok);
+            QCOMPARE(midi.offPcMode(), Midi::ok);
+            QCOMPARE(midi.closePorts(), Midi::ok);
+        }
+
         auto ports = MidiPortLayer::create();
         ports->lookForPedalPorts();
         int in = -1, out = -1;
@@ -103,7 +125,7 @@ private slots:
         MidiMessage reply;
         QElapsedTimer clock;
         clock.start();
-        while (!ports->takeMessage(reply) && clock.elapsed() < 2000)
+        while (!ports->takeMessage(reply) && clock.elapsed() < loadedWait)
             QThread::msleep(10);
         QCOMPARE(reply.size(), std::size_t(15 + SimulatorIdentity::tag().size()));
         QCOMPARE(int(reply[8]), 0x0E);
