@@ -343,6 +343,68 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
+    <name>EffectsReader</name>
+    <message>
+        <source>Preparation</source>
+        <translation>Подготовка</translation>
+    </message>
+</context>
+<context>
+    <name>EffectsWriter</name>
+    <message>
+        <source>These effects come from the built-in demonstration library. Its files are synthetic and could leave a real pedal unusable, so they are only written to the simulated pedal. Nothing was sent to the device.</source>
+        <translation>Эти эффекты взяты из встроенной демонстрационной библиотеки. Её файлы синтетические и могут вывести настоящую педаль из строя, поэтому они записываются только в симулятор педали. В устройство ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>Writing file: %1</source>
+        <translation>Запись файла: %1</translation>
+    </message>
+    <message>
+        <source>Total progress: %1 of %2</source>
+        <translation>Общий прогресс: %1 из %2</translation>
+    </message>
+    <message>
+        <source>Preparation</source>
+        <translation>Подготовка</translation>
+    </message>
+    <message>
+        <source>Total progress:</source>
+        <translation>Общий прогресс:</translation>
+    </message>
+    <message>
+        <source>Device is not in normal mode, end write</source>
+        <translation>Устройство не в обычном режиме, запись прекращена</translation>
+    </message>
+    <message>
+        <source>Updating FLST_SEQ.ZT2</source>
+        <translation>Обновление FLST_SEQ.ZT2</translation>
+    </message>
+    <message>
+        <source>Deleting file: %1</source>
+        <translation>Удаление файла: %1</translation>
+    </message>
+    <message>
+        <source>Deleting completed</source>
+        <translation>Удаление завершено</translation>
+    </message>
+    <message>
+        <source>Writing files</source>
+        <translation>Запись файлов</translation>
+    </message>
+    <message>
+        <source>Cannot open file: %1</source>
+        <translation>Не удаётся открыть файл: %1</translation>
+    </message>
+    <message>
+        <source>Writing completed</source>
+        <translation>Запись завершена</translation>
+    </message>
+    <message>
+        <source>Writing effects in firmware update mode is not available yet; restart the device in normal mode</source>
+        <translation>Запись эффектов в режиме обновления прошивки пока недоступна; перезапустите устройство в обычном режиме</translation>
+    </message>
+</context>
+<context>
     <name>ExperimentalFrame</name>
     <message>
         <source>No supported for this device</source>
@@ -734,6 +796,30 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>No answer from device - close File 2</source>
         <translation>Нет ответа от устройства - закрытие файла 2</translation>
+    </message>
+    <message>
+        <source>Parsing FLST_SEQ.ZT2</source>
+        <translation>Разбор FLST_SEQ.ZT2</translation>
+    </message>
+    <message>
+        <source>Reading file information</source>
+        <translation>Чтение сведений о файлах</translation>
+    </message>
+    <message>
+        <source>Import installed effects completed</source>
+        <translation>Импорт установленных эффектов завершён</translation>
+    </message>
+    <message>
+        <source>Error request current patch number</source>
+        <translation>Ошибка запроса номера текущего патча</translation>
+    </message>
+    <message>
+        <source>Start importing installed effects</source>
+        <translation>Начало импорта установленных эффектов</translation>
+    </message>
+    <message>
+        <source>Import installed effects</source>
+        <translation>Импорт установленных эффектов</translation>
     </message>
 </context>
 <context>
