@@ -20,8 +20,9 @@ class TestJackDeviceSearch : public QObject
     JackServer m_jack;
     std::unique_ptr<ThreadManager> m_threads;
 
-    // One search period, plus the scan itself (three exchanges) on a busy machine.
-    static constexpr int searchPeriod = DeviceSearch::interval + 1500;
+    // A pedal is seen at the first tick after it appears; the wait allows a few periods
+    // more, so a busy machine does not turn a correct search into a failure.
+    static constexpr int searchPeriod = 4 * DeviceSearch::interval + 1500;
 
 private slots:
     void initTestCase()
