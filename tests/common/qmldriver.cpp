@@ -5,6 +5,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
 
@@ -16,6 +17,7 @@ void registerAll()
     if (done)
         return;
     done = true;
+    QQuickStyle::setStyle(QStringLiteral("Universal")); // as the program does
     QmlRegistration::registerTypes();
     QmlRegistration::publishControllers();
 }
