@@ -1,0 +1,43 @@
+#include "EffectLibrarySet.h"
+
+#include "EffectModel.h"
+#include "EffectProxyModel.h"
+#include "EffectProxyTableModel.h"
+#include "Filter.h"
+#include "FilterModel.h"
+#include "FilterProxyModel.h"
+
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
+
+EffectLibrarySet::EffectLibrarySet(QObject *owner)
+    : effectModel(new EffectModel(owner)),
+      effectFiltredByDeviceProxyModel(new EffectProxyModel(owner)),
+      effectFiltredByDeviceAndTypeProxyModel(new EffectProxyModel(owner)),
+      effectFilteredByDeviceAndTypeTableProxyModel(new EffectProxyTableModel(owner)),
+      filterDeviceModel(new FilterModel(owner)),
+      filterTypeModel(new FilterModel(owner)),
+      filterFiltredByTypeModel(new FilterProxyModel(owner)),
+      m_owner(owner)
+{
+}
+
+void EffectLibrarySet::wireProxies()
+{
+    effectFiltredByDeviceProxyModel->setSourceModel(effectModel);
+    effectFiltredByDeviceProxyModel->setFilter(filterDeviceModel, EffectModel::DevicesContainRole);
+    effectFiltredByDeviceAndTypeProxyModel->setSourceModel(effectFiltredByDeviceProxyModel);
+    effectFiltredByDeviceAndTypeProxyModel->setFilter(filterTypeModel, EffectModel::TypeRole);
+    effectFilteredByDeviceAndTypeTableProxyModel->setSourceModel(effectFiltredByDeviceAndTypeProxyModel);
+    filterFiltredByTypeModel->setSourceModel(filterTypeModel);
+
+    // One proxy per type row, so the vector index equals the type row's number.
+    for (int row = 0; row < filterTypeModel->rowCount(); ++row) {
+        auto *proxy = new QSortFilterProxyModel(m_owner);
+        proxy->setSourceModel(effectFiltredByDeviceProxyModel);
+        proxy->setFilterRole(EffectModel::TypeRole);
+        proxy->setFilterRegularExpression(
+            QRegularExpression(QStringLiteral("^") + filterTypeModel->filterAt(row)->name() + QStringLiteral("$")));
+        effectFiltredByTypeModels.append(proxy);
+    }
+}

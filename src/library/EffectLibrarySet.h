@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QMap>
+#include <QVector>
+
+class EffectModel;
+class EffectProxyModel;
+class EffectProxyTableModel;
+class FilterModel;
+class FilterProxyModel;
+class QObject;
+class QSortFilterProxyModel;
+
+using EffectIndexHash = QHash<quint32, int>;
+using EffectInDeviceFileNameHash = QHash<QString, int>;
+// Generation byte -> (file name -> file bytes) of effects the pedal lists but the library lacks.
+using FlstUnknownEffects = QMap<quint8, QMap<QString, QByteArray>>;
+
+// Everything the library holds for one effect generation: the effect table
+// model, the filter lists, the proxy chain on top and the lookup tables used
+// when the pedal's installed effects are matched against the library.
+struct EffectLibrarySet
+{
+    // Creates the empty models, all owned by `owner`.
+    explicit EffectLibrarySet(QObject *owner);
+
+    // Connects the proxies to the models; run once the filter rows exist.
+    void wireProxies();
+
+    EffectModel *effectModel;
+    EffectProxyModel *effectFiltredByDeviceProxyModel;
+    EffectProxyModel *effectFiltredByDeviceAndTypeProxyModel;
+    EffectProxyTableModel *effectFilteredByDeviceAndTypeTableProxyModel;
+    QVector<QSortFilterProxyModel *> effectFiltredByTypeModels;
+    FilterModel *filterDeviceModel;
+    FilterModel *filterTypeModel;
+    FilterProxyModel *filterFiltredByTypeModel;
+    EffectIndexHash effectIndexHash;
+    EffectInDeviceFileNameHash effectInDeviceFileNameHash;
+    FlstUnknownEffects flstUnknownEffects;
+
+private:
+    QObject *m_owner;
+};

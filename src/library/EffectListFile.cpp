@@ -1,0 +1,175 @@
+#include "EffectListFile.h"
+
+#include "EffectLibrarySet.h"
+#include "EffectModel.h"
+#include "FilterModel.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+
+namespace {
+
+// Larger files are no effect list; they are not read into memory.
+constexpr qint64 maxListFileBytes = 64 * 1024 * 1024;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("EffectManager", text);
+}
+
+bool present(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return !value.isUndefined() && !value.isNull();
+}
+
+QJsonObject filterStates(const FilterModel *filters)
+{
+    QJsonObject states;
+    for (int row = 0; row < filters->rowCount(); ++row) {
+        const QModelIndex index = filters->index(row);
+        states.insert(filters->data(index, FilterModel::NameRole).toString(),
+                      QJsonObject{{QStringLiteral("Checked"), filters->data(index, FilterModel::CheckedRole).toBool()}});
+    }
+    return states;
+}
+
+// Every check of the document; the text of the first failure, empty when it is a usable list.
+QString checkDocument(const QJsonObject &root, quint8 generation)
+{
+    if (!present(root, "FileVersion"))
+        return tr("File format error: FileVerison not found");
+    const QString version = root.value(QLatin1String("FileVersion")).toString();
+    int fileGeneration = 0;
+    if (version == QLatin1String("2.0")) {
+        if (!present(root, "EffectGeneration"))
+            return tr("File format error: EffectGeneration not found");
+        fileGeneration = root.value(QLatin1String("EffectGeneration")).toInt();
+        if (fileGeneration != 1 && fileGeneration != 2)
+            return tr("File format error: EffectGeneration not supported");
+    } else if (version == QLatin1String("1.0")) {
+        if (!present(root, "ZdlVersion"))
+            return tr("File format error: ZdlVersion not found");
+        if (root.value(QLatin1String("ZdlVersion")).toString() != QLatin1String("1"))
+            return tr("File format error: ZdlVersion not supported");
+        fileGeneration = 1;
+    } else {
+        return tr("File format error: vesion not supported");
+    }
+    if (!present(root, "FilterDevices"))
+        return tr("File format error: FilterDevices not found");
+    if (!present(root, "FilterTypes"))
+        return tr("File format error: FilterTypes not found");
+    if (!present(root, "Effects"))
+        return tr("File format error: Effects not found");
+    if (fileGeneration != generation)
+        return tr("The file contains a effect list of %1 generation effects, but the selected device is with %2 generation of effects")
+            .arg(fileGeneration)
+            .arg(generation);
+    return {};
+}
+
+}
+
+namespace EffectListFile {
+
+bool isLegacyList(const QString &localPath)
+{
+    const int dot = localPath.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && localPath.mid(dot + 1) == QLatin1String("lst");
+}
+
+QString save(const QString &localPath, quint8 generation, const EffectLibrarySet &set, bool withFolderEffects)
+{
+    QFile file(localPath);
+    if (localPath.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return tr("Error: file not open or not created");
+
+    QJsonObject root{{QStringLiteral("FileVersion"), QStringLiteral("2.0")},
+                     {QStringLiteral("EffectGeneration"), int(generation)}};
+    root.insert(QStringLiteral("FilterDevices"), filterStates(set.filterDeviceModel));
+    root.insert(QStringLiteral("FilterTypes"), filterStates(set.filterTypeModel));
+
+    QJsonObject effects;
+    QJsonObject folderEffects;
+    const EffectModel *model = set.effectModel;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row);
+        const bool checked = model->data(index, EffectModel::CheckedRole).toBool();
+        const bool locked = model->data(index, EffectModel::LockedRole).toBool();
+        if (!checked && !locked)
+            continue;
+        const QJsonObject state{{QStringLiteral("Checked"), checked}, {QStringLiteral("Locked"), locked}};
+        if (model->data(index, EffectModel::IsFromResourceRole).toBool())
+            effects.insert(model->data(index, EffectModel::NameRole).toString(), state);
+        else
+            folderEffects.insert(model->data(index, EffectModel::CurrentEffectFileNameRole).toString(), state);
+    }
+    root.insert(QStringLiteral("Effects"), effects);
+    if (withFolderEffects)
+        root.insert(QStringLiteral("EffectsFromFolder"), folderEffects);
+
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    file.close();
+    return QStringLiteral("Ok");
+}
+
+QString readJson(const QString &localPath, quint8 generation, EffectModel *model)
+{
+    QFile file(localPath);
+    if (localPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return tr("Error: file not exist or permision denid");
+    if (file.size() > maxListFileBytes)
+        return tr("File json format error");
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return tr("File json format error");
+
+    const QJsonObject root = document.object();
+    const QString failure = checkDocument(root, generation);
+    if (!failure.isEmpty())
+        return failure;
+
+    const QJsonObject effects = root.value(QLatin1String("Effects")).toObject();
+    const QJsonObject folderEffects = root.value(QLatin1String("EffectsFromFolder")).toObject();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row);
+        const bool fromResource = model->data(index, EffectModel::IsFromResourceRole).toBool();
+        const QString key = model->data(index, fromResource ? EffectModel::NameRole
+                                                             : EffectModel::CurrentEffectFileNameRole).toString();
+        const QJsonObject &states = fromResource ? effects : folderEffects;
+        if (!states.contains(key))
+            continue;
+        const QJsonObject state = states.value(key).toObject();
+        // "available" first: a listed effect is taken even when the selected pedal
+        // cannot take it; the next recount decides that again.
+        model->setData(index, true, EffectModel::AvailableRole);
+        model->setData(index, state.value(QLatin1String("Checked")).toBool(false), EffectModel::CheckedRole);
+        model->setData(index, state.value(QLatin1String("Locked")).toBool(false), EffectModel::LockedRole);
+    }
+    return QStringLiteral("Ok");
+}
+
+QString readLegacy(const QString &localPath, EffectModel *model, const QStringList &legacyNames)
+{
+    const QSettings list(localPath, QSettings::IniFormat);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row);
+        const int position = legacyNames.indexOf(model->data(index, EffectModel::NameRole).toString()) + 1;
+        if (position == 0)
+            continue;
+        const bool checked = list.value(QStringLiteral("effects/%1").arg(position), false).toBool();
+        model->setData(index, checked, EffectModel::CheckedRole);
+        model->setData(index, false, EffectModel::LockedRole);
+    }
+    return QStringLiteral("Ok");
+}
+
+}

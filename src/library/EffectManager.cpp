@@ -1,0 +1,115 @@
+#include "EffectManager.h"
+
+#include "AppGlobalVaribles.h"
+#include "EffectCatalogue.h"
+#include "EffectModel.h"
+#include "EffectProxyModel.h"
+#include "EffectProxyTableModel.h"
+#include "FilterModel.h"
+#include "FilterProxyModel.h"
+#include "LegacyEffectNames.h"
+#include "LibraryTables.h"
+
+#include <QSettings>
+#include <QSortFilterProxyModel>
+
+EffectCataloguePaths EffectCataloguePaths::builtIn()
+{
+    return {QStringLiteral(":/effects_zdl/effects_zdl.json"), QStringLiteral(":/effects_zdl/dependencies_zdl.json"),
+            QStringLiteral(":/effects_zd2/effects_zd2.json"), QStringLiteral(":/effects_zd2/common_zd2.json")};
+}
+
+EffectManager *EffectManager::instance()
+{
+    static EffectManager *const object = new EffectManager(EffectCataloguePaths::builtIn());
+    return object;
+}
+
+EffectManager::EffectManager(const EffectCataloguePaths &paths, QObject *parent)
+    : QObject(parent),
+      m_typeNumberByTypeName(LibraryTables::typeNumberByTypeName()),
+      m_typeNameByDeviceType(LibraryTables::typeNameByDeviceType()),
+      m_typeNameByZdlTypeNumber(LibraryTables::typeNameByZdlTypeNumber()),
+      m_defaultZicSize(defaultZicByteSize),
+      m_zdl(this),
+      m_zd2(this),
+      m_legacyEffectNames(LegacyEffectNames::all()),
+      m_current(&m_zd2)
+{
+    loadGeneration(m_zdl, paths.effectsZdl);
+    EffectCatalogue::loadDependencyFiles(paths.dependenciesZdl, m_zdl.effectModel);
+    m_zdl.wireProxies();
+
+    loadGeneration(m_zd2, paths.effectsZd2);
+    EffectCatalogue::loadCommonFiles(paths.commonZd2, m_zd2.effectModel);
+    m_zd2.wireProxies();
+
+    // Effect files from the user's folders are read once, at start-up.
+    const QSettings *settings = AppGlobalVaribles::instance()->settings();
+    if (settings->value(QStringLiteral("main/readEffectsZdlFromFolder"), false).toBool() && readEffectsFromFolder(1))
+        m_zdl.filterDeviceModel->addFilter(LibraryTables::fromFolderName());
+    if (settings->value(QStringLiteral("main/readEffectsZd2FromFolder"), false).toBool() && readEffectsFromFolder(2))
+        m_zd2.filterDeviceModel->addFilter(LibraryTables::fromFolderName());
+
+    changeEffectModel();
+
+    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    connect(globals, &AppGlobalVaribles::currentEffectGenerationChanged, this, &EffectManager::changeEffectModel);
+    connect(globals, &AppGlobalVaribles::writeShrinkedEffectsChanged, this, &EffectManager::recountCheckedEffectsPageSize);
+    connect(globals, &AppGlobalVaribles::checkForNewerVersionOfEffectsChanged, this,
+            &EffectManager::recountCheckedEffectsPageSize);
+    connect(globals, &AppGlobalVaribles::checkForSmallerSizeEffectsChanged, this,
+            &EffectManager::recountCheckedEffectsPageSize);
+    connect(this, &EffectManager::effectModelChanged, this, &EffectManager::recountCheckedEffectsPageSize);
+}
+
+void EffectManager::loadGeneration(EffectLibrarySet &set, const QString &effectsCatalogue)
+{
+    const quint8 generation = &set == &m_zdl ? 1 : 2;
+    EffectCatalogue::loadEffects(effectsCatalogue, set);
+    for (const QString &name : LibraryTables::deviceFilterNames(generation))
+        set.filterDeviceModel->addFilter(name);
+    const QStringList types = LibraryTables::typeFilterNames(generation);
+    for (int number = 0; number < types.size(); ++number)
+        set.filterTypeModel->addFilter(types.at(number), number);
+}
+
+bool EffectManager::readEffectsFromFolder(quint8 generation)
+{
+    // Effect files from folders are not read by this build; the library holds
+    // only its built-in effects, and the device filter gets no "From folder" row.
+    Q_UNUSED(generation)
+    return false;
+}
+
+EffectLibrarySet *EffectManager::librarySet(quint8 generation) const
+{
+    return const_cast<EffectLibrarySet *>(generation == 1 ? &m_zdl : &m_zd2);
+}
+
+QList<QObject *> EffectManager::effectFiltredByTypeModelList() const
+{
+    QList<QObject *> list;
+    for (QSortFilterProxyModel *proxy : m_current->effectFiltredByTypeModels)
+        list.append(proxy);
+    return list;
+}
+
+void EffectManager::changeEffectModel()
+{
+    // Generation 2 also before a pedal model is selected (generation 0).
+    m_current = librarySet(AppGlobalVaribles::instance()->currentEffectGeneration());
+    emit filterFiltredByTypeModelChanged();
+    emit effectFiltredByTypeModelsChanged();
+    emit effectFilteredByDeviceAndTypeTableProxyModelChanged();
+    emit effectFiltredByDeviceAndTypeProxyModelChanged();
+    emit filterTypeModelChanged();
+    emit filterDeviceModelChanged();
+    emit effectModelChanged();
+}
+
+void EffectManager::recountCheckedEffectsPageSize()
+{
+    m_current->effectModel->recount();
+    emit checkedEffectsPageSizeChanged();
+}

@@ -1,0 +1,87 @@
+// Effect-list files and path helpers of the effects frame.
+#include "EffectManager.h"
+
+#include "AppGlobalVaribles.h"
+#include "EffectListFile.h"
+#include "EffectModel.h"
+#include "LibraryPaths.h"
+
+#include <QSettings>
+#include <QUrl>
+
+namespace {
+
+QString localPathOf(const QString &url)
+{
+    return QUrl(url).toLocalFile();
+}
+
+}
+
+QString EffectManager::saveEffectListToFile(QString fileName, uchar generation)
+{
+    const QString key = generation == 1 ? QStringLiteral("main/readEffectsZdlFromFolder")
+                                        : QStringLiteral("main/readEffectsZd2FromFolder");
+    const bool withFolderEffects = AppGlobalVaribles::instance()->settings()->value(key, false).toBool();
+    return EffectListFile::save(localPathOf(fileName), generation, *librarySet(generation), withFolderEffects);
+}
+
+QString EffectManager::readEffectListFromFile(QString fileName, uchar generation)
+{
+    const QString path = localPathOf(fileName);
+    const QString result = EffectListFile::isLegacyList(path)
+                               ? EffectListFile::readLegacy(path, m_current->effectModel, m_legacyEffectNames)
+                               : EffectListFile::readJson(path, generation, librarySet(generation)->effectModel);
+    if (result == QLatin1String("Ok"))
+        emit filterLoadFromFile();
+    return result;
+}
+
+void EffectManager::clearEffectList(uchar generation, EffectManager::Action effectAction)
+{
+    EffectModel *model = librarySet(generation)->effectModel;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row);
+        model->setData(index, false, EffectModel::VersionUpdateAvailableRole);
+        model->setData(index, false, EffectModel::SmallSizeUpdateAvailableRole);
+        model->setData(index, QString(), EffectModel::VersionInDeviceRole);
+        model->setData(index, 0u, EffectModel::ByteSizeInDeviceRole);
+        model->setData(index, 0u, EffectModel::PageSizeInDeviceRole);
+        model->setData(index, false, EffectModel::CheckedRole);
+        model->setData(index, false, EffectModel::LockedRole);
+        model->setData(index, int(effectAction), EffectModel::ActionRole);
+    }
+    model->setCheckedEffectsPageSizeOnline(0);
+    model->setForUploadEffectsCountOnline(0);
+    model->setForUploadEffectsPageSizeOnline(0);
+    model->setForDeleteEffectsCountOnline(0);
+    model->setForDeleteEffectsPageSizeOnline(0);
+    model->setForUpdateEffectsCountOnline(0);
+    model->setForUpdateEffectsPageSizeDeltaOnline(0);
+    recountCheckedEffectsPageSize();
+}
+
+QString EffectManager::getFileNameFromFullPath(QString filePath)
+{
+    return LibraryPaths::fileNameFromFullPath(filePath);
+}
+
+QString EffectManager::getFullFileNameFromUrl(QString filePath)
+{
+    return LibraryPaths::fullFileNameFromUrl(filePath);
+}
+
+QString EffectManager::getPathFromFullFileName(QString fileName)
+{
+    return fileName;
+}
+
+QString EffectManager::checkFolderExist(QString filePath)
+{
+    return LibraryPaths::existingFolderUrl(filePath);
+}
+
+bool EffectManager::checkFileExist(QString filePath)
+{
+    return LibraryPaths::fileExists(filePath);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// Fixed tables of the effect library.
+namespace LibraryTables {
+
+// Type name -> type number written to second-generation pedals.
+QHash<QString, quint8> typeNumberByTypeName();
+// Upper-case type word inside a ZD2 file -> type name.
+QHash<QString, QString> typeNameByDeviceType();
+// Type number inside a ZDL file -> type name.
+QHash<int, QString> typeNameByZdlTypeNumber();
+
+// Rows of the device and type filter lists of each generation.
+QStringList deviceFilterNames(quint8 generation);
+QStringList typeFilterNames(quint8 generation);
+
+// Device filter rows for effects of no known model and for effects read from a folder.
+QString otherDevicesName();
+QString fromFolderName();
+
+}

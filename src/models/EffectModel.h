@@ -1,0 +1,193 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QMap>
+#include <QVector>
+
+class BaseFile;
+class Effect;
+class EffectDependencieFile;
+class EffectFile;
+
+// The effects of one generation as a list model, and the bookkeeping of a
+// write: every check, uncheck and action change keeps the page and file
+// counters current, so that they always match what recount() would compute.
+class EffectModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int allEffectsCount READ allEffectsCount WRITE setAllEffectsCount NOTIFY allEffectsCountChanged)
+    Q_PROPERTY(int checkedEffectsCount READ checkedEffectsCount WRITE setCheckedEffectsCount NOTIFY checkedEffectsCountChanged)
+    Q_PROPERTY(uint dependenciesFilesCount READ dependenciesFilesCount WRITE setDependenciesFilesCount NOTIFY dependenciesFilesCountChanged)
+    Q_PROPERTY(uint otherFilesInFsCountOnline READ otherFilesInFsCountOnline WRITE setOtherFilesInFsCountOnline NOTIFY otherFilesInFsCountOnlineChanged)
+    Q_PROPERTY(int checkedEffectsPageSize READ checkedEffectsPageSize WRITE setCheckedEffectsPageSize NOTIFY checkedEffectsPageSizeChanged)
+    Q_PROPERTY(int checkedEffectsPageSizeOnline READ checkedEffectsPageSizeOnline WRITE setCheckedEffectsPageSizeOnline NOTIFY checkedEffectsPageSizeOnlineChanged)
+    Q_PROPERTY(int forUploadEffectsCountOnline READ forUploadEffectsCountOnline WRITE setForUploadEffectsCountOnline NOTIFY forUploadEffectsCountOnlineChanged)
+    Q_PROPERTY(int forUploadEffectsPageSizeOnline READ forUploadEffectsPageSizeOnline WRITE setForUploadEffectsPageSizeOnline NOTIFY forUploadEffectsPageSizeOnlineChanged)
+    Q_PROPERTY(int forDeleteEffectsCountOnline READ forDeleteEffectsCountOnline WRITE setForDeleteEffectsCountOnline NOTIFY forDeleteEffectsCountOnlineChanged)
+    Q_PROPERTY(int forDeleteEffectsPageSizeOnline READ forDeleteEffectsPageSizeOnline WRITE setForDeleteEffectsPageSizeOnline NOTIFY forDeleteEffectsPageSizeOnlineChanged)
+    Q_PROPERTY(int forUpdateEffectsCountOnline READ forUpdateEffectsCountOnline WRITE setForUpdateEffectsCountOnline NOTIFY forUpdateEffectsCountOnlineChanged)
+    Q_PROPERTY(int forUpdateEffectsPageSizeDeltaOnline READ forUpdateEffectsPageSizeDeltaOnline WRITE setForUpdateEffectsPageSizeDeltaOnline NOTIFY forUpdateEffectsPageSizeDeltaOnlineChanged)
+
+public:
+    enum Roles {
+        NameRole = Qt::UserRole + 1, // 257
+        TypeRole,
+        TypeNumberRole,
+        IconFileRole,
+        IconFileUrlRole,
+        DescriptionRole,
+        DescriptionEngRole,
+        DescriptionRusRole,
+        DescriptionChsRole,
+        DevicesContainRole, // 266
+        CheckedRole,
+        LockedRole,
+        CheckedEffectsCountRole,
+        DependenciesFilesCountRole,
+        OtherFilesInFsCountOnlineRole,
+        CheckedEffectsPageSizeRole,
+        CheckedEffectsPageSizeOnlineRole,
+        ForUploadEffectsCountOnlineRole,
+        ForUploadEffectsPageSizeOnlineRole,
+        ForDeleteEffectsCountOnlineRole,
+        ForDeleteEffectsPageSizeOnlineRole,
+        ForUpdateEffectsCountOnlineRole,
+        ForUpdateEffectsPageSizeDeltaOnlineRole,
+        EffectPageSizeWithDependenciesRole, // 280
+        IsFromResourceRole,
+        AvailableRole,
+        FileNameInDeviceRole,
+        VersionInDeviceRole,
+        ByteSizeInDeviceRole,
+        PageSizeInDeviceRole,
+        VersionUpdateAvailableRole,
+        SmallSizeUpdateAvailableRole,
+        SkipVersionUpdateRole,
+        SkipSmallSizeUpdateRole, // 290
+        CurrentEffectFileNumberRole,
+        CurrentEffectFileNameRole,
+        CurrentEffectFileVersionRole,
+        CurrentEffectFilePageSizeRole,
+        ActionRole,
+        DisplayRole, // 296
+        FirstRole = NameRole,
+        LastRole = DisplayRole
+    };
+    Q_ENUM(Roles)
+
+    explicit EffectModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void appendEffect(Effect *effect);
+    Effect *effect(int row) const;
+    const QVector<Effect *> &effects() const { return m_effects; }
+
+    void setDependencyFile(const QString &inDeviceFileName, EffectDependencieFile *file);
+    EffectDependencieFile *dependencyFile(const QString &inDeviceFileName) const;
+    QMap<QString, EffectDependencieFile *> dependencyFiles() const { return m_dependencyFiles; }
+    void setCommonFile(const QString &inDeviceFileName, BaseFile *file);
+    BaseFile *commonFile(const QString &inDeviceFileName) const;
+    QMap<QString, BaseFile *> commonFiles() const { return m_commonFiles; }
+
+    // The chosen file of the effect in that row; null for an invalid row.
+    EffectFile *currentEffectFile(int row) const;
+
+    // Chooses every effect's file for the selected pedal model and recomputes all counters.
+    void recount();
+
+    // True when both versions are numbers once their dots are removed and the library one is greater.
+    static bool isNewerVersion(const QString &libraryVersion, const QString &deviceVersion);
+
+    int allEffectsCount() const { return m_allEffectsCount; }
+    int checkedEffectsCount() const { return m_checkedEffectsCount; }
+    uint dependenciesFilesCount() const { return m_dependenciesFilesCount; }
+    uint otherFilesInFsCountOnline() const { return m_otherFilesInFsCountOnline; }
+    int checkedEffectsPageSize() const { return m_checkedEffectsPageSize; }
+    int checkedEffectsPageSizeOnline() const { return m_checkedEffectsPageSizeOnline; }
+    int forUploadEffectsCountOnline() const { return m_forUploadEffectsCountOnline; }
+    int forUploadEffectsPageSizeOnline() const { return m_forUploadEffectsPageSizeOnline; }
+    int forDeleteEffectsCountOnline() const { return m_forDeleteEffectsCountOnline; }
+    int forDeleteEffectsPageSizeOnline() const { return m_forDeleteEffectsPageSizeOnline; }
+    int forUpdateEffectsCountOnline() const { return m_forUpdateEffectsCountOnline; }
+    int forUpdateEffectsPageSizeDeltaOnline() const { return m_forUpdateEffectsPageSizeDeltaOnline; }
+
+public slots:
+    void setAllEffectsCount(int value);
+    void setCheckedEffectsCount(int value);
+    void setDependenciesFilesCount(uint value);
+    void setOtherFilesInFsCountOnline(uint value);
+    void setCheckedEffectsPageSize(int value);
+    void setCheckedEffectsPageSizeOnline(int value);
+    void setForUploadEffectsCountOnline(int value);
+    void setForUploadEffectsPageSizeOnline(int value);
+    void setForDeleteEffectsCountOnline(int value);
+    void setForDeleteEffectsPageSizeOnline(int value);
+    void setForUpdateEffectsCountOnline(int value);
+    void setForUpdateEffectsPageSizeDeltaOnline(int value);
+
+signals:
+    void allEffectsCountChanged();
+    void checkedEffectsCountChanged();
+    void dependenciesFilesCountChanged();
+    void otherFilesInFsCountOnlineChanged();
+    void checkedEffectsPageSizeChanged();
+    void checkedEffectsPageSizeOnlineChanged();
+    void forUploadEffectsCountOnlineChanged();
+    void forUploadEffectsPageSizeOnlineChanged();
+    void forDeleteEffectsCountOnlineChanged();
+    void forDeleteEffectsPageSizeOnlineChanged();
+    void forUpdateEffectsCountOnlineChanged();
+    void forUpdateEffectsPageSizeDeltaOnlineChanged();
+
+private:
+    struct Counters;
+
+    bool isValidRow(const QModelIndex &index) const;
+    QVariant displayValue(const Effect *effect, int column) const;
+    QString descriptionInInterfaceLanguage(const Effect *effect) const;
+    int pageSizeWithDependencies(const EffectFile *file) const;
+
+    struct RowShare;
+    // What one row adds to the counters in its present state.
+    RowShare shareOf(const Effect *effect, bool normalMode) const;
+    void addShare(const RowShare &share, int sign);
+    // Applies a change of one row and moves the counters by the difference of the
+    // row's share before and after it, so they stay equal to a full recount.
+    template <typename Change>
+    void changeRow(Effect *effect, Change change);
+
+    int chooseEffectFile(const Effect *effect) const;
+    void applyEffectFile(int row, int chosen);
+    bool setChecked(const QModelIndex &index, bool checked);
+    bool setAction(const QModelIndex &index, int action);
+    bool setSkipUpdate(const QModelIndex &index, bool skip, int role);
+    bool setCounter(const QModelIndex &index, int role, const QVariant &value);
+    // Adds (sign +1) or removes (sign -1) one checked user of each dependency of a file.
+    void countDependencies(const EffectFile *file, int sign, bool normalMode);
+
+    Counters counters() const;
+    void notifyChangedCounters(const Counters &before);
+
+    QVector<Effect *> m_effects;
+    int m_allEffectsCount = 0;
+    int m_checkedEffectsCount = 0;
+    uint m_dependenciesFilesCount = 0;
+    uint m_otherFilesInFsCountOnline = 0;
+    int m_checkedEffectsPageSize = 0;
+    int m_checkedEffectsPageSizeOnline = 0;
+    int m_forUploadEffectsCountOnline = 0;
+    int m_forUploadEffectsPageSizeOnline = 0;
+    int m_forDeleteEffectsCountOnline = 0;
+    int m_forDeleteEffectsPageSizeOnline = 0;
+    int m_forUpdateEffectsCountOnline = 0;
+    int m_forUpdateEffectsPageSizeDeltaOnline = 0;
+    QMap<QString, EffectDependencieFile *> m_dependencyFiles;
+    QMap<QString, BaseFile *> m_commonFiles;
+};
