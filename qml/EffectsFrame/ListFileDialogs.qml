@@ -21,6 +21,12 @@ QtObject {
         saveDialog.open()
     }
 
+    // The accepted file; without a native dialog only the current file is kept.
+    function chosen(dialog) {
+        var url = String(dialog.file)
+        return url !== "" ? url : String(dialog.currentFile)
+    }
+
     property Platform.FileDialog openDialog: Platform.FileDialog {
         objectName: "openListDialog"
         title: qsTr("Open") + Translator.emptyString
@@ -30,7 +36,7 @@ QtObject {
             var done = dialogs.openCallback
             dialogs.openCallback = null
             if (done)
-                done(String(file))
+                done(dialogs.chosen(openDialog))
         }
         onRejected: dialogs.openCallback = null
     }
@@ -44,7 +50,7 @@ QtObject {
             var done = dialogs.saveCallback
             dialogs.saveCallback = null
             if (done)
-                done(String(file))
+                done(dialogs.chosen(saveDialog))
         }
         onRejected: dialogs.saveCallback = null
     }

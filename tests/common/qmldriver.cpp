@@ -8,6 +8,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace QmlDriver {
 
@@ -87,8 +88,12 @@ void settle(QQuickWindow *window)
 
 bool isShown(QQuickItem *item)
 {
-    if (item && item->window())
+    if (item && item->window()) {
+        // Layouts place their children when polished; wait for every pending polish above.
+        for (QQuickItem *p = item; p; p = p->parentItem())
+            QQuickTest::qWaitForItemPolished(p, 1000);
         settle(item->window());
+    }
     if (!item || item->width() <= 0 || item->height() <= 0)
         return false;
     for (QQuickItem *p = item; p; p = p->parentItem())
