@@ -118,6 +118,44 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
+    <name>BottomBar</name>
+    <message>
+        <source>File:  *</source>
+        <translation>Файл:  *</translation>
+    </message>
+    <message>
+        <source>File:  </source>
+        <translation>Файл:  </translation>
+    </message>
+    <message>
+        <source>untitled</source>
+        <translation>без имени</translation>
+    </message>
+    <message>
+        <source>Effects/FS: %1/%2 pages</source>
+        <translation>Эффекты/ФС: %1/%2 страниц</translation>
+    </message>
+    <message>
+        <source>Effects/Size to:  upload %1/%2   delete %3/%4   update %5/%6 free</source>
+        <translation>Эффекты/размер:  загрузить %1/%2   удалить %3/%4   обновить %5/%6 свободно</translation>
+    </message>
+</context>
+<context>
+    <name>CheckerSave</name>
+    <message>
+        <source>File name: </source>
+        <translation>Имя файла: </translation>
+    </message>
+    <message>
+        <source>untitled</source>
+        <translation>без имени</translation>
+    </message>
+    <message>
+        <source>Effects generation: %1</source>
+        <translation>Поколение эффектов: %1</translation>
+    </message>
+</context>
+<context>
     <name>CustomEffectsFrame</name>
     <message>
         <source>, hex: </source>
@@ -224,6 +262,25 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>Error</source>
         <translation>Ошибка</translation>
+    </message>
+</context>
+<context>
+    <name>EffectCard</name>
+    <message>
+        <source>Version: %1, available version: %2</source>
+        <translation>Версия: %1, доступна версия: %2</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Версия: %1</translation>
+    </message>
+    <message>
+        <source>Page size: %1, available: %2</source>
+        <translation>Размер в страницах: %1, доступно: %2</translation>
+    </message>
+    <message>
+        <source>Page size: %1</source>
+        <translation>Размер в страницах: %1</translation>
     </message>
 </context>
 <context>
@@ -336,17 +393,72 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
-    <name>EffectsFrame</name>
-    <message>
-        <source>Effects</source>
-        <translation>Эффекты</translation>
-    </message>
-</context>
-<context>
     <name>EffectsReader</name>
     <message>
         <source>Preparation</source>
         <translation>Подготовка</translation>
+    </message>
+</context>
+<context>
+    <name>EffectsTable</name>
+    <message>
+        <source>Select</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Блокировка</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+</context>
+<context>
+    <name>EffectsToolBar</name>
+    <message>
+        <source>New (%1)</source>
+        <translation>Новый (%1)</translation>
+    </message>
+    <message>
+        <source>Open (%1)</source>
+        <translation>Открыть (%1)</translation>
+    </message>
+    <message>
+        <source>Save (%1)</source>
+        <translation>Сохранить (%1)</translation>
+    </message>
+    <message>
+        <source>Save as (%1)</source>
+        <translation>Сохранить как (%1)</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Память</translation>
+    </message>
+    <message>
+        <source>Memory fill: </source>
+        <translation>Заполнение памяти: </translation>
+    </message>
+    <message>
+        <source>Selected: %1 of %2</source>
+        <translation>Выбрано: %1 из %2</translation>
     </message>
 </context>
 <context>
@@ -402,6 +514,13 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>Writing effects in firmware update mode is not available yet; restart the device in normal mode</source>
         <translation>Запись эффектов в режиме обновления прошивки пока недоступна; перезапустите устройство в обычном режиме</translation>
+    </message>
+</context>
+<context>
+    <name>EmptyText</name>
+    <message>
+        <source>No data to display, check filters</source>
+        <translation>Нет данных для отображения, проверьте фильтры</translation>
     </message>
 </context>
 <context>
@@ -583,6 +702,57 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
+    <name>FilterColumn</name>
+    <message>
+        <source>Other</source>
+        <translation>Прочие</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Select all filters</source>
+        <translation>Выбрать все фильтры</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ничего</translation>
+    </message>
+    <message>
+        <source>Unselect all filters</source>
+        <translation>Снять все фильтры</translation>
+    </message>
+    <message>
+        <source>Effect types:</source>
+        <translation>Типы эффектов:</translation>
+    </message>
+    <message>
+        <source>Effects from devices:</source>
+        <translation>Эффекты из устройств:</translation>
+    </message>
+    <message>
+        <source>Effects:</source>
+        <translation>Эффекты:</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>Select all visible effects (%1)</source>
+        <translation>Выбрать все видимые эффекты (%1)</translation>
+    </message>
+    <message>
+        <source>Unselect All</source>
+        <translation>Снять все</translation>
+    </message>
+    <message>
+        <source>Unselect all visible effects (%1)</source>
+        <translation>Снять все видимые эффекты (%1)</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareFrame</name>
     <message>
         <source>- while holding &quot;Parameter 1&quot; button, turn on device</source>
@@ -693,6 +863,67 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>Not available in this version</source>
         <translation>Недоступно в этой версии</translation>
+    </message>
+</context>
+<context>
+    <name>GroupedView</name>
+    <message>
+        <source>Select all effects in group</source>
+        <translation>Выбрать все эффекты группы</translation>
+    </message>
+    <message>
+        <source>Unselect all effects in group</source>
+        <translation>Снять все эффекты группы</translation>
+    </message>
+    <message>
+        <source>Lock all effects in group</source>
+        <translation>Заблокировать все эффекты группы</translation>
+    </message>
+    <message>
+        <source>Unlock all effects in group</source>
+        <translation>Разблокировать все эффекты группы</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Прочие</translation>
+    </message>
+</context>
+<context>
+    <name>ListFileDialogs</name>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Stompvault, effects list (*.stv *.lst)</source>
+        <translation>Stompvault, список эффектов (*.stv *.lst)</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Stompvault, effects list (*.stv)</source>
+        <translation>Stompvault, список эффектов (*.stv)</translation>
+    </message>
+</context>
+<context>
+    <name>ListFiles</name>
+    <message>
+        <source>Error loading effects list file: %1</source>
+        <translation>Ошибка загрузки файла списка эффектов: %1</translation>
+    </message>
+    <message>
+        <source>Save changes in file?</source>
+        <translation>Сохранить изменения в файле?</translation>
+    </message>
+    <message>
+        <source>Save changes in file: &quot;%1&quot;?</source>
+        <translation>Сохранить изменения в файле «%1»?</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>Сохранить файл</translation>
     </message>
 </context>
 <context>
@@ -1109,6 +1340,25 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>Cannot start the installer</source>
         <translation>Не удаётся запустить установщик</translation>
+    </message>
+</context>
+<context>
+    <name>ViewControls</name>
+    <message>
+        <source>Icons group (%1)</source>
+        <translation>Группы иконок (%1)</translation>
+    </message>
+    <message>
+        <source>Icons (%1)</source>
+        <translation>Иконки (%1)</translation>
+    </message>
+    <message>
+        <source>Table (%1)</source>
+        <translation>Таблица (%1)</translation>
+    </message>
+    <message>
+        <source>Scale (%1, %2 , Ctrl + mouse whel)</source>
+        <translation>Масштаб (%1, %2 , Ctrl + колесо мыши)</translation>
     </message>
 </context>
 <context>
