@@ -1,6 +1,138 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
 import AppMainWindow 1.0
+import AppColors 1.0
+import AppDialog 1.0
+import AppGlobalVaribles 1.0
+import AppSettings 1.0
+import DeviceModeDialog 1.0
+import EffectProperty 1.0
+import ReadAllPatchesProgressWindow 1.0
+import ReadProgressWindow 1.0
+import UpdateMessageDialog 1.0
+import WriteDoubleProgressWindow 1.0
+import WriteProgressWindow 1.0
+import Translator 1.0
+import "Common/Controls"
+import "EffectsFrame"
+import "FirmwareFrame"
+import "ExperimentalFrame"
+import "CustomEffectsFrame"
+import "SettingsFrame"
+import "AboutFrame"
 
 AppMainWindow {
     id: appMainWindow
+
+    property int currentFrame: 0
+    property string activeFrameName: sideToolBar.frameName(0)
+
+    header: TopToolBar {
+        id: topToolBar
+        frameName: appMainWindow.activeFrameName
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        SideToolBar {
+            id: sideToolBar
+            Layout.fillHeight: true
+            currentFrame: appMainWindow.currentFrame
+            onFrameSelected: {
+                appMainWindow.currentFrame = index
+                appMainWindow.activeFrameName = name
+            }
+        }
+
+        StackLayout {
+            id: frameStack
+            objectName: "frameStack"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: appMainWindow.currentFrame
+            visible: !AppGlobalVaribles.isFatalError
+
+            EffectsFrame {
+                id: effectsFrame
+                toolBarParent: topToolBar.toolBarSlot
+                toolBarVisible: appMainWindow.currentFrame === 0
+            }
+            FirmwareFrame {}
+            ExperimentalFrame {}
+            CustomEffectsFrame {}
+            SettingsFrame {}
+            AboutFrame {}
+        }
+    }
+
+    DialogRequest { id: startupDialog }
+
+    function showFatalError() {
+        startupDialog.show(AppDialog.Icon.Error, AppDialog.Button.Ok, "",
+                           AppGlobalVaribles.fatalErrorText, function () { Qt.quit() })
+        AppDialog.titleText = Qt.binding(function () { return qsTr("Fatal error") + Translator.emptyString })
+    }
+
+    // Failures of reopening the last effect lists, one dialog after the other.
+    function showStartupListErrors() {
+        var gen1 = AppGlobalVaribles.startupOpenFileGen1Error
+        var gen2 = AppGlobalVaribles.startupOpenFileGen2Error
+        if (gen1 && gen2) {
+            AppSettings.lastUsedEffectListFileGen1 = ""
+            AppSettings.lastUsedEffectListFileGen2 = ""
+            startupDialog.error(AppGlobalVaribles.startupOpenFileGen1Text, function () {
+                AppGlobalVaribles.startupOpenFileGen1Error = false
+                if (AppGlobalVaribles.startupOpenFileGen2Error) {
+                    startupDialog.error(AppGlobalVaribles.startupOpenFileGen2Text)
+                    AppGlobalVaribles.startupOpenFileGen2Error = false
+                }
+            })
+        } else if (gen1) {
+            AppSettings.lastUsedEffectListFileGen1 = ""
+            AppGlobalVaribles.startupOpenFileGen1Error = false
+            startupDialog.error(AppGlobalVaribles.startupOpenFileGen1Text)
+        } else if (gen2) {
+            AppSettings.lastUsedEffectListFileGen2 = ""
+            AppGlobalVaribles.startupOpenFileGen2Error = false
+            startupDialog.error(AppGlobalVaribles.startupOpenFileGen2Text)
+        }
+    }
+
+    // The shared windows open inside this window.
+    function adoptSharedWindows() {
+        var shared = [AppDialog, WriteProgressWindow, WriteDoubleProgressWindow, ReadProgressWindow,
+                      ReadAllPatchesProgressWindow, EffectProperty, DeviceModeDialog, UpdateMessageDialog]
+        for (var i = 0; i < shared.length; ++i)
+            shared[i].parent = appMainWindow.contentItem
+    }
+
+    function showStartupMessages() {
+        if (AppGlobalVaribles.isFatalError)
+            showFatalError()
+        else
+            showStartupListErrors()
+    }
+
+    Connections {
+        target: AppGlobalVaribles
+        function onIsFatalErrorChanged() {
+            if (AppGlobalVaribles.isFatalError)
+                appMainWindow.showFatalError()
+        }
+    }
+
+    // The lists are checked for unsaved changes before the program ends.
+    onClosing: {
+        close.accepted = false
+        effectsFrame.checkerSave.run(qsTr("Save effect list before exiting program?") + Translator.emptyString, function () { Qt.quit() })
+    }
+
+    // After every frame has finished its own start (the effect lists are reopened by then).
+    Component.onCompleted: {
+        adoptSharedWindows()
+        Qt.callLater(showStartupMessages)
+    }
 }

@@ -1,9 +1,13 @@
 #include "QmlRegistration.h"
 
 #include "AppGlobalVaribles.h"
+#include "CustomEffectManager.h"
 #include "DeviceManager.h"
 #include "DrumManager.h"
+#include "EffectIconModel.h"
 #include "Logger.h"
+#include "RadialBar.h"
+#include "Translator.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -11,11 +15,13 @@
 
 namespace {
 
+// The one instance of T, for every engine that asks (tests create several engines).
 template <typename T>
 void publish(T *object, const char *name)
 {
     QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-    qmlRegisterSingletonInstance<T>(name, 1, 0, name, object);
+    qmlRegisterSingletonType<T>(name, 1, 0, name,
+                                [](QQmlEngine *, QJSEngine *) -> QObject * { return T::instance(); });
 }
 
 void registerCompositeSingleton(const char *name)
@@ -39,6 +45,7 @@ void registerTypes()
                              "ReadAllPatchesProgressWindow", "DeviceModeDialog",
                              "UpdateMessageDialog"})
         registerCompositeSingleton(name);
+    qmlRegisterType<RadialBar>("RadialBar", 1, 0, "RadialBar");
     qmlRegisterType(QUrl(QStringLiteral("qrc:/qml/AppMainWindow/OS_Other/AppMainWindow.qml")),
                     "AppMainWindow", 1, 0, "AppMainWindow");
 }
@@ -48,6 +55,9 @@ void publishControllers()
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
     publish(DrumManager::instance(), "DrumManager");
+    qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
+    publish(CustomEffectManager::instance(), "CustomEffectManager");
+    publish(Translator::instance(), "Translator");
     publish(Logger::instance(), "Logger");
 }
 

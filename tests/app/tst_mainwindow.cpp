@@ -1,6 +1,7 @@
 // Loads the real main QML file the way start-up does and drives the fatal-error path.
 #include "AppGlobalVaribles.h"
 #include "QmlRegistration.h"
+#include "qmldriver.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -44,7 +45,8 @@ void TestMainWindow::titleFollowsVersion()
 
 void TestMainWindow::fatalErrorShownAndQuitsOnAnswer()
 {
-    QObject *dialog = m_window->findChild<QObject *>(QStringLiteral("fatalErrorDialog"));
+    // A fatal error raised while the window is up is shown in the shared dialog as well.
+    QObject *dialog = QmlDriver::singleton(m_engine, QStringLiteral("AppDialog"));
     QVERIFY(dialog);
     QVERIFY(!dialog->property("visible").toBool());
 
@@ -53,17 +55,13 @@ void TestMainWindow::fatalErrorShownAndQuitsOnAnswer()
         QStringLiteral("File \"drums.dat\" not found, reinstall application"));
     AppGlobalVaribles::instance()->setIsFatalError(true);
     QTRY_VERIFY(dialog->property("opened").toBool());
-    QObject *text = m_window->findChild<QObject *>(QStringLiteral("fatalErrorText"));
+    QObject *text = QmlDriver::find(dialog, QStringLiteral("appDialogMessage"));
     QVERIFY(text);
     QCOMPARE(text->property("text").toString(),
              QStringLiteral("File \"drums.dat\" not found, reinstall application"));
 
     // Any answer ends the program.
-    auto *ok = m_window->findChild<QQuickItem *>(QStringLiteral("fatalErrorOkButton"));
-    QVERIFY(ok);
-    QTRY_VERIFY(ok->width() > 0);
-    const QPointF centre = ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2));
-    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(dialog, QStringLiteral("okButton"))));
     QTRY_COMPARE(quitSpy.count(), 1);
 }
 

@@ -1,44 +1,126 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Controls.Universal 2.15
 import QtQuick.Window 2.15
+import AppColors 1.0
 import AppGlobalVaribles 1.0
+import AppSettings 1.0
+import "../WindowGeometry.js" as WindowGeometry
 
+// The program's window with the platform's own frame. It opens where it was left
+// and keeps its normal geometry in the settings, also while maximised.
 ApplicationWindow {
     id: mainWindow
     objectName: "mainWindow"
-    width: 1280
-    minimumWidth: 1024
-    height: 720
-    minimumHeight: 600
-    visible: true
+
+    enum State { Normal, Maximazed, LeftHalfed, RightHalfed }
+
+    // The available desktop; a property so that the opening rules can be tried on any size.
+    property int desktopWidth: Screen.desktopAvailableWidth
+    property int desktopHeight: Screen.desktopAvailableHeight
+
+    // Stored geometry before the latest change, put back when the window is maximised.
+    property var previousGeometry: ({ x: -1, y: -1, width: -1, height: -1 })
+    property bool geometryApplied: false
+
+    minimumWidth: Math.round(desktopWidth / 2)
+    minimumHeight: Math.round(desktopHeight / 2)
     title: AppGlobalVaribles.appName + " " + (AppGlobalVaribles.appVersionLabel === ""
                                               ? AppGlobalVaribles.appVersionShort
                                               : AppGlobalVaribles.appVersionLong)
+    color: AppColors.background
 
-    Dialog {
-        id: fatalErrorDialog
-        objectName: "fatalErrorDialog"
-        anchors.centerIn: parent
-        modal: true
-        title: qsTr("Fatal error")
-        width: Math.min(480, mainWindow.width - 40)
-        visible: AppGlobalVaribles.isFatalError
-        closePolicy: Popup.NoAutoClose
-        Label {
-            objectName: "fatalErrorText"
-            width: parent.width
-            wrapMode: Text.WordWrap
-            text: AppGlobalVaribles.fatalErrorText
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "fatalErrorOkButton"
-                text: qsTr("Ok")
-                focus: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    Universal.theme: AppColors.theme
+    Universal.accent: AppColors.primary
+    Universal.background: AppColors.background
+    Universal.foreground: AppColors.onBackground
+
+    function applyStoredGeometry() {
+        var g = WindowGeometry.initial({ x: AppSettings.windowX, y: AppSettings.windowY,
+                                         width: AppSettings.windowWidth, height: AppSettings.windowHeight,
+                                         state: AppSettings.windowState },
+                                       { width: desktopWidth, height: desktopHeight },
+                                       { width: minimumWidth, height: minimumHeight },
+                                       { width: maximumWidth, height: maximumHeight })
+        x = g.x
+        y = g.y
+        width = g.width
+        height = g.height
+        AppSettings.windowX = g.x
+        AppSettings.windowY = g.y
+        AppSettings.windowWidth = g.width
+        AppSettings.windowHeight = g.height
+        AppSettings.windowState = g.state
+        previousGeometry = { x: g.x, y: g.y, width: g.width, height: g.height }
+        geometryApplied = true
+        wasEnlarged = g.state === WindowGeometry.stateMaximised
+        if (wasEnlarged)
+            showMaximized()
+        else
+            showNormal()
+    }
+
+    readonly property var geometryKeys: ({ windowX: "x", windowY: "y", windowWidth: "width", windowHeight: "height" })
+    // Keys stored by the latest change and when, to undo a maximised geometry that
+    // the windowing system reported before the state itself.
+    property var lastStoredKeys: []
+    property double lastStoreTime: 0
+
+    // Geometry changes are stored once the window has settled, and only for a normal window:
+    // the store keeps the normal geometry of a maximised or full-screen window.
+    function storeGeometry() {
+        if (!geometryApplied || visibility !== Window.Windowed)
+            return
+        var changed = []
+        var previous = previousGeometry
+        for (var key in geometryKeys) {
+            var value = mainWindow[geometryKeys[key]]
+            if (AppSettings[key] !== value) {
+                previous[geometryKeys[key]] = AppSettings[key]
+                AppSettings[key] = value
+                changed.push(key)
             }
         }
-        onAccepted: Qt.quit()
-        onRejected: Qt.quit()
+        previousGeometry = previous
+        if (changed.length > 0) {
+            lastStoredKeys = changed
+            lastStoreTime = Date.now()
+        }
     }
+
+    onXChanged: Qt.callLater(storeGeometry)
+    onYChanged: Qt.callLater(storeGeometry)
+    onWidthChanged: Qt.callLater(storeGeometry)
+    onHeightChanged: Qt.callLater(storeGeometry)
+    onVisibilityChanged: {
+        if (!geometryApplied || !visible)
+            return
+        var state = WindowGeometry.stateOf(visibility, Window)
+        AppSettings.windowState = state
+        if (state === WindowGeometry.stateMaximised && Date.now() - lastStoreTime < 300) {
+            for (var i = 0; i < lastStoredKeys.length; ++i) {
+                var key = lastStoredKeys[i]
+                if (AppSettings[key] === mainWindow[geometryKeys[key]])
+                    AppSettings[key] = previousGeometry[geometryKeys[key]]
+            }
+            lastStoredKeys = []
+        }
+        // Back from maximised or full screen: the normal geometry is the stored one.
+        if (state === WindowGeometry.stateNormal && wasEnlarged)
+            Qt.callLater(restoreNormalGeometry)
+        wasEnlarged = state === WindowGeometry.stateMaximised || state === WindowGeometry.stateFullScreen
+    }
+
+    property bool wasEnlarged: false
+
+    function restoreNormalGeometry() {
+        if (visibility !== Window.Windowed)
+            return
+        x = AppSettings.windowX
+        y = AppSettings.windowY
+        width = AppSettings.windowWidth
+        height = AppSettings.windowHeight
+    }
+
+    Component.onCompleted: applyStoredGeometry()
 }

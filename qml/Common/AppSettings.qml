@@ -1,0 +1,209 @@
+pragma Singleton
+import QtQuick 2.15
+import Qt.labs.settings 1.1
+
+// Every persisted user-interface setting, in the same store the backend reads
+// (organisation "Stompvault", application "Stompvault 2"). Stored values are checked
+// once when the settings load; afterwards each change is written back.
+QtObject {
+    id: appSettings
+
+    enum EffectsView { GroupByType, Flow, Table }
+    enum Theme { Light, Dark }
+    enum TranslatorVersion { Undefined = 0, Chinese = 1 }
+    enum Translator { En_EN, Ru_RU, Zh_CN, System = 999 }
+    enum AtExitEffectListFile { Autosave, AskSave, Nothing }
+    enum EffectIconContrast { Low, Medium, High }
+
+    // "main"
+    property int themeIndex: AppSettings.Dark
+    property int translatorVersion: AppSettings.Undefined
+    property int translatorIndex: AppSettings.System
+    property bool writeDrums: true
+    property int lastSelectedDevice: 0
+    property bool checkUpdatesOnStartup: true
+    property int skipUpdateBuildNumber: 0
+    property bool enableDeveloperFunctions: false
+    property bool enableDebugLog: false
+    property bool writeShrinkedEffects: true
+    property bool checkForNewerVersionOfEffects: true
+    property bool checkForSmallerSizeEffects: true
+    property bool readEffectsZdlFromFolder: false
+    property string effectsZdlFolderPath: ""
+    property bool effectsZdlPreferLoadFromFolder: false
+    property bool readEffectsZd2FromFolder: false
+    property string effectsZd2FolderPath: ""
+    property bool replaceTypeNumberZd2: false
+    property bool replace0xCIndexZd2: false
+    property bool effectsZd2PreferLoadFromFolder: false
+
+    // "effectFileSaveSettings"
+    property string lastUsedEffectListFileGen1: ""
+    property string lastUsedEffectListFileGen2: ""
+    property bool loadLastSevedEffectListFileAtStart: true
+    property int saveEffectListFileAtExitProgram: AppSettings.AskSave
+
+    // "window"
+    property real windowX: -1
+    property real windowY: -1
+    property real windowWidth: -1
+    property real windowHeight: -1
+    property int windowState: 0
+
+    // "EffectsFrame"
+    property real effectGroupScale: 0.8
+    property real effectFlowScale: 0.8
+    property real tableScale: 1
+    property int effectsView: AppSettings.GroupByType
+    property int effectIconContrast: AppSettings.Medium
+
+    // "Experimental"
+    property string lastUsedFsBinFolder: ""
+    property string lastUsedFwBinFolder: ""
+
+    // Number of pedal models (DeviceManager's DeviceCount): a stored model outside 0..22 is reset.
+    readonly property int deviceCount: 23
+
+    property Settings mainStore: Settings {
+        category: "main"
+        property alias themeIndex: appSettings.themeIndex
+        property alias translatorVersion: appSettings.translatorVersion
+        property alias translatorIndex: appSettings.translatorIndex
+        property alias writeDrums: appSettings.writeDrums
+        property alias lastActiveDevice: appSettings.lastSelectedDevice
+        property alias checkUpdatesOnStartup: appSettings.checkUpdatesOnStartup
+        property alias skipUpdateBuildNumber: appSettings.skipUpdateBuildNumber
+        property alias enableDeveloperFunctions: appSettings.enableDeveloperFunctions
+        property alias enableDebugLog: appSettings.enableDebugLog
+        property alias writeShrinkedEffects: appSettings.writeShrinkedEffects
+        property alias checkForNewerVersionOfEffects: appSettings.checkForNewerVersionOfEffects
+        property alias checkForSmallerSizeEffects: appSettings.checkForSmallerSizeEffects
+        property alias readEffectsZdlFromFolder: appSettings.readEffectsZdlFromFolder
+        property alias effectsZdlFolderPath: appSettings.effectsZdlFolderPath
+        property alias effectsZdlPreferLoadFromFolder: appSettings.effectsZdlPreferLoadFromFolder
+        property alias readEffectsZd2FromFolder: appSettings.readEffectsZd2FromFolder
+        property alias effectsZd2FolderPath: appSettings.effectsZd2FolderPath
+        property alias replaceTypeNumberZd2: appSettings.replaceTypeNumberZd2
+        property alias replace0xCIndexZd2: appSettings.replace0xCIndexZd2
+        property alias effectsZd2PreferLoadFromFolder: appSettings.effectsZd2PreferLoadFromFolder
+    }
+
+    property Settings effectFileStore: Settings {
+        category: "effectFileSaveSettings"
+        property alias lastUsedEffectListFileGen1: appSettings.lastUsedEffectListFileGen1
+        property alias lastUsedEffectListFileGen2: appSettings.lastUsedEffectListFileGen2
+        property alias loadLastSevedEffectListFileAtStart: appSettings.loadLastSevedEffectListFileAtStart
+        property alias saveEffectListFileAtExitProgram: appSettings.saveEffectListFileAtExitProgram
+    }
+
+    property Settings windowStore: Settings {
+        category: "window"
+        property alias windowX: appSettings.windowX
+        property alias windowY: appSettings.windowY
+        property alias windowWidth: appSettings.windowWidth
+        property alias windowHeight: appSettings.windowHeight
+        property alias windowState: appSettings.windowState
+    }
+
+    property Settings effectsFrameStore: Settings {
+        category: "EffectsFrame"
+        property alias effectGroupScale: appSettings.effectGroupScale
+        property alias effectFlowScale: appSettings.effectFlowScale
+        property alias tableScale: appSettings.tableScale
+        property alias effectsView: appSettings.effectsView
+        property alias effectIconContrast: appSettings.effectIconContrast
+    }
+
+    property Settings experimentalStore: Settings {
+        category: "Experimental"
+        property alias lastUsedFsBinFolder: appSettings.lastUsedFsBinFolder
+        property alias lastUsedFwBinFolder: appSettings.lastUsedFwBinFolder
+    }
+
+    // Key names of each store, for writing the defaults of keys the store does not have yet.
+    readonly property var storeKeys: [
+        { store: mainStore, keys: ["themeIndex", "translatorVersion", "translatorIndex", "writeDrums",
+                                   "lastActiveDevice", "checkUpdatesOnStartup", "skipUpdateBuildNumber",
+                                   "enableDeveloperFunctions", "enableDebugLog", "writeShrinkedEffects",
+                                   "checkForNewerVersionOfEffects", "checkForSmallerSizeEffects",
+                                   "readEffectsZdlFromFolder", "effectsZdlFolderPath",
+                                   "effectsZdlPreferLoadFromFolder", "readEffectsZd2FromFolder",
+                                   "effectsZd2FolderPath", "replaceTypeNumberZd2", "replace0xCIndexZd2",
+                                   "effectsZd2PreferLoadFromFolder"] },
+        { store: effectFileStore, keys: ["lastUsedEffectListFileGen1", "lastUsedEffectListFileGen2",
+                                         "loadLastSevedEffectListFileAtStart",
+                                         "saveEffectListFileAtExitProgram"] },
+        { store: windowStore, keys: ["windowX", "windowY", "windowWidth", "windowHeight", "windowState"] },
+        { store: effectsFrameStore, keys: ["effectGroupScale", "effectFlowScale", "tableScale",
+                                           "effectsView", "effectIconContrast"] },
+        { store: experimentalStore, keys: ["lastUsedFsBinFolder", "lastUsedFwBinFolder"] }
+    ]
+
+    readonly property string absentMark: "\u0001absent"
+
+    function isStored(store, key) {
+        return store.value(key, absentMark) !== absentMark
+    }
+
+    // Allowed values of an enumerated setting; anything else becomes the fallback.
+    function oneOf(value, allowed, fallback) {
+        return allowed.indexOf(value) >= 0 ? value : fallback
+    }
+
+    // One decimal; outside 0.5 to 1.5 becomes the fallback.
+    function scaleOf(value, fallback) {
+        var rounded = Math.round(Number(value) * 10) / 10
+        return (isNaN(rounded) || rounded < 0.5 || rounded > 1.5) ? fallback : rounded
+    }
+
+    function normalise() {
+        // Keys renamed by earlier versions take their value from the old name once.
+        if (!isStored(mainStore, "lastActiveDevice") && isStored(mainStore, "lastActiveEffect"))
+            lastSelectedDevice = Number(mainStore.value("lastActiveEffect", 0))
+        if (!isStored(effectFileStore, "saveEffectListFileAtExitProgram")
+                && isStored(effectFileStore, "saveEffectListFileAtExitingProgram"))
+            saveEffectListFileAtExitProgram = Number(effectFileStore.value("saveEffectListFileAtExitingProgram", 1))
+
+        themeIndex = oneOf(themeIndex, [AppSettings.Light, AppSettings.Dark], AppSettings.Dark)
+        translatorIndex = oneOf(translatorIndex, [AppSettings.En_EN, AppSettings.Ru_RU, AppSettings.Zh_CN,
+                                                  AppSettings.System], AppSettings.System)
+        translatorVersion = oneOf(translatorVersion, [AppSettings.Undefined, AppSettings.Chinese],
+                                  AppSettings.Undefined)
+        saveEffectListFileAtExitProgram = oneOf(saveEffectListFileAtExitProgram,
+                                                [AppSettings.Autosave, AppSettings.AskSave, AppSettings.Nothing],
+                                                AppSettings.AskSave)
+        effectsView = oneOf(effectsView, [AppSettings.GroupByType, AppSettings.Flow, AppSettings.Table],
+                            AppSettings.GroupByType)
+        effectIconContrast = oneOf(effectIconContrast, [AppSettings.Low, AppSettings.Medium, AppSettings.High],
+                                   AppSettings.Medium)
+        effectGroupScale = scaleOf(effectGroupScale, 0.8)
+        effectFlowScale = scaleOf(effectFlowScale, 0.8)
+        tableScale = scaleOf(tableScale, 1)
+
+        // Chinese was offered before the language list knew it; such users follow the system.
+        if (translatorVersion === AppSettings.Undefined && translatorIndex === AppSettings.Zh_CN)
+            translatorIndex = AppSettings.System
+        translatorVersion = AppSettings.Chinese
+
+        if (lastSelectedDevice < 0 || lastSelectedDevice >= deviceCount)
+            lastSelectedDevice = 0
+        if (skipUpdateBuildNumber < 0)
+            skipUpdateBuildNumber = 0
+        // The range of the geometry is the main window's business; here it only becomes whole pixels.
+        windowX = Math.round(windowX)
+        windowY = Math.round(windowY)
+        windowWidth = Math.round(windowWidth)
+        windowHeight = Math.round(windowHeight)
+
+        for (var i = 0; i < storeKeys.length; ++i) {
+            var entry = storeKeys[i]
+            for (var k = 0; k < entry.keys.length; ++k) {
+                var key = entry.keys[k]
+                if (!isStored(entry.store, key))
+                    entry.store.setValue(key, entry.store[key])
+            }
+        }
+    }
+
+    Component.onCompleted: normalise()
+}

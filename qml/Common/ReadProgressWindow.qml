@@ -1,0 +1,13 @@
+pragma Singleton
+import QtQuick 2.15
+import Translator 1.0
+import "Controls"
+
+// Progress of reading the effects installed on the pedal; the value 100 ends it at once.
+ProgressWindow {
+    id: window
+    objectName: "readProgressWindow"
+    frameTitle: qsTr("Import progress") + Translator.emptyString
+    height: 140
+    onValueChanged: if (value === 100) close()
+}

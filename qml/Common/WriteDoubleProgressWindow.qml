@@ -1,0 +1,57 @@
+pragma Singleton
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import Translator 1.0
+import "Controls"
+
+// Progress of a file-by-file write: the current step above, the whole write below.
+// The window closes itself when the whole write is done.
+DialogFrame {
+    id: window
+    objectName: "writeDoubleProgressWindow"
+
+    property string messageTop: ""
+    property real valueTop: 0
+    property string messageBottom: ""
+    property real valueBottom: 0
+    property bool closeEnabled: false
+
+    frameTitle: qsTr("Write progress") + Translator.emptyString
+    width: 400
+    height: 176
+    bodyMargins: 12
+    closePolicy: closeEnabled ? Popup.CloseOnEscape : Popup.NoAutoClose
+
+    onValueBottomChanged: {
+        if (valueBottom >= 1) {
+            closeEnabled = true
+            close()
+        }
+    }
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 6
+        ProgressBlock {
+            objectName: "writeDoubleProgressTop"
+            Layout.fillWidth: true
+            message: window.messageTop
+            value: window.valueTop
+        }
+        ProgressBlock {
+            objectName: "writeDoubleProgressBottom"
+            Layout.fillWidth: true
+            message: window.messageBottom
+            value: window.valueBottom
+            indeterminateAtZero: false
+        }
+    }
+
+    buttonItems: AppButton {
+        objectName: "writeDoubleProgressWindowOkButton"
+        text: qsTr("Ok") + Translator.emptyString
+        enabled: window.closeEnabled
+        onClicked: window.close()
+    }
+}

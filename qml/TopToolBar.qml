@@ -1,0 +1,88 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import AppColors 1.0
+import AppGlobalVaribles 1.0
+import AppSettings 1.0
+import DeviceManager 1.0
+import Translator 1.0
+import "Common/Links.js" as Links
+import "Common/Controls"
+
+// Frame name, pedal-model selector with its connection state, the current frame's own
+// tool bar and the donation button.
+Rectangle {
+    id: bar
+    objectName: "topToolBar"
+
+    property string frameName: ""
+    property alias deviceSelector: deviceSelector
+    // Frames put their own tool bar here (visible while the frame is current).
+    property alias toolBarSlot: frameToolBarSlot
+
+    implicitHeight: 56
+    color: AppColors.isLightColorTheme ? AppColors.secondary : AppColors.surface
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        spacing: 12
+
+        Label {
+            objectName: "frameNameLabel"
+            Layout.preferredWidth: 190
+            elide: Text.ElideRight
+            font.pixelSize: 20
+            font.weight: AppGlobalVaribles.os === "MacOS" ? Font.DemiBold : Font.Bold
+            color: AppColors.isLightColorTheme ? AppColors.onSecondary : AppColors.onSurface
+            text: bar.frameName
+        }
+
+        DeviceSelector {
+            id: deviceSelector
+            objectName: "deviceSelector"
+            Layout.preferredWidth: 170
+        }
+
+        Label {
+            objectName: "connectionLabel"
+            Layout.preferredWidth: 100
+            font.pixelSize: 14
+            color: deviceSelector.connected ? AppColors.primary
+                                            : (AppColors.isLightColorTheme ? AppColors.onSecondary : AppColors.onSurface)
+            text: deviceSelector.connected ? qsTr("Connected") + Translator.emptyString : qsTr("Not connected") + Translator.emptyString
+        }
+
+        // The current frame's tool bar.
+        Item {
+            id: frameToolBarSlot
+            objectName: "frameToolBarSlot"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
+        Button {
+            objectName: "donateButton"
+            text: qsTr("Donate") + Translator.emptyString
+            font.pixelSize: 14
+            implicitHeight: 32
+            palette.button: AppColors.primary
+            palette.buttonText: AppColors.onPrimary
+            background: Rectangle {
+                radius: 2
+                color: parent.down ? AppColors.primaryVariant : AppColors.primary
+                border.width: parent.visualFocus ? 2 : 0
+                border.color: AppColors.onPrimary
+            }
+            contentItem: Label {
+                text: parent.text
+                font: parent.font
+                color: AppColors.onPrimary
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            onClicked: Qt.openUrlExternally(Links.donationPage(AppGlobalVaribles.translatorName))
+        }
+    }
+}

@@ -1,0 +1,157 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>AppDialog</name>
+    <message>
+        <source>Ok</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Don't Save</source>
+        <translation>Не сохранять</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Информация</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Вопрос</translation>
+    </message>
+</context>
+<context>
+    <name>SideToolBar</name>
+    <message>
+        <source>Effects</source>
+        <translation>Эффекты</translation>
+    </message>
+    <message>
+        <source>Firmware change</source>
+        <translation>Смена прошивки</translation>
+    </message>
+    <message>
+        <source>Experimental functions</source>
+        <translation>Экспериментальные функции</translation>
+    </message>
+    <message>
+        <source>Custom effects</source>
+        <translation>Пользовательские эффекты</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>About program</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Update program</source>
+        <translation>Обновить программу</translation>
+    </message>
+</context>
+<context>
+    <name>TopToolBar</name>
+    <message>
+        <source>Connected</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Не подключено</translation>
+    </message>
+    <message>
+        <source>Donate</source>
+        <translation>Поддержать</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Fatal error</source>
+        <translation>Критическая ошибка</translation>
+    </message>
+    <message>
+        <source>Save effect list before exiting program?</source>
+        <translation>Сохранить список эффектов перед выходом из программы?</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>File &quot;%1&quot; not found, reinstall application</source>
+        <translation>Файл &quot;%1&quot; не найден, переустановите приложение</translation>
+    </message>
+</context>
+<context>
+    <name>Updater</name>
+    <message>
+        <source>Installer file &quot;%1&quot; not found</source>
+        <translation>Файл установщика &quot;%1&quot; не найден</translation>
+    </message>
+    <message>
+        <source>Installer file &quot;%1&quot; cannot be read</source>
+        <translation>Не удаётся прочитать файл установщика &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Installer file is damaged: checksum mismatch</source>
+        <translation>Файл установщика повреждён: контрольная сумма не совпадает</translation>
+    </message>
+    <message>
+        <source>URL is emtpy</source>
+        <translation>URL пуст</translation>
+    </message>
+    <message>
+        <source>Cannot create file &quot;%1&quot;</source>
+        <translation>Не удаётся создать файл &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Cannot write file &quot;%1&quot;</source>
+        <translation>Не удаётся записать файл &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Download error: code - %1</source>
+        <translation>Ошибка загрузки: код - %1</translation>
+    </message>
+    <message>
+        <source>Download completed</source>
+        <translation>Загрузка завершена</translation>
+    </message>
+    <message>
+        <source>Download canceled</source>
+        <translation>Загрузка отменена</translation>
+    </message>
+    <message>
+        <source>Cannot start the installer</source>
+        <translation>Не удаётся запустить установщик</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadManager</name>
+    <message>
+        <source>Timeout expired</source>
+        <translation>Время ожидания истекло</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "DeviceManager.h"
+#include "MidiEncoding.h"
+#include "MidiPortLayer.h"
+
+#include <QObject>
+#include <QString>
+
+#include <initializer_list>
+#include <memory>
+
+// The program's only link to the pedal: one MIDI input and one output port, and
+// every pedal command as a request/reply exchange of SysEx messages. Each worker
+// that talks to the pedal owns one and uses it from its own thread only; every
+// command blocks until the reply arrives or the wait runs out.
+class Midi : public QObject
+{
+    Q_OBJECT
+public:
+    // Success of every operation that returns a result string.
+    static const QString ok;
+
+    // Layout of one record of the pedal's effect list file FLST_SEQ.ZT2.
+    const int effectRecordSize = 26;
+    const int effectVersionOffset = 13;
+    const int effectVersionLength = 5;
+    const int effectInUseOffset = 18;
+    const int effectIdOffset = 19;
+    const int effectIdLength = 4;
+    const int effectGroupKeyOffset = 4;
+
+    // Number of takes of the waiting rule and the pause before each take.
+    static constexpr int replyTakes = 60;
+    static constexpr int replyPollMs = 30;
+
+    // The ports come from the installed port-layer factory (RtMidi by default).
+    Midi();
+    explicit Midi(std::unique_ptr<MidiPortLayer> ports);
+    ~Midi() override;
+
+    // --- link ---
+    QString openPorts();
+    bool openPortPair(unsigned inputIndex, unsigned outputIndex);
+    bool checkModel();
+    QString closePorts();
+    QString sendMessage();
+    bool waitForReply();
+
+    // --- identification and modes ---
+    DeviceManager::DeviceNumber identifyDevice(unsigned inputIndex, unsigned outputIndex);
+    QString checkUpdateMode();
+    QString checkNormalMode();
+    // mode: 0 normal, 1 firmware update, 2 unknown.
+    QString getDeviceMode(int &mode);
+    QString onPcMode();
+    QString offPcMode();
+
+    // Which caller leaves firmware-update mode; decides the progress signal and texts.
+    enum class ExitUpdateModeCaller { EffectsWrite, FirmwareChange, FsImage, FwImage };
+    QString exitUpdateMode(ExitUpdateModeCaller caller);
+
+    // --- device search ---
+    // Adds one to counts[n] for every identified unit of model n; counts has
+    // DeviceManager::DeviceCount entries. The ports are closed before and after.
+    void scanDevices(int *counts);
+
+    // The last message sent and the last message taken from the input queue.
+    const MidiMessage &outMessage() const { return m_outMessage; }
+    const MidiMessage &inMessage() const { return m_inMessage; }
+
+signals:
+    void writeProgress(QString message, float completionPercent);
+    void writeDoubleProgress(QString messageTop, float completionPercentTop, QString messageBottom,
+                             float completionPercentBottom);
+    void readInstalledEffectsProgress(QString message, float completionPercent);
+    void fwChangeProgress(QString message, float completionPercent);
+    void fsWriteProgress(QString message, float completionPercent);
+    void fwWriteProgress(QString message, float completionPercent);
+    void debugLog(QString message);
+    void progress(QString message, float completionPercent);
+    void readAllPatchesProgress(QString message, float completionPercent);
+    void readFileProgress(QString fileName, QString message, float completionPercent);
+    void writeFileProgress(QString fileName, QString message, float completionPercent);
+
+private:
+    // Replaces the outgoing message with a template; byte 3 of ZOOM messages
+    // becomes the model byte of the current device.
+    void setZoomMessage(std::initializer_list<unsigned char> bytes);
+    void setZoomMessage(std::initializer_list<unsigned char> bytes, unsigned char modelId);
+    // The reply equals the template with byte 3 set to modelId.
+    bool inMessageIs(std::initializer_list<unsigned char> bytes, unsigned char modelId) const;
+    bool inMessageIs(std::initializer_list<unsigned char> bytes) const;
+    // The waiting rule with the given pause before the first take.
+    bool waitForReplyAfter(int firstPauseMs);
+    // Closes whichever port is open; library errors are ignored.
+    void closePortsQuietly();
+    static unsigned char currentDeviceId();
+    void log(const QString &message) const;
+
+    MidiMessage m_outMessage;
+    MidiMessage m_inMessage;
+    std::unique_ptr<MidiPortLayer> m_ports;
+};

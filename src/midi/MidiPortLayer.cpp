@@ -1,0 +1,36 @@
+#include "MidiPortLayer.h"
+
+#include "RtMidiPortLayer.h"
+
+#include <QMutex>
+
+namespace {
+QMutex factoryMutex;
+MidiPortLayer::Factory &installedFactory()
+{
+    static MidiPortLayer::Factory factory;
+    return factory;
+}
+}
+
+MidiPortError::MidiPortError(const QString &message) : std::runtime_error(message.toStdString())
+{
+}
+
+void MidiPortLayer::setFactory(Factory factory)
+{
+    QMutexLocker lock(&factoryMutex);
+    installedFactory() = std::move(factory);
+}
+
+std::unique_ptr<MidiPortLayer> MidiPortLayer::create()
+{
+    Factory factory;
+    {
+        QMutexLocker lock(&factoryMutex);
+        factory = installedFactory();
+    }
+    if (factory)
+        return factory();
+    return std::make_unique<RtMidiPortLayer>();
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QFile;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QUrl;
+
+// Asks the update server whether a newer build exists for this platform, architecture
+// and release channel, fetches its release notes in the user's language and downloads
+// its installer. Lives in a worker thread of its own; one object serves one check or
+// one download.
+class Updater : public QObject
+{
+    Q_OBJECT
+public:
+    // Where the updater asks and what it compares with; programConfig() gives the
+    // program's own values, tests give their own.
+    struct Config
+    {
+        QString distInfoUrl; // empty: no update is ever offered
+        QString os;
+        QString architecture;
+        QString versionLabel;
+        int versionBuild = 0;
+        QString userName;
+        QString password;
+        QString installerPath;
+    };
+
+    // The build constants, the configured server and credentials (settings keys
+    // "update/userName" and "update/password", else the build settings).
+    static Config programConfig();
+
+    explicit Updater(QObject *parent = nullptr);
+    explicit Updater(const Config &config, QObject *parent = nullptr);
+    ~Updater() override;
+
+    const Config &config() const { return m_config; }
+
+    // "Basic " and the Base64 of "user:password".
+    static QByteArray authorizationValue(const QString &userName, const QString &password);
+    // The release-notes key of the version description for a language name.
+    static QString releaseNotesKey(const QString &translatorName);
+    // Arguments of an installer started by the program, in order.
+    static QStringList installerArguments();
+    // Empty when the SHA-256 of the file equals expectedSha256 (hexadecimal, any case),
+    // otherwise the reason why the installer must not be started.
+    static QString verifyInstaller(const QString &filePath, const QString &expectedSha256);
+
+    // A GET request carrying the authorisation header.
+    QNetworkRequest makeRequest(const QUrl &url) const;
+    // The installer request: also follows redirects, but never from HTTPS to HTTP.
+    QNetworkRequest makeDownloadRequest(const QUrl &url) const;
+
+public slots:
+    void check(bool isManualCheck);
+    void update(const QString &url);
+    void cancelUpdate();
+    void runSetup();
+
+signals:
+    void checkingResultSignal(const QString &checkingResult, const QString &url);
+    void updateDownloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+    void endUpdateSignal(const QString &result);
+    void updateError(const QString &errorMessage);
+    void endRunSetupSignal();
+
+private:
+    QNetworkAccessManager *checkManager();
+    QNetworkAccessManager *notesManager();
+    void onCheckFinished(QNetworkReply *reply);
+    void requestReleaseNotes(const QString &newVersion);
+    void onDownloadReadyRead();
+    void onDownloadFinished();
+    void discardInstallerFile();
+
+    Config m_config;
+    QByteArray m_authorization;
+    QNetworkAccessManager *m_checkManager = nullptr;
+    QNetworkAccessManager *m_notesManager = nullptr;
+    QFile *m_installerFile = nullptr;
+    QNetworkReply *m_downloadReply = nullptr;
+    bool m_writeFailed = false;
+    QString m_releaseNotesUrl;
+    QString m_downloadUrl;
+    bool m_isManualCheck = false;
+};

@@ -1,0 +1,107 @@
+#include "qmldriver.h"
+
+#include "QmlRegistration.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace QmlDriver {
+
+void registerAll()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QmlRegistration::registerTypes();
+    QmlRegistration::publishControllers();
+}
+
+QObject *create(QQmlEngine *engine, const QByteArray &qml, QObject *parent)
+{
+    QQmlComponent component(engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/qml/test.qml")));
+    QObject *object = component.create();
+    if (!object) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    if (parent)
+        object->setParent(parent);
+    return object;
+}
+
+QObject *singleton(QQmlEngine *engine, const QString &name)
+{
+    const QByteArray qml = "import QtQuick 2.15\nimport " + name.toUtf8()
+                           + " 1.0\nQtObject { property QtObject target: " + name.toUtf8() + " }\n";
+    QObject *holder = create(engine, qml);
+    if (!holder)
+        return nullptr;
+    QObject *target = holder->property("target").value<QObject *>();
+    delete holder;
+    return target;
+}
+
+static QObject *findIn(QObject *node, const QString &name, int depth)
+{
+    if (!node || depth > 64)
+        return nullptr;
+    if (node->objectName() == name)
+        return node;
+    for (QObject *child : node->children())
+        if (QObject *hit = findIn(child, name, depth + 1))
+            return hit;
+    if (auto *item = qobject_cast<QQuickItem *>(node))
+        for (QQuickItem *child : item->childItems())
+            if (QObject *hit = findIn(child, name, depth + 1))
+                return hit;
+    if (auto *window = qobject_cast<QQuickWindow *>(node))
+        return findIn(window->contentItem(), name, depth + 1);
+    return nullptr;
+}
+
+QObject *find(QObject *root, const QString &name) { return findIn(root, name, 0); }
+
+QQuickItem *findItem(QObject *root, const QString &name)
+{
+    return qobject_cast<QQuickItem *>(find(root, name));
+}
+
+void settle(QQuickWindow *window)
+{
+    if (!window)
+        return;
+    for (int i = 0; i < 2; ++i) {
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        window->update();
+        if (!swapped.wait(200))
+            break;
+    }
+}
+
+bool isShown(QQuickItem *item)
+{
+    if (item && item->window())
+        settle(item->window());
+    if (!item || item->width() <= 0 || item->height() <= 0)
+        return false;
+    for (QQuickItem *p = item; p; p = p->parentItem())
+        if (!p->isVisible())
+            return false;
+    return item->window() != nullptr;
+}
+
+bool click(QQuickItem *item, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    if (!isShown(item))
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), button, modifiers, centre.toPoint());
+    return true;
+}
+
+}

@@ -1,0 +1,204 @@
+#include "LoopbackMidiBus.h"
+
+#include <algorithm>
+
+// One program-side view of the bus, the loopback counterpart of the RtMidi layer.
+class LoopbackPortLayer : public MidiPortLayer
+{
+public:
+    explicit LoopbackPortLayer(std::shared_ptr<LoopbackMidiBus> bus) : m_bus(std::move(bus)) {}
+    ~LoopbackPortLayer() override { closeInputPort(); }
+
+    unsigned inputPortCount() override
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        return unsigned(m_bus->m_inputs.size());
+    }
+    unsigned outputPortCount() override
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        return unsigned(m_bus->m_outputs.size());
+    }
+    QString inputPortName(unsigned index) override { return portName(m_bus->m_inputs, index); }
+    QString outputPortName(unsigned index) override { return portName(m_bus->m_outputs, index); }
+
+    void openInputPort(unsigned index, const QString &) override
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        LoopbackMidiBus::Port &port = portAt(m_bus->m_inputs, index);
+        if (m_queue)
+            return; // like the real backend: an open port stays as it is
+        m_queue = std::make_shared<LoopbackMidiBus::Queue>();
+        port.listeners.push_back(m_queue);
+    }
+    void openOutputPort(unsigned index, const QString &) override
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        LoopbackMidiBus::Port &port = portAt(m_bus->m_outputs, index);
+        if (m_output < 0)
+            m_output = port.handle;
+    }
+    void closeInputPort() override
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        m_queue.reset();
+    }
+    void closeOutputPort() override
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        m_output = -1;
+    }
+    bool isInputPortOpen() const override
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        return m_queue != nullptr;
+    }
+    bool isOutputPortOpen() const override
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        return m_output >= 0;
+    }
+
+    void sendMessage(const MidiMessage &message) override
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        if (m_output < 0)
+            throw MidiPortError(QStringLiteral("no output port is open"));
+        LoopbackMidiBus::Port *output = m_bus->findPort(m_bus->m_outputs, m_output);
+        if (!output)
+            return; // unplugged while open: the message is lost
+        output->received.push_back(message);
+        if (!output->pedal)
+            return;
+        const std::vector<MidiMessage> replies = output->pedal->receive(message);
+        for (LoopbackMidiBus::Port &input : m_bus->m_inputs) {
+            if (input.pedal != output->pedal)
+                continue;
+            for (const std::weak_ptr<LoopbackMidiBus::Queue> &listener : input.listeners) {
+                if (std::shared_ptr<LoopbackMidiBus::Queue> queue = listener.lock())
+                    for (const MidiMessage &reply : replies)
+                        if (queue->messages.size() < queueLimit)
+                            queue->messages.push_back(reply);
+            }
+        }
+    }
+
+    bool takeMessage(MidiMessage &message) override
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        message.clear();
+        if (!m_queue || m_queue->messages.empty())
+            return false;
+        message = std::move(m_queue->messages.front());
+        m_queue->messages.pop_front();
+        return true;
+    }
+
+private:
+    QString portName(const std::vector<LoopbackMidiBus::Port> &ports, unsigned index)
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        if (index >= ports.size())
+            throw MidiPortError(QStringLiteral("port index %1 is out of range").arg(index));
+        return ports[index].name;
+    }
+    LoopbackMidiBus::Port &portAt(std::vector<LoopbackMidiBus::Port> &ports, unsigned index)
+    {
+        if (m_bus->m_openFailure)
+            throw MidiPortError(QStringLiteral("error opening the loopback port"));
+        if (index >= ports.size())
+            throw MidiPortError(QStringLiteral("port index %1 is out of range").arg(index));
+        return ports[index];
+    }
+
+    std::shared_ptr<LoopbackMidiBus> m_bus;
+    std::shared_ptr<LoopbackMidiBus::Queue> m_queue;
+    int m_output = -1;
+};
+
+std::shared_ptr<LoopbackMidiBus> LoopbackMidiBus::create()
+{
+    return std::shared_ptr<LoopbackMidiBus>(new LoopbackMidiBus());
+}
+
+LoopbackMidiBus::Port *LoopbackMidiBus::findPort(std::vector<Port> &ports, int handle)
+{
+    auto it = std::find_if(ports.begin(), ports.end(), [handle](const Port &p) { return p.handle == handle; });
+    return it == ports.end() ? nullptr : &*it;
+}
+
+int LoopbackMidiBus::plug(std::shared_ptr<SimulatedPedal> pedal, const QString &inputName,
+                          const QString &outputName)
+{
+    const QString usbName = PedalModels::portName(pedal->model());
+    QMutexLocker lock(&m_mutex);
+    const int handle = m_nextHandle++;
+    m_inputs.push_back(Port{handle, inputName.isEmpty() ? usbName : inputName, pedal, {}, {}});
+    m_outputs.push_back(Port{handle, outputName.isEmpty() ? usbName : outputName, pedal, {}, {}});
+    return handle;
+}
+
+void LoopbackMidiBus::unplug(int handle)
+{
+    removePort(handle);
+}
+
+int LoopbackMidiBus::addInputPort(const QString &name)
+{
+    QMutexLocker lock(&m_mutex);
+    m_inputs.push_back(Port{m_nextHandle, name, nullptr, {}, {}});
+    return m_nextHandle++;
+}
+
+int LoopbackMidiBus::addOutputPort(const QString &name)
+{
+    QMutexLocker lock(&m_mutex);
+    m_outputs.push_back(Port{m_nextHandle, name, nullptr, {}, {}});
+    return m_nextHandle++;
+}
+
+void LoopbackMidiBus::removePort(int handle)
+{
+    QMutexLocker lock(&m_mutex);
+    auto matches = [handle](const Port &p) { return p.handle == handle; };
+    m_inputs.erase(std::remove_if(m_inputs.begin(), m_inputs.end(), matches), m_inputs.end());
+    m_outputs.erase(std::remove_if(m_outputs.begin(), m_outputs.end(), matches), m_outputs.end());
+}
+
+void LoopbackMidiBus::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_inputs.clear();
+    m_outputs.clear();
+}
+
+void LoopbackMidiBus::setOpenFailure(bool fail)
+{
+    QMutexLocker lock(&m_mutex);
+    m_openFailure = fail;
+}
+
+std::vector<MidiMessage> LoopbackMidiBus::sentTo(int handle) const
+{
+    QMutexLocker lock(&m_mutex);
+    for (const Port &port : m_outputs)
+        if (port.handle == handle)
+            return port.received;
+    return {};
+}
+
+std::unique_ptr<MidiPortLayer> LoopbackMidiBus::createPortLayer()
+{
+    return std::make_unique<LoopbackPortLayer>(shared_from_this());
+}
+
+void LoopbackMidiBus::install()
+{
+    std::shared_ptr<LoopbackMidiBus> bus = shared_from_this();
+    MidiPortLayer::setFactory([bus]() { return bus->createPortLayer(); });
+}
+
+void LoopbackMidiBus::uninstall()
+{
+    MidiPortLayer::setFactory({});
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "MidiPortLayer.h"
+#include "SimulatedPedal.h"
+
+#include <QMutex>
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+// An in-memory MIDI service: named ports in a list, simulated pedals plugged
+// in behind port pairs, and port layers that open those ports like the real
+// backend does. A reply is queued for every open input port of the pedal's pair
+// (at most MidiPortLayer::queueLimit waiting; more are dropped); nothing is
+// filtered, and whatever nobody takes stays queued for the next take.
+class LoopbackMidiBus : public std::enable_shared_from_this<LoopbackMidiBus>
+{
+public:
+    static std::shared_ptr<LoopbackMidiBus> create();
+
+    // Plugs a pedal in behind a new input port (the pedal's output) and a new
+    // output port (the pedal's input), appended to the port lists. Empty names
+    // take the names the model shows over USB. Returns a handle for unplug().
+    int plug(std::shared_ptr<SimulatedPedal> pedal, const QString &inputName = QString(),
+             const QString &outputName = QString());
+    // Removes both ports of a plugged pedal; later ports move up in the lists.
+    void unplug(int handle);
+    // Ports with nothing behind them (another instrument, a half-visible pedal).
+    int addInputPort(const QString &name);
+    int addOutputPort(const QString &name);
+    void removePort(int handle);
+    void clear();
+
+    // Opening any port fails with a library error while set.
+    void setOpenFailure(bool fail);
+    // Messages the program sent to each handle's output port, in order.
+    std::vector<MidiMessage> sentTo(int handle) const;
+
+    std::unique_ptr<MidiPortLayer> createPortLayer();
+    // Makes every new Midi object use this bus; uninstall() restores the real backend.
+    void install();
+    static void uninstall();
+
+private:
+    friend class LoopbackPortLayer;
+    struct Queue
+    {
+        std::deque<MidiMessage> messages;
+    };
+    struct Port
+    {
+        int handle = -1;
+        QString name;
+        std::shared_ptr<SimulatedPedal> pedal;
+        std::vector<std::weak_ptr<Queue>> listeners; // open input ports
+        std::vector<MidiMessage> received;           // output ports: what was sent
+    };
+
+    LoopbackMidiBus() = default;
+    Port *findPort(std::vector<Port> &ports, int handle);
+
+    mutable QMutex m_mutex;
+    int m_nextHandle = 1;
+    bool m_openFailure = false;
+    std::vector<Port> m_inputs;  // pedal to program
+    std::vector<Port> m_outputs; // program to pedal
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "MidiEncoding.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class SimulatedPedal;
+
+// One group of pedal commands (identity and modes, file system, patches, flash).
+class PedalCommandGroup
+{
+public:
+    // Dispatcher key of the universal identity request (F0 7E ...); ZOOM
+    // messages are keyed by their command byte (byte 4).
+    static constexpr int universalKey = 0x100;
+
+    virtual ~PedalCommandGroup() = default;
+    // The keys this group answers.
+    virtual std::vector<int> keys() const = 0;
+    // Counter name of a message of this group.
+    virtual QString commandName(const MidiMessage &message) const = 0;
+    // The reply, or nothing when the pedal stays silent (not understood in this state).
+    virtual std::optional<MidiMessage> handle(const MidiMessage &message, SimulatedPedal &pedal) = 0;
+};

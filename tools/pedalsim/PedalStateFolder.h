@@ -1,0 +1,23 @@
+#pragma once
+
+#include "SimulatedPedal.h"
+
+#include <QString>
+
+#include <optional>
+
+// The simulated pedal's memory between runs, kept in a folder: for now the mode
+// it runs in ("pedal.json"), so that leaving firmware-update mode survives a restart.
+class PedalStateFolder
+{
+public:
+    explicit PedalStateFolder(const QString &path);
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    std::optional<SimulatedPedal::Mode> loadMode() const;
+    bool saveMode(SimulatedPedal::Mode mode) const;
+
+private:
+    QString filePath() const;
+    QString m_path;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "MidiEncoding.h"
+#include "PedalModels.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class PedalCommandGroup;
+
+// One simulated ZOOM pedal: the pedal's side of every exchange. Each incoming
+// message goes through one dispatcher, keyed by its command, to the command
+// group that understands it; a request the pedal understands gets exactly one
+// reply, anything else gets none. Tests steer it with named faults and read
+// what it saw from its counters. Safe to use from any thread.
+class SimulatedPedal
+{
+public:
+    enum class Mode { Normal, FirmwareUpdate };
+
+    // Deliberate misbehaviour, for the tests.
+    enum class IdentityFault {
+        None,
+        WrongManufacturer, // byte 5 of the identity reply is not 0x52
+        Truncated,         // the identity reply stops after byte 7
+    };
+    struct Faults
+    {
+        bool silent = false;                     // answers nothing at all
+        bool late = false;                       // each reply goes out together with the next request
+        int answerLimit = -1;                    // answers this many requests, then falls silent (-1: no limit)
+        std::optional<unsigned char> modelByte;  // replies carry this model byte instead of the pedal's own
+        std::optional<unsigned char> subIdByte;  // the identity reply carries this sub-identifier
+        std::optional<unsigned char> modeCode;   // the mode reply carries this code instead of 0x0B/0x00
+        IdentityFault identity = IdentityFault::None;
+    };
+
+    // What the pedal saw; keys are the command names of the dispatcher.
+    struct Counters
+    {
+        int requests = 0;           // every message received
+        int replies = 0;            // every reply sent
+        int unanswered = 0;         // messages nobody understood
+        QMap<QString, int> commands; // per command: "identity", "modeQuery", "pcModeOn", ...
+    };
+
+    explicit SimulatedPedal(const PedalModel &model, Mode mode = Mode::Normal);
+    ~SimulatedPedal();
+
+    // Takes one message from the program and returns what the pedal sends back now.
+    std::vector<MidiMessage> receive(const MidiMessage &message);
+
+    // Fixed for the pedal's life, so readable without the lock.
+    const PedalModel &model() const;
+    Mode mode() const;
+    void setMode(Mode mode);
+    bool pcMode() const;
+
+    Faults faults() const;
+    void setFaults(const Faults &faults);
+    Counters counters() const;
+    int count(const QString &command) const;
+    void resetCounters();
+
+    // Called (under the pedal's lock) whenever the mode changes, for example to
+    // keep the program's state folder current.
+    void setModeObserver(std::function<void(Mode)> observer);
+
+    // --- for the command groups (called under the pedal's lock) ---
+    unsigned char modelByte() const;
+    void changeMode(Mode mode);
+    void setPcMode(bool on) { m_pcMode = on; }
+    const Faults &activeFaults() const { return m_faults; }
+    // A ZOOM message head F0 52 00 <model byte>.
+    MidiMessage zoomReply(std::initializer_list<unsigned char> tail) const;
+
+private:
+    void addGroup(std::unique_ptr<PedalCommandGroup> group);
+    std::optional<MidiMessage> dispatch(const MidiMessage &message);
+
+    mutable QMutex m_mutex;
+    const PedalModel m_model;
+    std::atomic<Mode> m_mode;
+    bool m_pcMode = false;
+    Faults m_faults;
+    Counters m_counters;
+    std::optional<MidiMessage> m_heldReply;
+    std::function<void(Mode)> m_modeObserver;
+    std::vector<std::unique_ptr<PedalCommandGroup>> m_groups;
+    QMap<int, PedalCommandGroup *> m_dispatch;
+};
