@@ -5,6 +5,7 @@
 #include "DeviceManager.h"
 #include "DrumManager.h"
 #include "EffectIconModel.h"
+#include "EffectManager.h"
 #include "Logger.h"
 #include "RadialBar.h"
 #include "Translator.h"
@@ -54,6 +55,7 @@ void publishControllers()
 {
     publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
+    publish(EffectManager::instance(), "EffectManager");
     publish(DrumManager::instance(), "DrumManager");
     qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
     publish(CustomEffectManager::instance(), "CustomEffectManager");

@@ -7,6 +7,7 @@
 #include "EffectProxyTableModel.h"
 #include "FilterModel.h"
 #include "FilterProxyModel.h"
+#include "LegacyEffectNames.h"
 #include "LibraryTables.h"
 
 #include <QSettings>
@@ -32,7 +33,7 @@ EffectManager::EffectManager(const EffectCataloguePaths &paths, QObject *parent)
       m_defaultZicSize(defaultZicByteSize),
       m_zdl(this),
       m_zd2(this),
-      m_legacyEffectNames(LibraryTables::legacyEffectNames()),
+      m_legacyEffectNames(LegacyEffectNames::all()),
       m_current(&m_zd2)
 {
     loadGeneration(m_zdl, paths.effectsZdl);

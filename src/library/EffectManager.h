@@ -2,6 +2,11 @@
 
 #include "Effect.h"
 #include "EffectLibrarySet.h"
+#include "EffectModel.h"
+#include "EffectProxyModel.h"
+#include "EffectProxyTableModel.h"
+#include "FilterModel.h"
+#include "FilterProxyModel.h"
 
 #include <QHash>
 #include <QList>
@@ -10,11 +15,6 @@
 #include <QStringList>
 #include <QVector>
 
-class EffectModel;
-class EffectProxyModel;
-class EffectProxyTableModel;
-class FilterModel;
-class FilterProxyModel;
 class QSortFilterProxyModel;
 
 Q_DECLARE_METATYPE(EffectIndexHash *)

@@ -13,8 +13,6 @@ QHash<QString, quint8> typeNumberByTypeName();
 QHash<QString, QString> typeNameByDeviceType();
 // Type number inside a ZDL file -> type name.
 QHash<int, QString> typeNameByZdlTypeNumber();
-// The generation-1 effect names in the order of the positions of legacy ".lst" lists.
-QStringList legacyEffectNames();
 
 // Rows of the device and type filter lists of each generation.
 QStringList deviceFilterNames(quint8 generation);

@@ -253,11 +253,21 @@ bool EffectModel::setData(const QModelIndex &index, const QVariant &value, int r
     case DescriptionRusRole: return store(e->descriptionRus(), value.toString(), &Effect::setDescriptionRus);
     case DescriptionChsRole: return store(e->descriptionChs(), value.toString(), &Effect::setDescriptionChs);
     case LockedRole: return store(e->locked(), value.toBool(), &Effect::setLocked);
-    case AvailableRole: return store(e->available(), value.toBool(), &Effect::setAvailable);
+    case AvailableRole:
+        if (e->available() == value.toBool())
+            return false;
+        changeRow(e, [&]() { e->setAvailable(value.toBool()); });
+        emit dataChanged(index, index, {role});
+        return true;
     case FileNameInDeviceRole: return store(e->fileNameInDevice(), value.toString(), &Effect::setFileNameInDevice);
     case VersionInDeviceRole: return store(e->versionInDevice(), value.toString(), &Effect::setVersionInDevice);
     case ByteSizeInDeviceRole: return store(e->byteSizeInDevice(), quint32(value.toUInt()), &Effect::setByteSizeInDevice);
-    case PageSizeInDeviceRole: return store(e->pageSizeInDevice(), quint32(value.toUInt()), &Effect::setPageSizeInDevice);
+    case PageSizeInDeviceRole:
+        if (e->pageSizeInDevice() == value.toUInt())
+            return false;
+        changeRow(e, [&]() { e->setPageSizeInDevice(value.toUInt()); });
+        emit dataChanged(index, index, {role});
+        return true;
     case VersionUpdateAvailableRole: return store(e->versionUpdateAvailable(), value.toBool(), &Effect::setVersionUpdateAvailable);
     case SmallSizeUpdateAvailableRole: return store(e->smallSizeUpdateAvailable(), value.toBool(), &Effect::setSmallSizeUpdateAvailable);
     case OtherFilesInFsCountOnlineRole:
@@ -274,7 +284,7 @@ bool EffectModel::setData(const QModelIndex &index, const QVariant &value, int r
         // An index past the effect's files would leave it without a chosen file.
         if (!ok || number >= uint(e->effectFilesRef().size()) || number == e->currentEffectFileNumber())
             return false;
-        e->setCurrentEffectFileNumber(number);
+        changeRow(e, [&]() { e->setCurrentEffectFileNumber(number); });
         emit dataChanged(index, index, {CurrentEffectFileNumberRole, CurrentEffectFileNameRole, IconFileRole,
                                         CurrentEffectFileVersionRole, CurrentEffectFilePageSizeRole});
         return true;
@@ -316,6 +326,98 @@ bool EffectModel::setCounter(const QModelIndex &index, int role, const QVariant 
     return true;
 }
 
+struct EffectModel::RowShare
+{
+    int checkedCount = 0;
+    int checkedPages = 0;
+    int online = 0;
+    int uploadCount = 0;
+    int uploadPages = 0;
+    int deleteCount = 0;
+    int deletePages = 0;
+    int updateCount = 0;
+    int updateDelta = 0;
+};
+
+EffectModel::RowShare EffectModel::shareOf(const Effect *e, bool normalMode) const
+{
+    RowShare share;
+    const int pages = pagesOf(e->currentEffectFile());
+    const int inDevice = int(e->pageSizeInDevice());
+    const bool selected = e->checked() && e->available();
+    if (selected) {
+        share.checkedCount = 1;
+        share.checkedPages = pages;
+    }
+    if (!normalMode)
+        return share;
+    switch (e->action()) {
+    case Effect::UploadAction:
+        if (selected) {
+            share.online = pages;
+            share.uploadCount = 1;
+            share.uploadPages = pages;
+        }
+        break;
+    case Effect::DeleteAction:
+        if (!e->checked() && e->available()) {
+            share.deleteCount = 1;
+            share.deletePages = inDevice;
+        }
+        break;
+    case Effect::UpdateAction:
+        share.online = pages;
+        share.updateCount = 1;
+        share.updateDelta = inDevice - pages;
+        break;
+    case Effect::NoneAction:
+        if (e->checked())
+            share.online = inDevice;
+        break;
+    case Effect::UndefinedAction:
+        break;
+    }
+    return share;
+}
+
+void EffectModel::addShare(const RowShare &share, int sign)
+{
+    m_checkedEffectsCount += sign * share.checkedCount;
+    m_checkedEffectsPageSize += sign * share.checkedPages;
+    m_checkedEffectsPageSizeOnline += sign * share.online;
+    m_forUploadEffectsCountOnline += sign * share.uploadCount;
+    m_forUploadEffectsPageSizeOnline += sign * share.uploadPages;
+    m_forDeleteEffectsCountOnline += sign * share.deleteCount;
+    m_forDeleteEffectsPageSizeOnline += sign * share.deletePages;
+    m_forUpdateEffectsCountOnline += sign * share.updateCount;
+    m_forUpdateEffectsPageSizeDeltaOnline += sign * share.updateDelta;
+}
+
+template <typename Change>
+void EffectModel::changeRow(Effect *e, Change change)
+{
+    const bool normalMode = AppGlobalVaribles::instance()->isNormalMode();
+    const RowShare before = shareOf(e, normalMode);
+    const EffectFile *oldFile = e->currentEffectFile();
+    const bool wasSelected = e->checked() && e->available();
+
+    change();
+
+    const RowShare after = shareOf(e, normalMode);
+    const EffectFile *newFile = e->currentEffectFile();
+    const bool isSelected = e->checked() && e->available();
+    if (wasSelected != isSelected || oldFile != newFile) {
+        if (wasSelected)
+            countDependencies(oldFile, -1, normalMode);
+        if (isSelected)
+            countDependencies(newFile, 1, normalMode);
+    }
+    addShare(before, -1);
+    addShare(after, 1);
+    if (before.checkedCount != after.checkedCount)
+        emit checkedEffectsCountChanged();
+}
+
 void EffectModel::countDependencies(const EffectFile *file, int sign, bool normalMode)
 {
     if (!file)
@@ -354,58 +456,25 @@ bool EffectModel::setChecked(const QModelIndex &index, bool checked)
     if (!e->available())
         return true;
 
-    e->setChecked(checked);
-    const EffectFile *file = e->currentEffectFile();
-    const int pages = pagesOf(file);
-    const int inDevice = int(e->pageSizeInDevice());
     const bool normalMode = AppGlobalVaribles::instance()->isNormalMode();
-    const int sign = checked ? 1 : -1;
-
-    m_checkedEffectsCount += sign;
-    emit checkedEffectsCountChanged();
-    m_checkedEffectsPageSize += sign * pages;
-    countDependencies(file, sign, normalMode);
-
-    if (normalMode) {
+    changeRow(e, [&]() {
+        e->setChecked(checked);
+        if (!normalMode)
+            return;
         const Effect::Action action = e->action();
         if (checked && action == Effect::DeleteAction) {
+            // Back on the list: kept as it is, or replaced when an update is wanted.
             const bool updatePending = (e->versionUpdateAvailable() && !e->skipVersionUpdate())
                                        || (e->smallSizeUpdateAvailable() && !e->skipSmallSizeUpdate());
-            if (updatePending) {
-                e->setAction(Effect::UpdateAction);
-                m_checkedEffectsPageSizeOnline += pages;
-                m_forUpdateEffectsCountOnline += 1;
-                m_forUpdateEffectsPageSizeDeltaOnline += inDevice - pages;
-            } else {
-                e->setAction(Effect::NoneAction);
-                m_checkedEffectsPageSizeOnline += inDevice;
-            }
-            m_forDeleteEffectsCountOnline -= 1;
-            m_forDeleteEffectsPageSizeOnline -= inDevice;
+            e->setAction(updatePending ? Effect::UpdateAction : Effect::NoneAction);
         } else if (checked && action == Effect::NoneAction) {
             e->setAction(Effect::UploadAction);
-            m_checkedEffectsPageSizeOnline += pages;
-            m_forUploadEffectsPageSizeOnline += pages;
-            m_forUploadEffectsCountOnline += 1;
-        } else if (!checked && action == Effect::UpdateAction) {
+        } else if (!checked && (action == Effect::UpdateAction || action == Effect::NoneAction)) {
             e->setAction(Effect::DeleteAction);
-            m_checkedEffectsPageSizeOnline -= pages;
-            m_forUpdateEffectsCountOnline -= 1;
-            m_forUpdateEffectsPageSizeDeltaOnline += pages - inDevice;
-            m_forDeleteEffectsCountOnline += 1;
-            m_forDeleteEffectsPageSizeOnline += inDevice;
         } else if (!checked && action == Effect::UploadAction) {
             e->setAction(Effect::NoneAction);
-            m_checkedEffectsPageSizeOnline -= pages;
-            m_forUploadEffectsPageSizeOnline -= pages;
-            m_forUploadEffectsCountOnline -= 1;
-        } else if (!checked && action == Effect::NoneAction) {
-            e->setAction(Effect::DeleteAction);
-            m_checkedEffectsPageSizeOnline -= inDevice;
-            m_forDeleteEffectsCountOnline += 1;
-            m_forDeleteEffectsPageSizeOnline += inDevice;
         }
-    }
+    });
 
     emit dataChanged(index, index,
                      {CheckedRole, ActionRole, CheckedEffectsPageSizeRole, OtherFilesInFsCountOnlineRole,
@@ -421,38 +490,18 @@ bool EffectModel::setAction(const QModelIndex &index, int value)
     if (value < Effect::UndefinedAction || value > Effect::DeleteAction)
         return false;
     Effect *e = m_effects.at(index.row());
-    const auto from = e->action();
     const auto to = static_cast<Effect::Action>(value);
-    if (from == to)
+    if (e->action() == to)
         return false;
 
-    const int pages = pagesOf(e->currentEffectFile());
-    const int inDevice = int(e->pageSizeInDevice());
-    if (from == Effect::UndefinedAction && to == Effect::NoneAction) {
-        if (e->checked())
-            m_checkedEffectsPageSizeOnline += inDevice;
-    } else if (from == Effect::UndefinedAction && to == Effect::UpdateAction) {
-        m_checkedEffectsPageSizeOnline += pages;
-        m_forUpdateEffectsCountOnline += 1;
-        m_forUpdateEffectsPageSizeDeltaOnline += inDevice - pages;
-    } else if (from == Effect::UploadAction && to == Effect::NoneAction) {
-        // Written: the pedal now holds the file, its pages stay counted.
-        m_forUploadEffectsCountOnline -= 1;
-        m_forUploadEffectsPageSizeOnline -= pages;
-    } else if (from == Effect::NoneAction && to == Effect::UpdateAction) {
-        m_checkedEffectsPageSizeOnline += pages - inDevice;
-        m_forUpdateEffectsCountOnline += 1;
-        m_forUpdateEffectsPageSizeDeltaOnline += inDevice - pages;
-    } else if (from == Effect::DeleteAction && to == Effect::NoneAction) {
-        m_forDeleteEffectsCountOnline -= 1;
-        m_forDeleteEffectsPageSizeOnline -= inDevice;
-    } else if (from == Effect::UpdateAction && to == Effect::NoneAction) {
-        m_forUpdateEffectsCountOnline -= 1;
-        m_forUpdateEffectsPageSizeDeltaOnline += pages - inDevice;
-        e->setVersionUpdateAvailable(false);
-        e->setSmallSizeUpdateAvailable(false);
-    }
-    e->setAction(to);
+    changeRow(e, [&]() {
+        // A finished update leaves nothing to update.
+        if (e->action() == Effect::UpdateAction && to == Effect::NoneAction) {
+            e->setVersionUpdateAvailable(false);
+            e->setSmallSizeUpdateAvailable(false);
+        }
+        e->setAction(to);
+    });
     emit dataChanged(index, index, {ActionRole, VersionUpdateAvailableRole, SmallSizeUpdateAvailableRole});
     return true;
 }
@@ -463,29 +512,23 @@ bool EffectModel::setSkipUpdate(const QModelIndex &index, bool skip, int role)
     const bool isVersion = role == SkipVersionUpdateRole;
     if ((isVersion ? e->skipVersionUpdate() : e->skipSmallSizeUpdate()) == skip)
         return false;
-    if (isVersion)
-        e->setSkipVersionUpdate(skip);
-    else
-        e->setSkipSmallSizeUpdate(skip);
 
-    const int pages = pagesOf(e->currentEffectFile());
-    const int inDevice = int(e->pageSizeInDevice());
-    const bool otherPending = isVersion ? e->smallSizeUpdateAvailable() && !e->skipSmallSizeUpdate()
-                                        : e->versionUpdateAvailable() && !e->skipVersionUpdate();
-    const bool thisAvailable = isVersion ? e->versionUpdateAvailable() : e->smallSizeUpdateAvailable();
-    if (skip && !otherPending && e->action() == Effect::UpdateAction) {
-        e->setAction(Effect::NoneAction);
-        m_checkedEffectsPageSizeOnline += inDevice - pages;
-        m_forUpdateEffectsCountOnline -= 1;
-        m_forUpdateEffectsPageSizeDeltaOnline += pages - inDevice;
-    } else if (!skip && thisAvailable && e->checked() && e->action() == Effect::NoneAction) {
-        // Only a kept effect on the pedal turns into an update; an upload or a
-        // deletion keeps its plan even when stale update flags are left on it.
-        e->setAction(Effect::UpdateAction);
-        m_checkedEffectsPageSizeOnline += pages - inDevice;
-        m_forUpdateEffectsCountOnline += 1;
-        m_forUpdateEffectsPageSizeDeltaOnline += inDevice - pages;
-    }
+    changeRow(e, [&]() {
+        if (isVersion)
+            e->setSkipVersionUpdate(skip);
+        else
+            e->setSkipSmallSizeUpdate(skip);
+        const bool otherPending = isVersion ? e->smallSizeUpdateAvailable() && !e->skipSmallSizeUpdate()
+                                            : e->versionUpdateAvailable() && !e->skipVersionUpdate();
+        const bool thisAvailable = isVersion ? e->versionUpdateAvailable() : e->smallSizeUpdateAvailable();
+        if (skip && !otherPending && e->action() == Effect::UpdateAction) {
+            e->setAction(Effect::NoneAction);
+        } else if (!skip && thisAvailable && e->checked() && e->action() == Effect::NoneAction) {
+            // Only a kept effect on the pedal turns into an update; an upload or a
+            // deletion keeps its plan even when stale update flags are left on it.
+            e->setAction(Effect::UpdateAction);
+        }
+    });
     emit dataChanged(index, index, {role, ActionRole});
     return true;
 }
@@ -536,12 +579,10 @@ bool EffectModel::isNewerVersion(const QString &libraryVersion, const QString &d
     return versionNumber(libraryVersion, &library) && versionNumber(deviceVersion, &device) && library > device;
 }
 
-void EffectModel::chooseEffectFile(int row)
+int EffectModel::chooseEffectFile(const Effect *e) const
 {
     const AppGlobalVaribles *globals = AppGlobalVaribles::instance();
     const int device = globals->currentDeviceIndex();
-    const bool preferShrinked = globals->writeShrinkedEffects();
-    Effect *e = m_effects.at(row);
     const QVector<EffectFile *> &files = e->effectFilesRef();
 
     int bestShrinked = -1;
@@ -565,21 +606,40 @@ void EffectModel::chooseEffectFile(int row)
             fullRank = rank;
         }
     }
-    const int chosen = preferShrinked && bestShrinked >= 0 ? bestShrinked : bestFull;
+    return globals->writeShrinkedEffects() && bestShrinked >= 0 ? bestShrinked : bestFull;
+}
 
-    const QModelIndex idx = index(row);
-    const EffectFile *file = chosen >= 0 ? files.at(chosen) : nullptr;
-    const auto special = [](const QString &fileValue, const QString &defaultValue) {
-        return fileValue.isEmpty() ? defaultValue : fileValue;
+void EffectModel::applyEffectFile(int row, int chosen)
+{
+    // Runs inside recount, which recomputes the counters itself: the fields are
+    // stored directly and each change is reported as setData would report it.
+    Effect *e = m_effects.at(row);
+    const EffectFile *file = chosen >= 0 ? e->effectFilesRef().at(chosen) : nullptr;
+    const auto special = [file](QString (EffectFile::*value)() const, const QString &defaultValue) {
+        return file && !(file->*value)().isEmpty() ? (file->*value)() : defaultValue;
     };
     const quint8 typeNumber = file && file->typeNumber() != EffectFile::NoTypeNumber ? file->typeNumber()
                                                                                        : e->defaultTypeNumber();
-    setData(idx, uint(typeNumber), TypeNumberRole);
-    setData(idx, file ? special(file->descriptionEng(), e->defaultDescriptionEng()) : e->defaultDescriptionEng(), DescriptionEngRole);
-    setData(idx, file ? special(file->descriptionRus(), e->defaultDescriptionRus()) : e->defaultDescriptionRus(), DescriptionRusRole);
-    setData(idx, file ? special(file->descriptionChs(), e->defaultDescriptionChs()) : e->defaultDescriptionChs(), DescriptionChsRole);
-    setData(idx, file != nullptr, AvailableRole);
-    setData(idx, uint(chosen >= 0 ? chosen : 0), CurrentEffectFileNumberRole);
+    const QString eng = special(&EffectFile::descriptionEng, e->defaultDescriptionEng());
+    const QString rus = special(&EffectFile::descriptionRus, e->defaultDescriptionRus());
+    const QString chs = special(&EffectFile::descriptionChs, e->defaultDescriptionChs());
+    const quint32 number = chosen >= 0 ? quint32(chosen) : 0;
+
+    const QModelIndex idx = index(row);
+    const auto update = [&](bool changed, auto apply, QVector<int> roles) {
+        if (!changed)
+            return;
+        apply();
+        emit dataChanged(idx, idx, roles);
+    };
+    update(e->typeNumber() != typeNumber, [&] { e->setTypeNumber(typeNumber); }, {TypeNumberRole});
+    update(e->descriptionEng() != eng, [&] { e->setDescriptionEng(eng); }, {DescriptionEngRole});
+    update(e->descriptionRus() != rus, [&] { e->setDescriptionRus(rus); }, {DescriptionRusRole});
+    update(e->descriptionChs() != chs, [&] { e->setDescriptionChs(chs); }, {DescriptionChsRole});
+    update(e->available() != (file != nullptr), [&] { e->setAvailable(file != nullptr); }, {AvailableRole});
+    update(e->currentEffectFileNumber() != number, [&] { e->setCurrentEffectFileNumber(number); },
+           {CurrentEffectFileNumberRole, CurrentEffectFileNameRole, IconFileRole, CurrentEffectFileVersionRole,
+            CurrentEffectFilePageSizeRole});
 }
 
 EffectModel::Counters EffectModel::counters() const
@@ -629,59 +689,29 @@ void EffectModel::recount()
         dependency->setUsesCounter(0);
 
     for (int row = 0; row < m_effects.size(); ++row) {
-        chooseEffectFile(row);
+        applyEffectFile(row, chooseEffectFile(m_effects.at(row)));
         Effect *e = m_effects.at(row);
         const EffectFile *file = e->currentEffectFile();
-        const int pages = pagesOf(file);
-        const int inDevice = int(e->pageSizeInDevice());
         const bool selected = e->checked() && e->available();
 
-        if (selected) {
-            m_checkedEffectsCount += 1;
-            emit checkedEffectsCountChanged();
-            m_checkedEffectsPageSize += pages;
-            countDependencies(file, 1, normalMode);
+        // Kept and updated effects are classified anew against the chosen file.
+        if (normalMode && (e->action() == Effect::NoneAction || e->action() == Effect::UpdateAction)) {
+            Effect::Action action = Effect::NoneAction;
+            if (selected) {
+                const bool newer = checkNewer && file && isNewerVersion(file->version(), e->versionInDevice());
+                const bool smaller = checkSmaller && pagesOf(file) < int(e->pageSizeInDevice());
+                e->setVersionUpdateAvailable(newer);
+                e->setSmallSizeUpdateAvailable(smaller);
+                if ((newer && !e->skipVersionUpdate()) || (smaller && !e->skipSmallSizeUpdate()))
+                    action = Effect::UpdateAction;
+            }
+            e->setAction(action);
         }
 
-        if (normalMode) {
-            switch (e->action()) {
-            case Effect::UploadAction:
-                if (selected) {
-                    m_forUploadEffectsCountOnline += 1;
-                    m_forUploadEffectsPageSizeOnline += pages;
-                    m_checkedEffectsPageSizeOnline += pages;
-                }
-                break;
-            case Effect::DeleteAction:
-                if (!e->checked() && e->available()) {
-                    m_forDeleteEffectsCountOnline += 1;
-                    m_forDeleteEffectsPageSizeOnline += inDevice;
-                }
-                break;
-            case Effect::NoneAction:
-            case Effect::UpdateAction: {
-                Effect::Action action = Effect::NoneAction;
-                if (selected) {
-                    const bool newer = checkNewer && file && isNewerVersion(file->version(), e->versionInDevice());
-                    const bool smaller = checkSmaller && pages < inDevice;
-                    e->setVersionUpdateAvailable(newer);
-                    e->setSmallSizeUpdateAvailable(smaller);
-                    if ((newer && !e->skipVersionUpdate()) || (smaller && !e->skipSmallSizeUpdate()))
-                        action = Effect::UpdateAction;
-                }
-                e->setAction(action);
-                if (action == Effect::UpdateAction) {
-                    m_forUpdateEffectsCountOnline += 1;
-                    m_forUpdateEffectsPageSizeDeltaOnline += inDevice - pages;
-                    m_checkedEffectsPageSizeOnline += pages;
-                } else if (e->checked()) {
-                    m_checkedEffectsPageSizeOnline += inDevice;
-                }
-                break;
-            }
-            case Effect::UndefinedAction:
-                break;
-            }
+        addShare(shareOf(e, normalMode), 1);
+        if (selected) {
+            emit checkedEffectsCountChanged();
+            countDependencies(file, 1, normalMode);
         }
         const QModelIndex idx = index(row);
         emit dataChanged(idx, idx, {ActionRole, VersionUpdateAvailableRole, SmallSizeUpdateAvailableRole});

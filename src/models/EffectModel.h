@@ -154,7 +154,17 @@ private:
     QString descriptionInInterfaceLanguage(const Effect *effect) const;
     int pageSizeWithDependencies(const EffectFile *file) const;
 
-    void chooseEffectFile(int row);
+    struct RowShare;
+    // What one row adds to the counters in its present state.
+    RowShare shareOf(const Effect *effect, bool normalMode) const;
+    void addShare(const RowShare &share, int sign);
+    // Applies a change of one row and moves the counters by the difference of the
+    // row's share before and after it, so they stay equal to a full recount.
+    template <typename Change>
+    void changeRow(Effect *effect, Change change);
+
+    int chooseEffectFile(const Effect *effect) const;
+    void applyEffectFile(int row, int chosen);
     bool setChecked(const QModelIndex &index, bool checked);
     bool setAction(const QModelIndex &index, int action);
     bool setSkipUpdate(const QModelIndex &index, bool skip, int role);

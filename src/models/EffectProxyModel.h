@@ -1,9 +1,11 @@
 #pragma once
 
+#include "FilterModel.h"
+
 #include <QPointer>
 #include <QSortFilterProxyModel>
 
-class FilterModel;
+
 
 // Hides the effects whose value of one role (a device list or a type name)
 // matches no checked row of a filter list.

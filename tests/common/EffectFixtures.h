@@ -1,0 +1,94 @@
+#pragma once
+// Small hand-made effects for the library and model tests.
+
+#include "AppGlobalVaribles.h"
+#include "Effect.h"
+#include "EffectDependencieFile.h"
+#include "EffectFile.h"
+#include "EffectManager.h"
+#include "testsupport.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QVector>
+
+namespace EffectFixtures {
+
+struct FileSpec
+{
+    quint32 pages = 1;
+    bool shrinked = false;
+    QMap<int, quint8> ranks; // device number -> rank
+    QStringList dependencies;
+    QString version = QStringLiteral("1.00");
+    quint8 specialTypeNumber = EffectFile::NoTypeNumber;
+    QString specialEng;
+    QString fileName = QStringLiteral("effects_zd2/original_effects/Drive/FX-1.00.ZD2");
+};
+
+inline EffectFile *makeFile(const FileSpec &spec)
+{
+    auto *file = new EffectFile();
+    file->setInDeviceFileName(QStringLiteral("FX.ZD2"));
+    file->setFileName(spec.fileName);
+    file->setPageSize(spec.pages);
+    file->setByteSize(spec.pages * BaseFile::pageDataBytes);
+    file->setShrinked(spec.shrinked);
+    file->setVersion(spec.version);
+    file->setSupportedDevices(spec.ranks);
+    file->setDependencies(spec.dependencies);
+    file->setTypeNumber(spec.specialTypeNumber);
+    file->setDescriptionEng(spec.specialEng);
+    return file;
+}
+
+// An effect as the catalogue loader leaves it; the effect owns its files and
+// `owner` owns the effect.
+inline Effect *makeEffect(QObject *owner, const QString &name, const QVector<FileSpec> &files,
+                          const QString &type = QStringLiteral("Drive"), quint8 typeNumber = 3)
+{
+    auto *effect = new Effect(owner);
+    effect->setName(name);
+    effect->setType(type);
+    effect->setTypeNumber(typeNumber);
+    effect->setDefaultTypeNumber(typeNumber);
+    effect->setDescriptionEng(name + QStringLiteral(" eng"));
+    effect->setDefaultDescriptionEng(name + QStringLiteral(" eng"));
+    effect->setDevicesContain({QStringLiteral("G1 Four")});
+    for (const FileSpec &spec : files) {
+        EffectFile *file = makeFile(spec);
+        file->setParent(effect);
+        effect->appendEffectFile(file);
+    }
+    return effect;
+}
+
+inline EffectDependencieFile *makeDependency(QObject *owner, const QString &name, quint32 pages)
+{
+    auto *file = new EffectDependencieFile(owner);
+    file->setInDeviceFileName(name);
+    file->setPageSize(pages);
+    return file;
+}
+
+// The small catalogues of tests/library/data.
+inline EffectCataloguePaths fixtureCatalogues()
+{
+    const QString data = TestSupport::sourceDir() + QStringLiteral("/tests/library/data/");
+    return {data + QStringLiteral("effects_zdl.json"), data + QStringLiteral("dependencies_zdl.json"),
+            data + QStringLiteral("effects_zd2.json"), data + QStringLiteral("common_zd2.json")};
+}
+
+// The global options the model reads, at their defaults for a G1 Four.
+inline void resetGlobals(int deviceIndex = 9)
+{
+    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    globals->setIsNormalMode(false);
+    globals->setCurrentDeviceIndex(deviceIndex);
+    globals->setWriteShrinkedEffects(true);
+    globals->setCheckForNewerVersionOfEffects(true);
+    globals->setCheckForSmallerSizeEffects(true);
+    globals->setTranslatorName(QStringLiteral("en_US"));
+}
+
+}
