@@ -60,6 +60,20 @@ public:
     enum class ExitUpdateModeCaller { EffectsWrite, FirmwareChange, FsImage, FwImage };
     QString exitUpdateMode(ExitUpdateModeCaller caller);
 
+    // --- flash programming (firmware-update mode) ---
+    // Bytes of flash written by one block message.
+    static constexpr int flashBlockSize = 2048;
+    static constexpr int flashPageSize = 4096;
+    // Pause after an erase request before its acknowledgement is awaited.
+    static int eraseWaitMs(quint32 byteCount);
+    QString eraseFlash(quint32 address, quint32 byteCount, const QString &message, float completionPercent);
+    // Writes whole 2048-byte blocks; donePages grows by one per two blocks.
+    QString flashWrite(quint32 address, const QByteArray &data, const QString &name, int totalPages, int &donePages);
+    QString dataTransmit(quint32 address, const QByteArray &data, bool withProgress);
+    QString writeFsImage(const QString &fileName);
+    QString writeFwImage(const QString &fileName, quint32 address);
+    QString changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumber);
+
     // --- device search ---
     // Adds one to counts[n] for every identified unit of model n; counts has
     // DeviceManager::DeviceCount entries. The ports are closed before and after.
@@ -93,6 +107,15 @@ private:
     bool inMessageIs(std::initializer_list<unsigned char> bytes) const;
     // The waiting rule with the given pause before the first take.
     bool waitForReplyAfter(int firstPauseMs);
+    // One block message and its acknowledgement.
+    QString sendFlashBlock(quint32 address, const char *block);
+    // Erase and write of a user image file (file-system area or any offset).
+    struct ImageTexts;
+    QString writeImageFile(const QString &fileName, quint32 address, const ImageTexts &texts,
+                           void (Midi::*progressSignal)(QString, float));
+    // Erase and write of one catalogue image of a firmware change.
+    QString changeFirmwareImage(const QString &resource, const char *openError, quint32 address, int pages,
+                                const QString &name, int totalPages, int &donePages);
     // Closes whichever port is open; library errors are ignored.
     void closePortsQuietly();
     static unsigned char currentDeviceId();

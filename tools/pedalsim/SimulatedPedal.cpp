@@ -1,10 +1,12 @@
 #include "SimulatedPedal.h"
 
+#include "FlashCommands.h"
 #include "IdentityModeCommands.h"
 
-SimulatedPedal::SimulatedPedal(const PedalModel &model, Mode mode) : m_model(model), m_mode(mode)
+SimulatedPedal::SimulatedPedal(const PedalModel &model, Mode mode) : m_model(model), m_flash(model.number), m_mode(mode)
 {
     addGroup(std::make_unique<IdentityModeCommands>());
+    addGroup(std::make_unique<FlashCommands>(m_flash));
 }
 
 SimulatedPedal::~SimulatedPedal() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiEncoding.h"
+#include "PedalFlash.h"
 #include "PedalModels.h"
 
 #include <QMap>
@@ -73,6 +74,9 @@ public:
     // keep the program's state folder current.
     void setModeObserver(std::function<void(Mode)> observer);
 
+    // The pedal's flash memory (erase and program in firmware-update mode).
+    PedalFlash &flash() { return m_flash; }
+
     // --- for the command groups (called under the pedal's lock) ---
     unsigned char modelByte() const;
     void changeMode(Mode mode);
@@ -87,6 +91,7 @@ private:
 
     mutable QMutex m_mutex;
     const PedalModel m_model;
+    PedalFlash m_flash;
     std::atomic<Mode> m_mode;
     bool m_pcMode = false;
     Faults m_faults;
