@@ -8,6 +8,7 @@
 #include "EffectManager.h"
 #include "Logger.h"
 #include "RadialBar.h"
+#include "ThreadManager.h"
 #include "Translator.h"
 
 #include <QFile>
@@ -59,6 +60,8 @@ void publishControllers()
     publish(DrumManager::instance(), "DrumManager");
     qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
     publish(CustomEffectManager::instance(), "CustomEffectManager");
+    publish(ThreadManager::instance(), "ThreadManager");
+    ThreadManager::instance()->startDeviceSearch();
     publish(Translator::instance(), "Translator");
     publish(Logger::instance(), "Logger");
 }

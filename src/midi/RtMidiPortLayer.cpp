@@ -1,5 +1,11 @@
 #include "RtMidiPortLayer.h"
 
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QSet>
+
+#include <jack/jack.h>
+
 #include <vector>
 
 namespace {
@@ -30,6 +36,52 @@ struct ErrorTrap
         throw MidiPortError(text);
     }
 };
+
+// The JACK client library reports every failed look for a server on stderr; the
+// search looks every 1.5 s, so its chatter is switched off once per process.
+void quietJack()
+{
+    static const bool quiet = [] {
+        jack_set_error_function([](const char *) {});
+        jack_set_info_function([](const char *) {});
+        return true;
+    }();
+    Q_UNUSED(quiet)
+}
+
+// A service that cannot start (no ALSA sequencer on this machine) says so loudly
+// each time; it is tried again at most once a minute.
+class FailedServices
+{
+public:
+    bool mayTry(RtMidi::Api api)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_failed.contains(api))
+            return true;
+        if (m_clock.isValid() && m_clock.elapsed() < 60000)
+            return false;
+        m_failed.clear();
+        return true;
+    }
+    void failed(RtMidi::Api api)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_failed.insert(api);
+        m_clock.start();
+    }
+
+private:
+    QMutex m_mutex;
+    QSet<int> m_failed;
+    QElapsedTimer m_clock;
+};
+
+FailedServices &failedServices()
+{
+    static FailedServices services;
+    return services;
+}
 
 bool listsPedalPort(RtMidi &ports)
 {
@@ -93,6 +145,9 @@ RtMidiPortLayer::~RtMidiPortLayer()
 
 std::unique_ptr<RtMidiPortLayer::Service> RtMidiPortLayer::startService(RtMidi::Api api)
 {
+    quietJack();
+    if (!failedServices().mayTry(api))
+        return nullptr;
     try {
         auto service = std::make_unique<Service>();
         service->api = api;
@@ -104,6 +159,7 @@ std::unique_ptr<RtMidiPortLayer::Service> RtMidiPortLayer::startService(RtMidi::
         service->input->ignoreTypes(false, false, false);
         return service;
     } catch (const RtMidiError &) {
+        failedServices().failed(api);
         return nullptr;
     }
 }

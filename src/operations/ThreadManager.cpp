@@ -1,0 +1,63 @@
+#include "ThreadManager.h"
+
+#include "DeviceManager.h"
+#include "DeviceSearch.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+ThreadManager *ThreadManager::instance()
+{
+    static ThreadManager *const object = new ThreadManager();
+    return object;
+}
+
+ThreadManager::ThreadManager(QObject *parent) : QObject(parent), m_deviceManager(DeviceManager::instance())
+{
+    qRegisterMetaType<DeviceManager::DeviceNumber>();
+    // The search must not be in the middle of a scan while the program tears down.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                &ThreadManager::stopDeviceSearchThread);
+}
+
+ThreadManager::~ThreadManager()
+{
+    stopDeviceSearchThread();
+}
+
+void ThreadManager::stopDeviceSearchThread()
+{
+    if (!m_deviceSearchThread)
+        return;
+    if (m_deviceSearch)
+        m_deviceSearch->deleteLater();
+    m_deviceSearch = nullptr;
+    m_deviceSearchThread->quit();
+    m_deviceSearchThread->wait();
+    delete m_deviceSearchThread;
+    m_deviceSearchThread = nullptr;
+}
+
+void ThreadManager::startDeviceSearch()
+{
+    if (!m_deviceSearchThread)
+        m_deviceSearchThread = new QThread();
+    if (!m_deviceSearch) {
+        m_deviceSearch = new DeviceSearch();
+        connect(this, &ThreadManager::startDeviceSearchThreadSignal, m_deviceSearch, &DeviceSearch::start);
+        connect(this, &ThreadManager::stopDeviceSearchThreadSignal, m_deviceSearch, &DeviceSearch::stop);
+        connect(m_deviceSearch, &DeviceSearch::deviceConnected, m_deviceManager, &DeviceManager::deviceConnected,
+                Qt::QueuedConnection);
+        connect(m_deviceSearch, &DeviceSearch::deviceDisconected, m_deviceManager,
+                &DeviceManager::deviceDisconnected, Qt::QueuedConnection);
+        m_deviceSearch->moveToThread(m_deviceSearchThread);
+    }
+    m_deviceSearchThread->start();
+    emit startDeviceSearchThreadSignal();
+}
+
+void ThreadManager::stopDeviceSearch()
+{
+    emit stopDeviceSearchThreadSignal();
+}

@@ -1,0 +1,116 @@
+// The device search on the real MIDI path: the program's own classes find the
+// stompvault-pedal-sim program through RtMidi and a private JACK server, at real
+// timing, as they would find a pedal on USB.
+#include "Device.h"
+#include "DeviceManager.h"
+#include "DeviceSearch.h"
+#include "MidiPortLayer.h"
+#include "ThreadManager.h"
+#include "jackfixture.h"
+
+#include <QtTest>
+
+class TestJackDeviceSearch : public QObject
+{
+    Q_OBJECT
+    JackServer m_jack;
+    std::unique_ptr<ThreadManager> m_threads;
+
+    // One search period, plus the scan itself (three exchanges) on a busy machine.
+    static constexpr int searchPeriod = DeviceSearch::interval + 1500;
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_jack.start(&error), qPrintable(error));
+        QVERIFY(QFile::exists(PedalSimProcess::programPath()));
+        m_threads = std::make_unique<ThreadManager>();
+        m_threads->startDeviceSearch();
+    }
+    void cleanupTestCase()
+    {
+        m_threads.reset();
+        m_jack.stop();
+    }
+
+    void pedalAppearsAndDisappears_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("number");
+        QTest::newRow("G3n in firmware-update mode") << "G3n" << "update" << int(DeviceManager::G3n);
+        QTest::newRow("G1X Four running normally") << "G1X Four" << "normal" << int(DeviceManager::G1X_Four);
+    }
+    void pedalAppearsAndDisappears()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, mode);
+        QFETCH(int, number);
+        Device *record = DeviceManager::instance()->device(number);
+        QVERIFY(record);
+        QVERIFY(!record->isConnected());
+        record->setIsNormalMode(mode != QLatin1String("normal"));
+        QSignalSpy listChanged(DeviceManager::instance(), &DeviceManager::deviceListChanged);
+
+        PedalSimProcess pedal;
+        QString error;
+        QVERIFY2(pedal.start({QStringLiteral("--model"), model, QStringLiteral("--mode"), mode}, &error),
+                 qPrintable(error));
+        QTRY_VERIFY_WITH_TIMEOUT(record->isConnected(), searchPeriod);
+        QCOMPARE(listChanged.count(), 1);
+        QCOMPARE(listChanged.at(0).at(0).toInt(), number);
+        QCOMPARE(record->isNormalMode(), mode == QLatin1String("normal"));
+
+        pedal.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!record->isConnected(), searchPeriod);
+    }
+
+    // Large SysEx messages pass the virtual ports both ways.
+    void bigMessagesPass()
+    {
+        PedalSimProcess pedal;
+        QString error;
+        QVERIFY2(pedal.start({QStringLiteral("--model"), QStringLiteral("B1 Four"), QStringLiteral("--client-name"),
+                              QStringLiteral("ZOOM Bench")},
+                             &error),
+                 qPrintable(error));
+        m_threads->stopDeviceSearch();
+        QTest::qWait(DeviceSearch::interval);
+        auto ports = MidiPortLayer::create();
+        ports->lookForPedalPorts();
+        int in = -1, out = -1;
+        for (unsigned i = 0; i < ports->inputPortCount(); ++i)
+            if (ports->inputPortName(i).contains(QStringLiteral("ZOOM Bench")))
+                in = int(i);
+        for (unsigned j = 0; j < ports->outputPortCount(); ++j)
+            if (ports->outputPortName(j).contains(QStringLiteral("ZOOM Bench")))
+                out = int(j);
+        QVERIFY(in >= 0 && out >= 0);
+        ports->openInputPort(unsigned(in), QStringLiteral("RtMidi Input"));
+        ports->openOutputPort(unsigned(out), QStringLiteral("RtMidi Output"));
+        // An unknown ZOOM command of flash-block size gets no answer; the identity request after it does.
+        MidiMessage big(2359, 0x11);
+        big.front() = 0xF0;
+        big[1] = 0x52;
+        big[2] = 0x00;
+        big[3] = 0x6E;
+        big[4] = 0x7A;
+        big.back() = 0xF7;
+        ports->sendMessage(big);
+        ports->sendMessage({0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7});
+        MidiMessage reply;
+        QElapsedTimer clock;
+        clock.start();
+        while (!ports->takeMessage(reply) && clock.elapsed() < 2000)
+            QThread::msleep(10);
+        QCOMPARE(reply.size(), std::size_t(15));
+        QCOMPARE(int(reply[8]), 0x0E);
+        ports->closeInputPort();
+        ports->closeOutputPort();
+        m_threads->startDeviceSearch();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJackDeviceSearch)
+#include "tst_jackdevicesearch.moc"
