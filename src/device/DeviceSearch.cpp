@@ -7,7 +7,11 @@
 
 #include <algorithm>
 
-DeviceSearch::DeviceSearch() = default;
+DeviceSearch::DeviceSearch()
+{
+    // A child, so that it moves to the search thread with its owner.
+    m_midi.setParent(this);
+}
 
 void DeviceSearch::start()
 {

@@ -2,6 +2,8 @@
 
 #include "AppGlobalVaribles.h"
 #include "EffectCatalogue.h"
+#include "EffectDependencieFile.h"
+#include "EffectFile.h"
 #include "EffectModel.h"
 #include "EffectProxyModel.h"
 #include "EffectProxyTableModel.h"
@@ -61,6 +63,25 @@ EffectManager::EffectManager(const EffectCataloguePaths &paths, QObject *parent)
     connect(globals, &AppGlobalVaribles::checkForSmallerSizeEffectsChanged, this,
             &EffectManager::recountCheckedEffectsPageSize);
     connect(this, &EffectManager::effectModelChanged, this, &EffectManager::recountCheckedEffectsPageSize);
+}
+
+EffectManager::~EffectManager()
+{
+    QVector<QObject *> records;
+    for (EffectLibrarySet *set : {&m_zdl, &m_zd2}) {
+        for (Effect *effect : set->effectModel->effects()) {
+            for (EffectFile *file : effect->effectFilesRef())
+                records.append(file);
+            records.append(effect);
+        }
+        for (EffectDependencieFile *file : set->effectModel->dependencyFiles())
+            records.append(file);
+        for (BaseFile *file : set->effectModel->commonFiles())
+            records.append(file);
+    }
+    // The models and proxies go first: none of them may outlive the records it shows.
+    qDeleteAll(findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(records);
 }
 
 void EffectManager::loadGeneration(EffectLibrarySet &set, const QString &effectsCatalogue)

@@ -80,6 +80,8 @@ public:
 
     // Builds both libraries from the given catalogues (instance() uses the built-in ones).
     explicit EffectManager(const EffectCataloguePaths &paths, QObject *parent = nullptr);
+    // The program's library lives until the process ends; other instances free their records.
+    ~EffectManager() override;
 
     EffectModel *effectModel() const { return m_current->effectModel; }
     EffectProxyModel *effectFiltredByDeviceAndTypeProxyModel() const { return m_current->effectFiltredByDeviceAndTypeProxyModel; }

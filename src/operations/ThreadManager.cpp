@@ -8,17 +8,19 @@
 
 ThreadManager *ThreadManager::instance()
 {
-    static ThreadManager *const object = new ThreadManager();
+    static ThreadManager *const object = [] {
+        auto *manager = new ThreadManager();
+        // The instance lives to the end of the process, but no scan may run while
+        // the application object and the program's statics are torn down.
+        qAddPostRoutine([] { instance()->stopDeviceSearchThread(); });
+        return manager;
+    }();
     return object;
 }
 
 ThreadManager::ThreadManager(QObject *parent) : QObject(parent), m_deviceManager(DeviceManager::instance())
 {
     qRegisterMetaType<DeviceManager::DeviceNumber>();
-    // The search must not be in the middle of a scan while the program tears down.
-    if (QCoreApplication::instance())
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-                &ThreadManager::stopDeviceSearchThread);
 }
 
 ThreadManager::~ThreadManager()

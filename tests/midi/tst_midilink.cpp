@@ -10,8 +10,6 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(SimulatedPedal::Faults)
-Q_DECLARE_METATYPE(SimulatedPedal::Mode)
 
 namespace {
 using Mode = SimulatedPedal::Mode;

@@ -5,6 +5,7 @@
 #include "PedalModels.h"
 
 #include <QMap>
+#include <QMetaType>
 #include <QMutex>
 #include <QString>
 
@@ -101,3 +102,7 @@ private:
     std::vector<std::unique_ptr<PedalCommandGroup>> m_groups;
     QMap<int, PedalCommandGroup *> m_dispatch;
 };
+
+// For test tables.
+Q_DECLARE_METATYPE(SimulatedPedal::Mode)
+Q_DECLARE_METATYPE(SimulatedPedal::Faults)

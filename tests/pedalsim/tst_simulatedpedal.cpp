@@ -1,0 +1,109 @@
+// The simulated pedal itself: what it answers, what it ignores, its faults and its memory.
+#include "PedalStateFolder.h"
+#include "SimulatedPedal.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(MidiMessage)
+
+namespace {
+const MidiMessage identityRequest = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
+SimulatedPedal g3n(SimulatedPedal::Mode mode = SimulatedPedal::Mode::Normal)
+{
+    return SimulatedPedal(*PedalModels::byName(QStringLiteral("G3n")), mode);
+}
+}
+
+class TestSimulatedPedal : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyModelAnswersItsIdentity()
+    {
+        for (const PedalModel &model : PedalModels::all()) {
+            SimulatedPedal pedal(model);
+            const std::vector<MidiMessage> replies = pedal.receive(identityRequest);
+            QCOMPARE(replies.size(), std::size_t(1));
+            const MidiMessage &reply = replies.front();
+            const MidiMessage head = {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x52, model.id, 0x00, model.subId, 0x00};
+            QVERIFY2(std::equal(head.begin(), head.end(), reply.begin()), qPrintable(model.name));
+            QCOMPARE(MidiEncoding::readName(MidiMessage(reply.begin() + 10, reply.end() - 1), 0), model.version);
+            QCOMPARE(reply.back(), 0xF7);
+            QVERIFY(PedalModels::portName(model).contains(QStringLiteral("ZOOM")));
+        }
+        QCOMPARE(PedalModels::all().size(), 23);
+    }
+
+    void staysSilentForWhatItDoesNotUnderstand_data()
+    {
+        QTest::addColumn<MidiMessage>("message");
+        QTest::addColumn<SimulatedPedal::Mode>("mode");
+        using M = SimulatedPedal::Mode;
+        QTest::newRow("another model byte") << MidiMessage{0xF0, 0x52, 0x00, 0x58, 0x01, 0xF7} << M::Normal;
+        QTest::newRow("another manufacturer") << MidiMessage{0xF0, 0x41, 0x00, 0x6E, 0x01, 0xF7} << M::Normal;
+        QTest::newRow("unknown command") << MidiMessage{0xF0, 0x52, 0x00, 0x6E, 0x7A, 0xF7} << M::Normal;
+        QTest::newRow("no end byte") << MidiMessage{0xF0, 0x52, 0x00, 0x6E, 0x01, 0x00} << M::Normal;
+        QTest::newRow("note on") << MidiMessage{0x90, 0x40, 0x7F} << M::Normal;
+        QTest::newRow("other universal request") << MidiMessage{0xF0, 0x7E, 0x00, 0x06, 0x03, 0xF7} << M::Normal;
+        QTest::newRow("PC mode while updating") << MidiMessage{0xF0, 0x52, 0x00, 0x6E, 0x52, 0xF7} << M::FirmwareUpdate;
+        QTest::newRow("leave update mode while running")
+            << MidiMessage{0xF0, 0x52, 0x00, 0x6E, 0x04, 0xF7} << M::Normal;
+    }
+    void staysSilentForWhatItDoesNotUnderstand()
+    {
+        QFETCH(MidiMessage, message);
+        QFETCH(SimulatedPedal::Mode, mode);
+        SimulatedPedal pedal = g3n(mode);
+        QVERIFY(pedal.receive(message).empty());
+        const SimulatedPedal::Counters counters = pedal.counters();
+        QCOMPARE(counters.requests, 1);
+        QCOMPARE(counters.unanswered, 1);
+        QCOMPARE(counters.replies, 0);
+    }
+
+    void lateRepliesShiftByOneRequest()
+    {
+        SimulatedPedal pedal = g3n();
+        SimulatedPedal::Faults faults;
+        faults.late = true;
+        pedal.setFaults(faults);
+        QVERIFY(pedal.receive(identityRequest).empty());
+        const std::vector<MidiMessage> second = pedal.receive({0xF0, 0x52, 0x00, 0x6E, 0x01, 0xF7});
+        QCOMPARE(second.size(), std::size_t(1));
+        QCOMPARE(second.front()[1], 0x7E);
+        const std::vector<MidiMessage> third = pedal.receive(identityRequest);
+        QCOMPARE(third.front(), (MidiMessage{0xF0, 0x52, 0x00, 0x6E, 0x00, 0x0B, 0xF7}));
+    }
+
+    void answerLimitThenSilence()
+    {
+        SimulatedPedal pedal = g3n();
+        SimulatedPedal::Faults faults;
+        faults.answerLimit = 2;
+        pedal.setFaults(faults);
+        QCOMPARE(pedal.receive(identityRequest).size(), std::size_t(1));
+        QCOMPARE(pedal.receive(identityRequest).size(), std::size_t(1));
+        QVERIFY(pedal.receive(identityRequest).empty());
+        QCOMPARE(pedal.count(QStringLiteral("identity")), 3);
+    }
+
+    void stateFolderKeepsTheMode()
+    {
+        QTemporaryDir dir;
+        const PedalStateFolder state(dir.path() + QStringLiteral("/unit"));
+        QVERIFY(state.isValid());
+        QVERIFY(!state.loadMode().has_value());
+        SimulatedPedal pedal = g3n(SimulatedPedal::Mode::FirmwareUpdate);
+        QVERIFY(state.saveMode(pedal.mode()));
+        pedal.setModeObserver([state](SimulatedPedal::Mode mode) { state.saveMode(mode); });
+        QCOMPARE(state.loadMode(), std::optional<SimulatedPedal::Mode>(SimulatedPedal::Mode::FirmwareUpdate));
+        // Leaving firmware-update mode is acknowledged and remembered for the next start.
+        QCOMPARE(pedal.receive({0xF0, 0x52, 0x00, 0x6E, 0x04, 0xF7}).front(),
+                 (MidiMessage{0xF0, 0x52, 0x00, 0x6E, 0x00, 0x00, 0xF7}));
+        QCOMPARE(state.loadMode(), std::optional<SimulatedPedal::Mode>(SimulatedPedal::Mode::Normal));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSimulatedPedal)
+#include "tst_simulatedpedal.moc"
