@@ -4,8 +4,10 @@
 #include "MidiEncoding.h"
 #include "MidiPortLayer.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <initializer_list>
 #include <memory>
@@ -73,6 +75,28 @@ public:
     QString writeFsImage(const QString &fileName);
     QString writeFwImage(const QString &fileName, quint32 address);
     QString changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumber);
+    // --- pedal file system (MidiFileSystem.cpp) ---
+    // Maps carry "result" ("ok" or an error text) and "message" (a transcript).
+    QVariantMap getFileList();
+    QVariantMap getFileInfo(const QString &fileName);
+    QString fileInfo(const QString &fileName, quint32 &byteSize, quint32 &pageSize);
+    QVariantMap getFsUsage();
+    // Appends the file's bytes to data.
+    QString readFile(const QString &fileName, QByteArray &data);
+    QString writeFile(const QString &fileName, const QByteArray &data);
+    QString deleteFile(const QString &fileName);
+    QString closeFile();
+
+    // --- installed effects and patches (MidiInstalledEffects.cpp, MidiPatches.cpp) ---
+    QString importInstalledEffectsGen1();
+    QString importInstalledEffectsGen2();
+    QString readCurrentPatch(int &patchNumber, MidiMessage &savedPatch);
+    void restorePatch(int patchNumber, const MidiMessage &savedPatch);
+    // Both texts without their dots are integers and a is the smaller one.
+    static bool versionIsOlder(const QString &a, const QString &b);
+    // When false, the generation-2 import leaves ZD2 files it does not know on the
+    // pedal and only names them in the debug log (see EffectsReader).
+    void setDeleteUnknownFiles(bool deleteUnknown) { m_deleteUnknownFiles = deleteUnknown; }
 
     // --- device search ---
     // Adds one to counts[n] for every identified unit of model n; counts has
@@ -121,7 +145,18 @@ private:
     static unsigned char currentDeviceId();
     void log(const QString &message) const;
 
+    // A file command: F0 52 00 <id> 60 <head...> <name> 00 F7.
+    void setFileMessage(std::initializer_list<unsigned char> head, const QByteArray &name);
+    // Sends the outgoing message and waits by the waiting rule after a first pause.
+    bool exchange(int firstPauseMs = replyPollMs);
+    // A chunk exchange of readFile: status request, answered by status OK.
+    bool inMessageIsStatusOk() const;
+    void logTranscript(QString &transcript, bool outgoing) const;
+    // Sets "checked" of a row from the slot value the pedal kept (first generation).
+    void checkSlot(int row, int slot, const QByteArray &body);
+
     MidiMessage m_outMessage;
     MidiMessage m_inMessage;
     std::unique_ptr<MidiPortLayer> m_ports;
+    bool m_deleteUnknownFiles = true;
 };

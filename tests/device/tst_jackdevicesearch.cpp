@@ -5,6 +5,7 @@
 #include "DeviceManager.h"
 #include "DeviceSearch.h"
 #include "MidiPortLayer.h"
+#include "SimulatorIdentity.h"
 #include "ThreadManager.h"
 #include "jackfixture.h"
 
@@ -104,7 +105,7 @@ private slots:
         clock.start();
         while (!ports->takeMessage(reply) && clock.elapsed() < 2000)
             QThread::msleep(10);
-        QCOMPARE(reply.size(), std::size_t(15));
+        QCOMPARE(reply.size(), std::size_t(15 + SimulatorIdentity::tag().size()));
         QCOMPARE(int(reply[8]), 0x0E);
         ports->closeInputPort();
         ports->closeOutputPort();

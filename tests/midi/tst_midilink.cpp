@@ -270,7 +270,7 @@ private slots:
         QStringList expected = {
             "cheking Zoom Device",
             "outMessage: f0 7e 00 06 01 f7 ",
-            "inMessage: f0 7e 00 06 02 52 6e 00 0d 00 32 2e 30 30 f7 ",
+            "inMessage: f0 7e 00 06 02 52 6e 00 0d 00 32 2e 30 30 2d 53 49 4d 55 4c 41 54 45 44 f7 ",
             "cheking Zoom Device - completed",
             "deviceId: 6e , deviceSubId: d",
             "device number: 10",

@@ -1,6 +1,7 @@
 #include "IdentityModeCommands.h"
 
 #include "SimulatedPedal.h"
+#include "SimulatorIdentity.h"
 
 namespace {
 constexpr int modeQuery = 0x01;
@@ -49,6 +50,7 @@ MidiMessage IdentityModeCommands::identityReply(const SimulatedPedal &pedal)
         break;
     }
     MidiEncoding::appendName(reply, model.version);
+    SimulatorIdentity::appendTag(reply);
     reply.push_back(0xF7);
     return reply;
 }

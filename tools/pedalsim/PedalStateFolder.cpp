@@ -49,3 +49,27 @@ bool PedalStateFolder::saveMode(SimulatedPedal::Mode mode) const
     file.write(QJsonDocument(state).toJson());
     return file.commit();
 }
+
+std::optional<PedalFileSystem> PedalStateFolder::loadFileSystem() const
+{
+    if (!isValid())
+        return std::nullopt;
+    QFile file(m_path + QStringLiteral("/filesystem.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return std::nullopt;
+    return PedalFileSystem::fromJson(document.object());
+}
+
+bool PedalStateFolder::saveFileSystem(const PedalFileSystem &fileSystem) const
+{
+    if (!isValid())
+        return false;
+    QSaveFile file(m_path + QStringLiteral("/filesystem.json"));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(fileSystem.toJson()).toJson(QJsonDocument::Compact));
+    return file.commit();
+}

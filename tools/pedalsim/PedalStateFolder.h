@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PedalFileSystem.h"
 #include "SimulatedPedal.h"
 
 #include <QString>
@@ -7,7 +8,8 @@
 #include <optional>
 
 // The simulated pedal's memory between runs, kept in a folder: for now the mode
-// it runs in ("pedal.json"), so that leaving firmware-update mode survives a restart.
+// it runs in ("pedal.json"), so that leaving firmware-update mode survives a
+// restart, and its file system ("filesystem.json").
 class PedalStateFolder
 {
 public:
@@ -16,6 +18,9 @@ public:
     bool isValid() const { return !m_path.isEmpty(); }
     std::optional<SimulatedPedal::Mode> loadMode() const;
     bool saveMode(SimulatedPedal::Mode mode) const;
+    // The pedal's file system ("filesystem.json"), names and contents.
+    std::optional<PedalFileSystem> loadFileSystem() const;
+    bool saveFileSystem(const PedalFileSystem &fileSystem) const;
 
 private:
     QString filePath() const;

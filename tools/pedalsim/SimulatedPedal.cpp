@@ -1,11 +1,20 @@
 #include "SimulatedPedal.h"
 
 #include "FlashCommands.h"
+#include "FileSystemCommands.h"
 #include "IdentityModeCommands.h"
+#include "PatchCommands.h"
 
-SimulatedPedal::SimulatedPedal(const PedalModel &model, Mode mode) : m_model(model), m_flash(model.number), m_mode(mode)
+SimulatedPedal::SimulatedPedal(const PedalModel &model, Mode mode)
+    : m_model(model),
+      m_flash(model.number),
+      m_mode(mode),
+      m_fileSystem(PedalFileSystem::factory(model)),
+      m_patchStore(PedalPatchStore::factory(model))
 {
     addGroup(std::make_unique<IdentityModeCommands>());
+    addGroup(std::make_unique<FileSystemCommands>());
+    addGroup(std::make_unique<PatchCommands>());
     addGroup(std::make_unique<FlashCommands>(m_flash));
 }
 
@@ -18,47 +27,59 @@ void SimulatedPedal::addGroup(std::unique_ptr<PedalCommandGroup> group)
     m_groups.push_back(std::move(group));
 }
 
-std::optional<MidiMessage> SimulatedPedal::dispatch(const MidiMessage &message)
+std::vector<MidiMessage> SimulatedPedal::dispatch(const MidiMessage &message, bool *understood)
 {
-    // Only complete SysEx messages are looked at: universal (7E) or ZOOM (52 00 <model byte>).
-    if (message.size() < 6 || message.front() != 0xF0 || message.back() != 0xF7)
-        return std::nullopt;
+    *understood = false;
     int key = -1;
-    if (message[1] == 0x7E)
-        key = PedalCommandGroup::universalKey;
-    else if (message[1] == 0x52 && message[2] == 0x00 && message[3] == m_model.id)
-        key = message[4];
+    if (message.size() == 2 && message[0] == 0xC0 && message[1] < 0x80) {
+        key = PedalCommandGroup::programChangeKey;
+    } else {
+        // Otherwise only complete SysEx messages are looked at: universal (7E) or ZOOM (52 00 <model byte>).
+        if (message.size() < 6 || message.front() != 0xF0 || message.back() != 0xF7)
+            return {};
+        if (message[1] == 0x7E)
+            key = PedalCommandGroup::universalKey;
+        else if (message[1] == 0x52 && message[2] == 0x00 && message[3] == m_model.id)
+            key = message[4];
+    }
     PedalCommandGroup *group = m_dispatch.value(key, nullptr);
     if (!group)
-        return std::nullopt;
-    ++m_counters.commands[group->commandName(message)];
-    return group->handle(message, *this);
+        return {};
+    const QString name = group->commandName(message);
+    const int occurrence = ++m_counters.commands[name];
+    std::vector<MidiMessage> replies = group->handleAll(message, *this);
+    *understood = !replies.empty() || group->tookWithoutReply();
+    if (!m_faults.dropCommand.isEmpty() && name == m_faults.dropCommand && occurrence == m_faults.dropOccurrence)
+        replies.clear();
+    return replies;
 }
 
 std::vector<MidiMessage> SimulatedPedal::receive(const MidiMessage &message)
 {
     QMutexLocker lock(&m_mutex);
     ++m_counters.requests;
-    std::optional<MidiMessage> reply = dispatch(message);
-    if (!reply)
+    if (m_faults.unplugged)
+        return {};
+    bool understood = false;
+    std::vector<MidiMessage> replies = dispatch(message, &understood);
+    if (!understood)
         ++m_counters.unanswered;
 
     std::vector<MidiMessage> out;
-    if (m_faults.silent)
+    if (m_faults.silent || m_faults.unplugged)
         return out;
-    if (reply && m_faults.answerLimit >= 0) {
+    if (!replies.empty() && m_faults.answerLimit >= 0) {
         if (m_faults.answerLimit == 0)
-            reply.reset();
+            replies.clear();
         else
             --m_faults.answerLimit;
     }
     if (m_faults.late) {
-        // The reply held back from the last request goes out now; this one waits.
-        if (m_heldReply)
-            out.push_back(*m_heldReply);
-        m_heldReply = reply;
-    } else if (reply) {
-        out.push_back(*reply);
+        // The replies held back from the last request go out now; these wait.
+        out = std::move(m_heldReplies);
+        m_heldReplies = std::move(replies);
+    } else {
+        out = std::move(replies);
     }
     m_counters.replies += int(out.size());
     return out;
@@ -106,7 +127,7 @@ void SimulatedPedal::setFaults(const Faults &faults)
     QMutexLocker lock(&m_mutex);
     m_faults = faults;
     if (!faults.late)
-        m_heldReply.reset();
+        m_heldReplies.clear();
 }
 
 SimulatedPedal::Counters SimulatedPedal::counters() const
@@ -144,4 +165,53 @@ MidiMessage SimulatedPedal::zoomReply(std::initializer_list<unsigned char> tail)
     reply.insert(reply.end(), tail);
     reply.push_back(0xF7);
     return reply;
+}
+
+PedalFileSystem SimulatedPedal::fileSystem() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_fileSystem;
+}
+
+void SimulatedPedal::setFileSystem(const PedalFileSystem &fileSystem)
+{
+    QMutexLocker lock(&m_mutex);
+    m_fileSystem = fileSystem;
+    fileSystemChanged();
+}
+
+FileSystemFaults SimulatedPedal::fileSystemFaults() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_fileSystemFaults;
+}
+
+void SimulatedPedal::setFileSystemFaults(const FileSystemFaults &faults)
+{
+    QMutexLocker lock(&m_mutex);
+    m_fileSystemFaults = faults;
+}
+
+void SimulatedPedal::setFileSystemObserver(std::function<void(const PedalFileSystem &)> observer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_fileSystemObserver = std::move(observer);
+}
+
+void SimulatedPedal::fileSystemChanged()
+{
+    if (m_fileSystemObserver)
+        m_fileSystemObserver(m_fileSystem);
+}
+
+PedalPatchStore SimulatedPedal::patchStore() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_patchStore;
+}
+
+void SimulatedPedal::setPatchStore(const PedalPatchStore &store)
+{
+    QMutexLocker lock(&m_mutex);
+    m_patchStore = store;
 }

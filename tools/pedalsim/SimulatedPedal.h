@@ -2,7 +2,9 @@
 
 #include "MidiEncoding.h"
 #include "PedalFlash.h"
+#include "PedalFileSystem.h"
 #include "PedalModels.h"
+#include "PedalPatchStore.h"
 
 #include <QMap>
 #include <QMetaType>
@@ -42,6 +44,11 @@ public:
         std::optional<unsigned char> subIdByte;  // the identity reply carries this sub-identifier
         std::optional<unsigned char> modeCode;   // the mode reply carries this code instead of 0x0B/0x00
         IdentityFault identity = IdentityFault::None;
+        bool unplugged = false;                  // receives nothing at all, as a pedal pulled off the cable
+        // The reply to the dropOccurrence-th message counted as dropCommand is lost
+        // on its way back (the pedal still carries the command out).
+        QString dropCommand;
+        int dropOccurrence = 0;
     };
 
     // What the pedal saw; keys are the command names of the dispatcher.
@@ -77,18 +84,34 @@ public:
 
     // The pedal's flash memory (erase and program in firmware-update mode).
     PedalFlash &flash() { return m_flash; }
+    // The file system behind the 0x60 commands and its faults (copies, taken under the lock).
+    PedalFileSystem fileSystem() const;
+    void setFileSystem(const PedalFileSystem &fileSystem);
+    FileSystemFaults fileSystemFaults() const;
+    void setFileSystemFaults(const FileSystemFaults &faults);
+    // Called (under the pedal's lock) after every change of the file system.
+    void setFileSystemObserver(std::function<void(const PedalFileSystem &)> observer);
+    // The first-generation patch memory and the effects the pedal carries.
+    PedalPatchStore patchStore() const;
+    void setPatchStore(const PedalPatchStore &store);
 
     // --- for the command groups (called under the pedal's lock) ---
     unsigned char modelByte() const;
     void changeMode(Mode mode);
     void setPcMode(bool on) { m_pcMode = on; }
     const Faults &activeFaults() const { return m_faults; }
+    // From now on the pedal neither takes nor answers anything.
+    void goSilent() { m_faults.unplugged = true; }
+    PedalFileSystem &activeFileSystem() { return m_fileSystem; }
+    FileSystemFaults &activeFileSystemFaults() { return m_fileSystemFaults; }
+    void fileSystemChanged();
+    PedalPatchStore &activePatchStore() { return m_patchStore; }
     // A ZOOM message head F0 52 00 <model byte>.
     MidiMessage zoomReply(std::initializer_list<unsigned char> tail) const;
 
 private:
     void addGroup(std::unique_ptr<PedalCommandGroup> group);
-    std::optional<MidiMessage> dispatch(const MidiMessage &message);
+    std::vector<MidiMessage> dispatch(const MidiMessage &message, bool *understood);
 
     mutable QMutex m_mutex;
     const PedalModel m_model;
@@ -97,8 +120,12 @@ private:
     bool m_pcMode = false;
     Faults m_faults;
     Counters m_counters;
-    std::optional<MidiMessage> m_heldReply;
+    std::vector<MidiMessage> m_heldReplies;
     std::function<void(Mode)> m_modeObserver;
+    PedalFileSystem m_fileSystem;
+    FileSystemFaults m_fileSystemFaults;
+    std::function<void(const PedalFileSystem &)> m_fileSystemObserver;
+    PedalPatchStore m_patchStore;
     std::vector<std::unique_ptr<PedalCommandGroup>> m_groups;
     QMap<int, PedalCommandGroup *> m_dispatch;
 };

@@ -94,6 +94,11 @@ int main(int argc, char *argv[])
     if (state.isValid()) {
         state.saveMode(mode);
         pedal->setModeObserver([state](SimulatedPedal::Mode changed) { state.saveMode(changed); });
+        if (const std::optional<PedalFileSystem> saved = state.loadFileSystem())
+            pedal->setFileSystem(*saved);
+        else
+            state.saveFileSystem(pedal->fileSystem());
+        pedal->setFileSystemObserver([state](const PedalFileSystem &changed) { state.saveFileSystem(changed); });
     }
 
     const QString clientName = parser.isSet(clientOption) ? parser.value(clientOption) : model->clientName;
