@@ -84,6 +84,8 @@ public:
 
     // The pedal's flash memory (erase and program in firmware-update mode).
     PedalFlash &flash() { return m_flash; }
+    // Replaces the whole flash (a pedal restarted from its saved state).
+    void setFlashContents(const QByteArray &contents);
     // The file system behind the 0x60 commands and its faults (copies, taken under the lock).
     PedalFileSystem fileSystem() const;
     void setFileSystem(const PedalFileSystem &fileSystem);
