@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QtEndian>
 #include <QtTest>
@@ -378,18 +379,36 @@ void TestDemoLibrary::supportFiles()
 void TestDemoLibrary::namedFilesAreInTheDataFiles_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("generation 1") << "effects_zdl/effects_zdl.json";
-    QTest::newRow("generation 2") << "effects_zd2/effects_zd2.json";
+    QTest::addColumn<QString>("layout"); // folder, build, type folder, in-device stem, version, shrink mark, extension
+    QTest::newRow("generation 1") << "effects_zdl/effects_zdl.json"
+                                  << R"(^(effects_zdl)/(original|shrinked)_effects/(\w+)/(\w+)-v(\d\.\d\d)(_SH)?\.(ZDL)$)";
+    QTest::newRow("generation 2") << "effects_zd2/effects_zd2.json"
+                                  << R"(^(effects_zd2)/(original|shrinked)_effects/(\w+)/(\w+)-(\d\.\d\d)(_SH)?\.(ZD2)$)";
 }
 
 void TestDemoLibrary::namedFilesAreInTheDataFiles()
 {
     QFETCH(QString, path);
+    QFETCH(QString, layout);
+    const QRegularExpression expected(layout);
     QSet<QString> fileNames;
     QSet<QByteArray> pictures;
     for (const auto &pair : filesOf(catalogue(path))) {
         const QJsonObject &file = pair.second;
         const QString fileName = file.value("fileName").toString();
+        // <generation>/<original|shrinked>_effects/<type folder>/<in-device stem>-[v]<version>[_SH].<ext>
+        const QRegularExpressionMatch parts = expected.match(fileName);
+        QVERIFY2(parts.hasMatch(), qPrintable(fileName));
+        QString typeFolder = pair.first.value("type").toString().replace(' ', '_');
+        if (typeFolder == "Acoustic_guitar")
+            typeFolder = "AG_Model";
+        QCOMPARE(parts.captured(2) == "shrinked", file.value("shrinked").toBool());
+        QCOMPARE(parts.captured(6) == "_SH", file.value("shrinked").toBool());
+        QCOMPARE(parts.captured(3), typeFolder);
+        QCOMPARE(parts.captured(4) + "." + parts.captured(7), file.value("inDeviceFileName").toString());
+        QCOMPARE(parts.captured(5), file.value("version").toString().section(',', 0, 0));
+        QVERIFY2(file.value("iconFile").toString().startsWith(parts.captured(1) + "/icons/" + typeFolder + "/"),
+                 qPrintable(file.value("iconFile").toString()));
         QVERIFY2(!fileNames.contains(fileName), qPrintable(fileName));
         fileNames.insert(fileName);
         const QByteArray bytes = readResource(fileName);

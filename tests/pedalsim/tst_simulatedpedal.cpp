@@ -1,6 +1,7 @@
 // The simulated pedal itself: what it answers, what it ignores, its faults and its memory.
 #include "PedalStateFolder.h"
 #include "SimulatedPedal.h"
+#include "SimulatorIdentity.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,7 +29,10 @@ private slots:
             const MidiMessage &reply = replies.front();
             const MidiMessage head = {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x52, model.id, 0x00, model.subId, 0x00};
             QVERIFY2(std::equal(head.begin(), head.end(), reply.begin()), qPrintable(model.name));
-            QCOMPARE(MidiEncoding::readName(MidiMessage(reply.begin() + 10, reply.end() - 1), 0), model.version);
+            // The version, then the tag that marks the pedal as simulated.
+            QCOMPARE(MidiEncoding::readName(MidiMessage(reply.begin() + 10, reply.end() - 1), 0),
+                     model.version + QString::fromLatin1(SimulatorIdentity::tag()));
+            QVERIFY(SimulatorIdentity::isSimulator(reply));
             QCOMPARE(reply.back(), 0xF7);
             QVERIFY(PedalModels::portName(model).contains(QStringLiteral("ZOOM")));
         }
