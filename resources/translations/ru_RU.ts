@@ -154,4 +154,89 @@
         <translation>Время ожидания истекло</translation>
     </message>
 </context>
+<context>
+    <name>Midi</name>
+    <message>
+        <source>Check device: response time from the device has expired</source>
+        <translation>Проверка устройства: время ожидания ответа от устройства истекло</translation>
+    </message>
+    <message>
+        <source>Completed, reboot your device</source>
+        <translation>Готово, перезагрузите устройство</translation>
+    </message>
+    <message>
+        <source>Completed, reboot your device with factory reset</source>
+        <translation>Готово, перезагрузите устройство со сбросом к заводским настройкам</translation>
+    </message>
+    <message>
+        <source>Completed, restart your device</source>
+        <translation>Готово, перезапустите устройство</translation>
+    </message>
+    <message>
+        <source>Device is in unknown mode</source>
+        <translation>Устройство находится в неизвестном режиме</translation>
+    </message>
+    <message>
+        <source>Exit firmware update mode error</source>
+        <translation>Ошибка выхода из режима обновления прошивки</translation>
+    </message>
+    <message>
+        <source>Exit fs write error</source>
+        <translation>Ошибка завершения записи файловой системы</translation>
+    </message>
+    <message>
+        <source>Exit fw write error</source>
+        <translation>Ошибка завершения записи прошивки</translation>
+    </message>
+    <message>
+        <source>The response time from the device has expired</source>
+        <translation>Время ожидания ответа от устройства истекло</translation>
+    </message>
+</context>
+<context>
+    <name>EffectListFile</name>
+    <message>
+        <source>Error: file not exist or permision denid</source>
+        <translation>Ошибка: файл не существует или доступ запрещён</translation>
+    </message>
+    <message>
+        <source>Error: file not open or not created</source>
+        <translation>Ошибка: файл не открыт или не создан</translation>
+    </message>
+    <message>
+        <source>File json format error</source>
+        <translation>Ошибка формата JSON в файле</translation>
+    </message>
+</context>
+<context>
+    <name>EffectModel</name>
+    <message>
+        <source>Description</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Блокировка</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Название</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Выбор</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+</context>
 </TS>

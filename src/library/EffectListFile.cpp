@@ -15,11 +15,6 @@ namespace {
 // Larger files are no effect list; they are not read into memory.
 constexpr qint64 maxListFileBytes = 64 * 1024 * 1024;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("EffectManager", text);
-}
-
 bool present(const QJsonObject &object, const char *key)
 {
     const QJsonValue value = object.value(QLatin1String(key));
@@ -41,32 +36,32 @@ QJsonObject filterStates(const FilterModel *filters)
 QString checkDocument(const QJsonObject &root, quint8 generation)
 {
     if (!present(root, "FileVersion"))
-        return tr("File format error: FileVerison not found");
+        return QCoreApplication::translate("EffectManager", "File format error: FileVerison not found");
     const QString version = root.value(QLatin1String("FileVersion")).toString();
     int fileGeneration = 0;
     if (version == QLatin1String("2.0")) {
         if (!present(root, "EffectGeneration"))
-            return tr("File format error: EffectGeneration not found");
+            return QCoreApplication::translate("EffectManager", "File format error: EffectGeneration not found");
         fileGeneration = root.value(QLatin1String("EffectGeneration")).toInt();
         if (fileGeneration != 1 && fileGeneration != 2)
-            return tr("File format error: EffectGeneration not supported");
+            return QCoreApplication::translate("EffectManager", "File format error: EffectGeneration not supported");
     } else if (version == QLatin1String("1.0")) {
         if (!present(root, "ZdlVersion"))
-            return tr("File format error: ZdlVersion not found");
+            return QCoreApplication::translate("EffectManager", "File format error: ZdlVersion not found");
         if (root.value(QLatin1String("ZdlVersion")).toString() != QLatin1String("1"))
-            return tr("File format error: ZdlVersion not supported");
+            return QCoreApplication::translate("EffectManager", "File format error: ZdlVersion not supported");
         fileGeneration = 1;
     } else {
-        return tr("File format error: vesion not supported");
+        return QCoreApplication::translate("EffectManager", "File format error: vesion not supported");
     }
     if (!present(root, "FilterDevices"))
-        return tr("File format error: FilterDevices not found");
+        return QCoreApplication::translate("EffectManager", "File format error: FilterDevices not found");
     if (!present(root, "FilterTypes"))
-        return tr("File format error: FilterTypes not found");
+        return QCoreApplication::translate("EffectManager", "File format error: FilterTypes not found");
     if (!present(root, "Effects"))
-        return tr("File format error: Effects not found");
+        return QCoreApplication::translate("EffectManager", "File format error: Effects not found");
     if (fileGeneration != generation)
-        return tr("The file contains a effect list of %1 generation effects, but the selected device is with %2 generation of effects")
+        return QCoreApplication::translate("EffectManager", "The file contains a effect list of %1 generation effects, but the selected device is with %2 generation of effects")
             .arg(fileGeneration)
             .arg(generation);
     return {};
@@ -86,7 +81,7 @@ QString save(const QString &localPath, quint8 generation, const EffectLibrarySet
 {
     QFile file(localPath);
     if (localPath.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return tr("Error: file not open or not created");
+        return QCoreApplication::translate("EffectManager", "Error: file not open or not created");
 
     QJsonObject root{{QStringLiteral("FileVersion"), QStringLiteral("2.0")},
                      {QStringLiteral("EffectGeneration"), int(generation)}};
@@ -121,16 +116,16 @@ QString readJson(const QString &localPath, quint8 generation, EffectModel *model
 {
     QFile file(localPath);
     if (localPath.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return tr("Error: file not exist or permision denid");
+        return QCoreApplication::translate("EffectManager", "Error: file not exist or permision denid");
     if (file.size() > maxListFileBytes)
-        return tr("File json format error");
+        return QCoreApplication::translate("EffectManager", "File json format error");
     const QByteArray bytes = file.readAll();
     file.close();
 
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return tr("File json format error");
+        return QCoreApplication::translate("EffectManager", "File json format error");
 
     const QJsonObject root = document.object();
     const QString failure = checkDocument(root, generation);

@@ -12,7 +12,10 @@ ThreadManager *ThreadManager::instance()
         auto *manager = new ThreadManager();
         // The instance lives to the end of the process, but no scan may run while
         // the application object and the program's statics are torn down.
-        qAddPostRoutine([] { instance()->stopDeviceSearchThread(); });
+        qAddPostRoutine([] {
+            instance()->stopDeviceSearchThread();
+            instance()->releaseUpdater();
+        });
         return manager;
     }();
     return object;
@@ -26,6 +29,7 @@ ThreadManager::ThreadManager(QObject *parent) : QObject(parent), m_deviceManager
 ThreadManager::~ThreadManager()
 {
     stopDeviceSearchThread();
+    releaseUpdater();
 }
 
 void ThreadManager::stopDeviceSearchThread()

@@ -13,6 +13,7 @@ class FsWriter;
 class FwChanger;
 class FwWriter;
 class QThread;
+class Updater;
 
 // The one door through which the user interface starts long work on the pedal:
 // the device search on its own thread for the whole run, and each pedal
@@ -46,6 +47,16 @@ public:
     Q_INVOKABLE QString uploadFileExperimental(QString fileName);
     Q_INVOKABLE QString deleteFileExperimental(QString fileName);
 
+    // The update checker (see ThreadManagerUpdate.cpp); none of these blocks. A new check
+    // discards an updater that still exists.
+    Q_INVOKABLE void checkUpdate(bool isManualCheck);
+    // Downloads the installer at AppGlobalVaribles.appUpdateUrl.
+    Q_INVOKABLE void update();
+    Q_INVOKABLE void cancelUpdate();
+    Q_INVOKABLE void runSetup();
+    // The current updater worker, if any.
+    Updater *updater() const { return m_updater; }
+
 signals:
     void startDeviceSearchThreadSignal();
     void stopDeviceSearchThreadSignal();
@@ -67,9 +78,23 @@ signals:
     void uploadFileExperimentalSignal(QString fileName);
     void deleteFileExperimentalSignal(QString fileName);
 
+    void startCheckUpdateSignal(bool isManualCheck);
+    void checkingResultSignal(QString checkingResult, QString url);
+    void startUpdateSignal(QString url);
+    void cancelUpdateSignal();
+    void endUpdateSignal(QString result);
+    void runSetupSignal();
+    void updateDownloadProgress(qlonglong bytesReceived, qlonglong bytesTotal);
+    void updateError(QString errorMessage);
+
 private:
     // Ends the search thread for good, after the scan in progress.
     void stopDeviceSearchThread();
+
+    // Creates the updater and its thread, wired for every updater request, unless they exist.
+    void ensureUpdater();
+    // Deletes the updater, stops and deletes its thread.
+    void releaseUpdater();
 
     QThread *m_deviceSearchThread = nullptr;
     DeviceSearch *m_deviceSearch = nullptr;
@@ -89,4 +114,9 @@ private:
     Result experimentalCall(const Result &preset, Completed completedSignal, int timeoutMs, Start start);
     QVariantMap experimentalMapCall(QVariantMap preset, void (Experimental::*completed)(QVariantMap), int timeoutMs,
                                     const std::function<void()> &start);
+
+    QThread *m_updaterThread = nullptr;
+    Updater *m_updater = nullptr;
+    // Tells the current updater's reports from those of one already discarded.
+    quint64 m_updaterSerial = 0;
 };

@@ -83,6 +83,8 @@ private slots:
         for (const char *text : {"URL is emtpy", "Download error: code - %1", "Download completed", "Download canceled"})
             QTest::newRow(text) << QByteArray("Updater") << QByteArray(text);
         QTest::newRow("timeout") << QByteArray("ThreadManager") << QByteArray("Timeout expired");
+        QTest::newRow("pedal silent") << QByteArray("Midi") << QByteArray("The response time from the device has expired");
+        QTest::newRow("list file") << QByteArray("EffectListFile") << QByteArray("File json format error");
         QTest::newRow("missing data file") << QByteArray("QObject") << QByteArray(missingFileText);
     }
     void everyBackendMessageHasRussian()

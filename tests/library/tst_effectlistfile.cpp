@@ -51,6 +51,7 @@ private slots:
     void roundTripRestoresSelectionAndFilters();
     void emptySelectionStillReadsBack();
     void folderEffectsWrittenOnlyWithTheSetting();
+    void folderEffectsKeyedByFileName();
     void saveFailsOnUnwritablePath();
     void readErrors_data();
     void readErrors();
@@ -167,6 +168,39 @@ void TestEffectListFile::folderEffectsWrittenOnlyWithTheSetting()
         QCOMPARE(root.value("FilterDevices").toObject().size(), 11);
     }
     settings->remove(QStringLiteral("main/readEffectsZd2FromFolder"));
+}
+
+void TestEffectListFile::folderEffectsKeyedByFileName()
+{
+    // An effect read from a folder, named like a library effect.
+    auto *folderEffect = new Effect();
+    folderEffect->setName(QStringLiteral("Delay"));
+    folderEffect->setIsFromResource(false);
+    auto *file = new EffectFile();
+    file->setFileName(m_dir->filePath(QStringLiteral("MYDELAY-v1.00.ZDL")));
+    file->setSupportedDevice(0, 1);
+    folderEffect->appendEffectFile(file);
+    m_zdl->appendEffect(folderEffect); // freed with the library
+    m_manager->recountCheckedEffectsPageSize();
+    m_zdl->setData(m_zdl->index(7), true, EffectModel::CheckedRole);
+    AppGlobalVaribles::instance()->settings()->setValue(QStringLiteral("main/readEffectsZdlFromFolder"), true);
+
+    const QString url = urlOf(m_dir->filePath(QStringLiteral("folder1.stv")));
+    QCOMPARE(m_manager->saveEffectListToFile(url, 1), QStringLiteral("Ok"));
+    QFile saved(QUrl(url).toLocalFile());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(saved.readAll()).object();
+    QCOMPARE(root.value("EffectsFromFolder").toObject().keys(), QStringList{QStringLiteral("MYDELAY-v1.00.ZDL")});
+    QVERIFY(root.value("Effects").toObject().isEmpty());
+
+    // Reading keeps library and folder effects apart although they share a name.
+    m_manager->clearModel();
+    const QString path = m_dir->filePath(QStringLiteral("folder2.stv"));
+    writeFile(path, "{\"FileVersion\": \"2.0\", \"EffectGeneration\": 1, \"FilterDevices\": {}, \"FilterTypes\": {},"
+                    " \"Effects\": {\"Delay\": {\"Locked\": true}},"
+                    " \"EffectsFromFolder\": {\"MYDELAY-v1.00.ZDL\": {\"Checked\": true}}}");
+    QCOMPARE(m_manager->readEffectListFromFile(urlOf(path), 1), QStringLiteral("Ok"));
+    QCOMPARE(states(m_zdl), QStringLiteral("-- -- -- -l -- -- -- c-"));
 }
 
 void TestEffectListFile::saveFailsOnUnwritablePath()

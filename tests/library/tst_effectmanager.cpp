@@ -328,14 +328,41 @@ void TestEffectManager::sharedTables()
 
 void TestEffectManager::builtInLibraryLoads()
 {
-    // The program's own catalogues, once they are part of the build.
-    if (!QFile::exists(QStringLiteral(":/effects_zdl/effects_zdl.json")))
-        QSKIP("the built-in catalogues are not part of this build");
+    // The program's own generated catalogues.
     EffectManager manager(EffectCataloguePaths::builtIn());
-    QVERIFY(manager.librarySet(1)->effectModel->rowCount() > 0);
-    QVERIFY(manager.librarySet(2)->effectModel->rowCount() > 0);
-    QCOMPARE(manager.librarySet(1)->effectModel->dependencyFiles().size(), 2);
-    QCOMPARE(manager.librarySet(2)->effectModel->commonFiles().size(), 3);
+    const EffectModel *zdl = manager.librarySet(1)->effectModel;
+    const EffectModel *zd2 = manager.librarySet(2)->effectModel;
+    QCOMPARE(zdl->rowCount(), 241);
+    QCOMPARE(zd2->rowCount(), 326);
+    int files = 0;
+    for (const EffectModel *model : {zdl, zd2}) {
+        for (const Effect *effect : model->effects()) {
+            QVERIFY2(!effect->effectFiles().isEmpty(), qPrintable(effect->name()));
+            QVERIFY2(!effect->devicesContain().isEmpty(), qPrintable(effect->name()));
+            files += effect->effectFiles().size();
+        }
+    }
+    QCOMPARE(files, 2770);
+    QCOMPARE(zdl->dependencyFiles().keys(), (QStringList{"CMN_BASS.ZDL", "CMN_DRV.ZDL"}));
+    QCOMPARE(zd2->commonFiles().keys(), (QStringList{"B_OUT_EQ.BDL", "GUARDZDL.ZT2", "G_OUT_EQ.BDL"}));
+    // Every dependency an effect file names is in the table.
+    for (const Effect *effect : zdl->effects()) {
+        for (const EffectFile *file : effect->effectFiles()) {
+            for (const QString &name : file->dependencies())
+                QVERIFY2(zdl->dependencyFile(name), qPrintable(name));
+        }
+    }
+
+    // Selecting a pedal model switches the library and chooses files for it.
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0); // MS-50G
+    QCOMPARE(manager.effectModel(), zdl);
+    int available = 0;
+    for (const Effect *effect : zdl->effects())
+        available += effect->available() ? 1 : 0;
+    QVERIFY(available > 100);
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(15); // G3n
+    QCOMPARE(manager.effectModel(), zd2);
+    QVERIFY(zd2->effect(0)->available());
 }
 
 void TestEffectManager::publishedToQml()

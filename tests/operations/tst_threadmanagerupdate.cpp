@@ -1,0 +1,121 @@
+#include "AppGlobalVaribles.h"
+#include "LocalHttpServer.h"
+#include "ThreadManager.h"
+#include "Updater.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The update checker as the user interface reaches it: through ThreadManager, with the
+// program's own configuration (no update server is configured in test builds).
+class ThreadManagerUpdateTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString installerPath() const { return m_tmp.filePath(QStringLiteral("Stompvault_2-setup.exe")); }
+
+    QTemporaryDir m_tmp;
+    LocalHttpServer m_server;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid());
+        // The installer goes to the temporary folder: this test's own.
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        QVERIFY(m_server.listen());
+        QSettings *settings = AppGlobalVaribles::instance()->settings();
+        settings->setValue(QStringLiteral("update/userName"), QStringLiteral("tm-user"));
+        settings->setValue(QStringLiteral("update/password"), QStringLiteral("tm-password"));
+    }
+
+    void checkWithoutServerOffersNothing()
+    {
+        ThreadManager manager;
+        QSignalSpy results(&manager, &ThreadManager::checkingResultSignal);
+        manager.checkUpdate(true);
+        QPointer<Updater> updater = manager.updater();
+        QVERIFY(updater);
+        QVERIFY(results.wait());
+        QCOMPARE(results.count(), 1);
+        QCOMPARE(results.first(), QVariantList({QString(), QString()}));
+        QVERIFY(!manager.updater());
+        QTRY_VERIFY(updater.isNull());
+    }
+
+    void secondCheckReplacesTheFirst()
+    {
+        ThreadManager manager;
+        QSignalSpy results(&manager, &ThreadManager::checkingResultSignal);
+        manager.checkUpdate(false);
+        QPointer<Updater> first = manager.updater();
+        manager.checkUpdate(true);
+        QPointer<Updater> second = manager.updater();
+        QVERIFY(first.isNull());
+        QVERIFY(second);
+        QVERIFY(results.wait());
+        QTest::qWait(100);
+        QCOMPARE(results.count(), 1);
+        QTRY_VERIFY(second.isNull());
+    }
+
+    void emptyUpdateUrlIsAnError()
+    {
+        AppGlobalVaribles::instance()->setAppUpdateUrl(QString());
+        ThreadManager manager;
+        QSignalSpy errors(&manager, &ThreadManager::updateError);
+        manager.update();
+        QVERIFY(errors.wait());
+        QCOMPARE(errors.first().first().toString(), QStringLiteral("URL is emtpy"));
+        QVERIFY(!manager.updater());
+    }
+
+    void downloadOfTheOfferedInstaller()
+    {
+        m_server.setResponse("/setup.exe", 200, QByteArray(200000, 'i'));
+        AppGlobalVaribles::instance()->setAppUpdateUrl(m_server.url(QStringLiteral("/setup.exe")).toString());
+        ThreadManager manager;
+        QSignalSpy ends(&manager, &ThreadManager::endUpdateSignal);
+        QSignalSpy progress(&manager, &ThreadManager::updateDownloadProgress);
+        // Nothing happens on this platform, and a download still works afterwards.
+        manager.runSetup();
+        manager.update();
+        QVERIFY(ends.wait());
+        QCOMPARE(ends.first().first().toString(), QStringLiteral("Download completed"));
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last().at(0).toLongLong(), 200000);
+        QCOMPARE(QFileInfo(installerPath()).size(), 200000);
+        QCOMPARE(m_server.requestsFor("/setup.exe").last().headers.value("authorization"),
+                 Updater::authorizationValue(QStringLiteral("tm-user"), QStringLiteral("tm-password")));
+        QVERIFY(!manager.updater());
+    }
+
+    void cancelEndsOnce()
+    {
+        LocalHttpServer::Response stalled;
+        stalled.body = QByteArray(64 * 1024, 's');
+        stalled.announcedLength = 4 * 1024 * 1024;
+        m_server.setResponse("/slow.exe", stalled);
+        AppGlobalVaribles::instance()->setAppUpdateUrl(m_server.url(QStringLiteral("/slow.exe")).toString());
+        ThreadManager manager;
+        QSignalSpy ends(&manager, &ThreadManager::endUpdateSignal);
+        manager.update();
+        QTRY_VERIFY(QFileInfo(installerPath()).size() >= stalled.body.size());
+        manager.cancelUpdate();
+        QVERIFY(ends.wait());
+        QTest::qWait(100);
+        QCOMPARE(ends.count(), 1);
+        QCOMPARE(ends.first().first().toString(), QStringLiteral("Download canceled"));
+        QVERIFY(!QFile::exists(installerPath()));
+        QVERIFY(!manager.updater());
+    }
+};
+
+QTEST_GUILESS_MAIN(ThreadManagerUpdateTest)
+#include "tst_threadmanagerupdate.moc"
