@@ -1,6 +1,7 @@
 #include "FlashWorkerFrame.h"
 
 #include "MidiTiming.h"
+#include "SimulatorIdentity.h"
 
 namespace FlashWorkerFrame {
 
@@ -12,6 +13,8 @@ QString run(Midi &midi, const QString &preparationText, const Progress &progress
     QString result = midi.openPorts();
     if (result != Midi::ok)
         return result;
+    // The identity reply of the port check tells the simulated pedal from real hardware.
+    midi.setDemoDataAllowed(SimulatorIdentity::isSimulator(midi.inMessage()));
     MidiTiming::sleep(100);
     result = midi.checkUpdateMode();
     if (result != Midi::ok)

@@ -75,6 +75,9 @@ public:
     QString writeFsImage(const QString &fileName);
     QString writeFwImage(const QString &fileName, quint32 address);
     QString changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumber);
+    // Whether images holding the demo marker may be written: only to the
+    // simulated pedal (decided by the flash tools on its identity reply).
+    void setDemoDataAllowed(bool allowed) { m_demoDataAllowed = allowed; }
     // --- pedal file system (MidiFileSystem.cpp) ---
     // Maps carry "result" ("ok" or an error text) and "message" (a transcript).
     QVariantMap getFileList();
@@ -131,6 +134,8 @@ private:
     bool inMessageIs(std::initializer_list<unsigned char> bytes) const;
     // The waiting rule with the given pause before the first take.
     bool waitForReplyAfter(int firstPauseMs);
+    // The refusal text when data holding the demo marker is not to be written; empty otherwise.
+    QString demoDataRefusal(const QByteArray &data) const;
     // One block message and its acknowledgement.
     QString sendFlashBlock(quint32 address, const char *block);
     // Erase and write of a user image file (file-system area or any offset).
@@ -158,5 +163,6 @@ private:
     MidiMessage m_outMessage;
     MidiMessage m_inMessage;
     std::unique_ptr<MidiPortLayer> m_ports;
+    bool m_demoDataAllowed = false;
     bool m_deleteUnknownFiles = true;
 };

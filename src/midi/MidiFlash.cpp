@@ -2,6 +2,7 @@
 // 2048-byte blocks, and the three image writes built on them.
 #include "Midi.h"
 
+#include "DemoMarker.h"
 #include "Device.h"
 #include "MidiTiming.h"
 
@@ -58,6 +59,14 @@ struct Midi::ImageTexts
     QString name;
     const char *completed;
 };
+
+QString Midi::demoDataRefusal(const QByteArray &data) const
+{
+    if (m_demoDataAllowed || !DemoMarker::contains(data))
+        return QString();
+    return tr("This image comes from the built-in demonstration data. It is synthetic and could leave a real pedal "
+              "unusable, so it is only written to the simulated pedal. Nothing was sent to the device.");
+}
 
 int Midi::eraseWaitMs(quint32 byteCount)
 {
@@ -138,6 +147,9 @@ QString Midi::writeImageFile(const QString &fileName, quint32 address, const Ima
         return tr(texts.tooSmall);
     if (data.size() > largestImage)
         return tr(texts.tooLarge);
+    const QString refusal = demoDataRefusal(data);
+    if (!refusal.isEmpty())
+        return refusal;
 
     const int pages = pagesOf(data.size());
     {
@@ -186,6 +198,9 @@ QString Midi::changeFirmwareImage(const QString &resource, const char *openError
         return tr(openError);
     const QByteArray image = file.readAll();
     file.close();
+    const QString refusal = demoDataRefusal(image);
+    if (!refusal.isEmpty())
+        return refusal;
     ProgressRelay relay(this, &Midi::fwChangeProgress);
     QString result = eraseFlash(address, quint32(pages) * flashPageSize, tr("Erasing flash memory for %1").arg(name),
                                 fraction(donePages, totalPages));
@@ -206,6 +221,18 @@ QString Midi::changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumbe
     const bool ms = devices->isMsDevice(targetDeviceNumber);
     const int total = target->fwMainPageSize() + target->fwPresetPageSize() + (ms ? 0 : target->fwMainInfoPageSize());
     int done = 0;
+
+    // No image is erased before every image has been seen to be fit for this pedal.
+    if (!m_demoDataAllowed) {
+        for (const QString &resource : {target->fwMainInfoFile(), target->fwMainFile(), target->fwPresetFile()}) {
+            QFile file(QStringLiteral(":/") + resource);
+            if (!resource.isEmpty() && file.open(QIODevice::ReadOnly)) {
+                const QString refusal = demoDataRefusal(file.readAll());
+                if (!refusal.isEmpty())
+                    return refusal;
+            }
+        }
+    }
 
     QString result;
     if (!ms) {

@@ -2,6 +2,7 @@
 // messages, image size limits, progress, the firmware change, faults, and the
 // frame shared by the three flash tools.
 #include "AppGlobalVaribles.h"
+#include "DemoMarker.h"
 #include "Device.h"
 #include "DeviceManager.h"
 #include "FsWriter.h"
@@ -73,6 +74,9 @@ private slots:
     void toolsInNormalModeSendNoFlashCommand();
     void fsWriterWholeCourse();
     void fwWriterAcceptsFileUrl();
+    void demoImagesOnlyForTheSimulator_data();
+    void demoImagesOnlyForTheSimulator();
+    void flashToolsAllowDemoImagesOnTheSimulator();
 
 private:
     void plug(DeviceManager::DeviceNumber number, SimulatedPedal::Mode mode = SimulatedPedal::Mode::FirmwareUpdate);
@@ -428,6 +432,52 @@ void TestFlash::fwWriterAcceptsFileUrl()
     m_pedal->setMode(SimulatedPedal::Mode::FirmwareUpdate);
     writer.writeFw(dir.filePath(QStringLiteral("missing.bin")), 0x40000);
     QCOMPARE(ended.at(1).at(0).toString(), QStringLiteral("Error open file ") + dir.filePath(QStringLiteral("missing.bin")));
+}
+
+void TestFlash::demoImagesOnlyForTheSimulator_data()
+{
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("a real pedal") << false;
+    QTest::newRow("the simulated pedal") << true;
+}
+
+void TestFlash::demoImagesOnlyForTheSimulator()
+{
+    QFETCH(bool, allowed);
+    plug(DeviceManager::G3n);
+    QTemporaryDir dir;
+    const QByteArray image = pattern(45056 - 16, 9) + DemoMarker::block();
+    const QString path = writeTempFile(dir, QStringLiteral("demo.bin"), image);
+    Midi midi;
+    QCOMPARE(midi.openPorts(), Midi::ok);
+    midi.setDemoDataAllowed(allowed);
+    const QString result = midi.writeFwImage(path, 0x200000);
+    if (allowed) {
+        QCOMPARE(result, Midi::ok);
+        QCOMPARE(m_pedal->flash().read(0x200000, 45056), image);
+    } else {
+        QVERIFY2(result.contains(QStringLiteral("demonstration data")), qPrintable(result));
+        QCOMPARE(sentWithCommand(0x0A) + sentWithCommand(0x02), 0);
+    }
+}
+
+void TestFlash::flashToolsAllowDemoImagesOnTheSimulator()
+{
+    // The tools decide on the identity reply: the simulated pedal says what it is.
+    const Device *target = DeviceManager::instance()->device(DeviceManager::G1Xon);
+    QMap<QString, QByteArray> files;
+    files.insert(target->fwMainInfoFile(), pattern(4096 - 16, 1) + DemoMarker::block());
+    files.insert(target->fwMainFile(), pattern(target->fwMainPageSize() * 4096 - 16, 2) + DemoMarker::block());
+    files.insert(target->fwPresetFile(), pattern(target->fwPresetPageSize() * 4096 - 16, 3) + DemoMarker::block());
+    ResourceFixture resources(files);
+    QVERIFY2(resources.isMounted(), qPrintable(resources.errorText()));
+    plug(DeviceManager::G1on);
+    FwChanger changer;
+    QSignalSpy ended(&changer, &FwChanger::fwChangeEnded);
+    changer.changeFirmware(DeviceManager::G1Xon);
+    QCOMPARE(ended.at(0).at(0).toString(), Midi::ok);
+    QCOMPARE(m_pedal->flash().read(quint32(target->fwMainOffset()), quint32(target->fwMainPageSize()) * 4096),
+             files.value(target->fwMainFile()));
 }
 
 QTEST_GUILESS_MAIN(TestFlash)
