@@ -10,6 +10,7 @@ packages=(
   qml-module-qt-labs-qmlmodels qml-module-qtgraphicaleffects qml-module-qttest
   librtmidi-dev jackd2 libjack-jackd2-dev fonts-open-sans
   libgtest-dev libbenchmark-dev xvfb
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,10 @@
 #include "CustomEffectManager.h"
 
 #include "AppGlobalVaribles.h"
+#include "EffectFile.h"
 #include "EffectIconModel.h"
+#include "EffectManager.h"
+#include "EffectModel.h"
 #include "IconPatterns.h"
 #include "IconRunLength.h"
 
@@ -21,6 +24,21 @@ struct GridSize {
 // In the order of CustomEffectManager::IconModel.
 constexpr GridSize gridSizes[] = {{128, 64}, {23, 32}, {24, 32}, {22, 32}, {47, 32}};
 
+// A row of the library's current effect model: its chosen file, read from the
+// program's resources (a file from a folder therefore yields no data).
+CustomEffectManager::EffectRowFiles libraryRow(int row)
+{
+    CustomEffectManager::EffectRowFiles files;
+    const EffectModel *model = EffectManager::instance()->effectModel();
+    const EffectFile *file = model->currentEffectFile(row);
+    if (!file)
+        return files;
+    files.valid = true;
+    files.effectFilePath = QStringLiteral(":/") + file->fileName();
+    files.iconFile = model->data(model->index(row), EffectModel::IconFileRole).toString();
+    return files;
+}
+
 }
 
 CustomEffectManager *CustomEffectManager::instance()
@@ -31,6 +49,7 @@ CustomEffectManager *CustomEffectManager::instance()
 
 CustomEffectManager::CustomEffectManager(QObject *parent)
     : QObject(parent),
+      m_lookup(libraryRow),
       m_outputFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                      + QStringLiteral("/Stompvault"))
 {

@@ -9,8 +9,10 @@
 #include "EffectProxyTableModel.h"
 #include "FilterModel.h"
 #include "FilterProxyModel.h"
+#include "FolderEffectReader.h"
 #include "LegacyEffectNames.h"
 #include "LibraryTables.h"
+#include "Logger.h"
 
 #include <QSettings>
 #include <QSortFilterProxyModel>
@@ -97,10 +99,23 @@ void EffectManager::loadGeneration(EffectLibrarySet &set, const QString &effects
 
 bool EffectManager::readEffectsFromFolder(quint8 generation)
 {
-    // Effect files from folders are not read by this build; the library holds
-    // only its built-in effects, and the device filter gets no "From folder" row.
-    Q_UNUSED(generation)
-    return false;
+    const QSettings *settings = AppGlobalVaribles::instance()->settings();
+    const bool zdl = generation == 1;
+    const QString folderUrl =
+        settings->value(zdl ? QStringLiteral("main/effectsZdlFolderPath") : QStringLiteral("main/effectsZd2FolderPath"))
+            .toString();
+    const bool prefer = settings
+                            ->value(zdl ? QStringLiteral("main/effectsZdlPreferLoadFromFolder")
+                                        : QStringLiteral("main/effectsZd2PreferLoadFromFolder"),
+                                    false)
+                            .toBool();
+    FolderEffectReader::Tables tables;
+    tables.typeNameByZdlTypeNumber = m_typeNameByZdlTypeNumber;
+    tables.typeNameByDeviceType = m_typeNameByDeviceType;
+    tables.defaultZicSize = m_defaultZicSize;
+    FolderEffectReader reader(generation, *librarySet(generation), tables,
+                              [](const QString &line) { Logger::instance()->log(line); });
+    return reader.read(folderUrl, prefer);
 }
 
 EffectLibrarySet *EffectManager::librarySet(quint8 generation) const

@@ -85,6 +85,8 @@ QByteArray firmwareImage(const QString &path, int size)
 QByteArray drumSample(const QString &path, int size)
 {
     Prng prng(Prng::seedOf(path.toUtf8()));
+    if (size < DemoMarker::block().size())
+        qFatal("%s: %d bytes leave no room for the marker", qPrintable(path), size);
     const int samples = (size - DemoMarker::block().size()) / 2;
     const double pitch = 60.0 + prng.below(400);
     const double noise = prng.below(100) / 100.0;

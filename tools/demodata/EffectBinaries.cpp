@@ -44,7 +44,8 @@ QByteArray toBmp(const BandPicture &picture)
 void finish(QByteArray &data, int size, Prng &prng)
 {
     const int end = size - DemoMarker::block().size();
-    Q_ASSERT(data.size() <= end);
+    if (data.size() > end)
+        qFatal("a file of %d bytes cannot hold its %d bytes of content and the marker", size, int(data.size()));
     data += filler(prng, end - data.size());
     data += DemoMarker::block();
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ParsedEffectFile.h"
+
+#include <QHash>
+
+// Reads a second-generation (ZD2) effect file. `fileName` is the file's name
+// without folders; `typeNames` maps the upper-case type word inside the file to
+// a type name.
+namespace Zd2Parser {
+
+ParsedEffectFile parse(const QByteArray &data, const QString &fileName,
+                       const QHash<QString, QString> &typeNames);
+
+}

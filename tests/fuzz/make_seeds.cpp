@@ -1,0 +1,47 @@
+// Writes a few well-formed inputs for each fuzz target into <folder>/<target>/.
+#include "IconRunLength.h"
+#include "EffectFileFixtures.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+bool write(const QString &folder, const QString &target, const QString &name, const QByteArray &bytes)
+{
+    const QString dir = folder + QLatin1Char('/') + target;
+    QFile file(dir + QLatin1Char('/') + name);
+    return QDir().mkpath(dir) && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+        return 2;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    using namespace EffectFileFixtures;
+    bool ok = true;
+    ok &= write(folder, "zdl", "dynamics", zdl(1024, 1, 0x01000035, "1.01"));
+    ok &= write(folder, "zdl", "bassdrive", zdl(1100, 20, 0x01000099, "2.00", '\0'));
+
+    Zd2 withIcon;
+    withIcon.size = 1024;
+    withIcon.withIcon = true;
+    withIcon.icon = bmp(12, 8, 3, 3);
+    ok &= write(folder, "zd2", "drive-icon", zd2(withIcon));
+    Zd2 plain;
+    plain.size = 1024;
+    plain.typeWord = "BASS AMP";
+    ok &= write(folder, "zd2", "bassamp", zd2(plain));
+
+    ok &= write(folder, "zic", "24x32", zic(24, 32, 1, 0, 96, char(0x5A)));
+    ok &= write(folder, "zic", "long-header", zic(10, 12, 1, 1, 20, char(0x81)));
+    ok &= write(folder, "zic", "bmp", bmp(6, 4, 1, 2));
+
+    QByteArray picture(1024, 0);
+    for (int i = 0; i < 1024; i += 37)
+        picture[i] = char(i);
+    ok &= write(folder, "runlength", "picture", IconRunLength::compress(picture));
+    ok &= write(folder, "runlength", "runs", QByteArray::fromHex("0000051234AAAAFF5555807F7F7F"));
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,450 @@
+#include "Effect.h"
+#include "EffectFile.h"
+#include "EffectLibrarySet.h"
+#include "EffectModel.h"
+#include "FolderEffectReader.h"
+#include "LibraryTables.h"
+#include "EffectFileFixtures.h"
+
+#include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+// Effect files read from a user's folder into one generation's library.
+class TestFolderEffectReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void zdlFolderScan();
+    void zdlFileFields();
+    void folderWithoutEffects_data();
+    void folderWithoutEffects();
+    void onlyRejectedFileStillCounts();
+    void badFilesLeaveNoTrace_data();
+    void badFilesLeaveNoTrace();
+    void lookupPreference_data();
+    void lookupPreference();
+    void zdlPicture();
+    void sideFile_data();
+    void sideFile();
+    void sideFileUpperCaseName();
+    void zd2Companions_data();
+    void zd2Companions();
+    void zd2Fields();
+
+private:
+    QString put(const QString &relative, const QByteArray &bytes);
+    bool scan(quint8 generation, bool prefer = false, const QString &folder = QString());
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<QObject> m_owner;
+    QScopedPointer<EffectLibrarySet> m_set;
+    QStringList m_log;
+};
+
+void TestFolderEffectReader::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    m_owner.reset(new QObject);
+    m_set.reset(new EffectLibrarySet(m_owner.data()));
+    m_log.clear();
+}
+
+QString TestFolderEffectReader::put(const QString &relative, const QByteArray &bytes)
+{
+    const QString path = m_dir->path() + QLatin1Char('/') + relative;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+bool TestFolderEffectReader::scan(quint8 generation, bool prefer, const QString &folder)
+{
+    FolderEffectReader::Tables tables;
+    tables.typeNameByZdlTypeNumber = LibraryTables::typeNameByZdlTypeNumber();
+    tables.typeNameByDeviceType = LibraryTables::typeNameByDeviceType();
+    tables.defaultZicSize = 2600;
+    FolderEffectReader reader(generation, *m_set, tables, [this](const QString &line) { m_log << line; });
+    const QString url = folder.isNull() ? QUrl::fromLocalFile(m_dir->path()).toString() : folder;
+    return reader.read(url, prefer);
+}
+
+void TestFolderEffectReader::zdlFolderScan()
+{
+    put("160_COMP-v1.01.ZDL", EffectFileFixtures::zdl(14166));
+    put("sub/deeper/MyNewCompressor.beta.zdl", EffectFileFixtures::zdl(1024, 20, 0x01000099));
+    put(".hidden.ZDL", EffectFileFixtures::zdl());
+    put("notes.txt", EffectFileFixtures::zdl());
+    put("other.ZD2", EffectFileFixtures::zdl());
+    QSignalSpy inserted(m_set->effectModel, &QAbstractItemModel::rowsInserted);
+
+    QVERIFY(scan(1));
+    EffectModel *model = m_set->effectModel;
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->allEffectsCount(), 2);
+    QCOMPARE(inserted.count(), 2);
+    QStringList names;
+    for (int row = 0; row < 2; ++row)
+        names << model->effect(row)->name();
+    names.sort();
+    QCOMPARE(names, QStringList({"160_COMP-v1", "MyNewCompre"}));
+
+    const QString dashes(42, '-');
+    QCOMPARE(m_log.mid(0, 3), QStringList({dashes, "Start reading effects ZDL from folder", dashes}));
+    QCOMPARE(m_log.last(), QStringLiteral("Reading ZDL effects from folder complete\n"));
+    QCOMPARE(m_log.filter(QStringLiteral("Start reading file ")).size(), 2);
+    QCOMPARE(m_log.filter(QStringLiteral("Effect added")).size(), 2);
+}
+
+void TestFolderEffectReader::zdlFileFields()
+{
+    const QString path = put("160_COMP-v1.01.ZDL", EffectFileFixtures::zdl(14166, 1, 0x01000035, "1.01"));
+    QVERIFY(scan(1));
+    QCOMPARE(m_set->effectModel->rowCount(), 1);
+    const Effect *effect = m_set->effectModel->effect(0);
+    QCOMPARE(effect->name(), QStringLiteral("160_COMP-v1"));
+    QCOMPARE(effect->type(), QStringLiteral("Dynamics"));
+    QCOMPARE(effect->typeNumber(), quint8(1));
+    QCOMPARE(effect->defaultTypeNumber(), quint8(1));
+    QCOMPARE(effect->devicesContain(), QStringList({"From folder"}));
+    QVERIFY(!effect->isFromResource());
+    QVERIFY(!effect->checked());
+    QVERIFY(effect->available());
+    QCOMPARE(effect->effectFiles().size(), 1);
+    const EffectFile *file = effect->effectFiles().first();
+    QCOMPARE(file->fileName(), path);
+    QCOMPARE(file->inDeviceFileName(), QStringLiteral("160_COMP.ZDL"));
+    QCOMPARE(file->effectIndex(), 0x01000035u);
+    QCOMPARE(file->effectIndexHex(), QStringLiteral("0x01000035"));
+    QCOMPARE(file->version(), QStringLiteral("1.01"));
+    QCOMPARE(file->byteSize(), 14166u);
+    QCOMPARE(file->pageSize(), 4u);
+    QVERIFY(!file->shrinked());
+    QCOMPARE(file->iconFile(), QStringLiteral("effects_zdl/icons/default.png"));
+    QCOMPARE(file->typeIndex(), -1);
+    QCOMPARE(file->typeNumber(), quint8(255));
+    QVERIFY(file->dependencies().isEmpty());
+    QMap<int, quint8> devices;
+    for (int number = 0; number <= 8; ++number)
+        devices.insert(number, 1);
+    QCOMPARE(file->supportedDevices(), devices);
+    QCOMPARE(m_set->effectIndexHash.value(0x01000035, -1), 0);
+    QCOMPARE(m_set->effectInDeviceFileNameHash.value("160_COMP.ZDL", -1), 0);
+
+    const QStringList expected = {
+        "Start reading file " + path, "Name: 160_COMP-v1", "Effect index: 16777269",
+        "Effect IndexHex: 0x01000035", "Type Number: 1", "Type: Dynamics", "Version: 1.01",
+        "In device file name: 160_COMP.ZDL", "Byte size: 14166", "Page size: 4", "Icon file not found",
+        "Json not found", "Effect added", "Completed reading file\n"};
+    QCOMPARE(m_log.mid(3, expected.size()), expected);
+}
+
+void TestFolderEffectReader::folderWithoutEffects_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty setting") << QString("") << "Error: folder with ZDL effects not found or access denied\n";
+    QTest::newRow("missing folder") << QUrl::fromLocalFile("/nonexistent/stompvault/effects").toString()
+                                    << "Error: folder with ZDL effects not found or access denied\n";
+    QTest::newRow("a plain path is no URL") << QString("/tmp") << "Error: folder with ZDL effects not found or access denied\n";
+    QTest::newRow("no effect files") << QString() << "End reading effects ZDL: effects not found\n";
+}
+
+void TestFolderEffectReader::folderWithoutEffects()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    put("readme.txt", "no effects here");
+    put(".hidden.zdl", EffectFileFixtures::zdl());
+    QVERIFY(!scan(1, false, folder));
+    QCOMPARE(m_log.last(), message);
+    QCOMPARE(m_set->effectModel->rowCount(), 0);
+}
+
+void TestFolderEffectReader::onlyRejectedFileStillCounts()
+{
+    put("broken.ZDL", QByteArray(2000, 'x'));
+    QVERIFY(scan(1));
+    QCOMPARE(m_set->effectModel->rowCount(), 0);
+    QCOMPARE(m_set->effectModel->allEffectsCount(), 0);
+    QVERIFY(m_log.contains("Error: start label \"ZOOM EFFECT DLL SYSTEM VER 1.00\" not found"));
+    QVERIFY(m_log.contains("Effect NOT added"));
+}
+
+void TestFolderEffectReader::badFilesLeaveNoTrace_data()
+{
+    QTest::addColumn<int>("generation");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("zdl 1023 bytes") << 1 << "a.ZDL" << EffectFileFixtures::zdl(1023) << "Error: too small file size";
+    QTest::newRow("zdl 1048577 bytes") << 1 << "a.ZDL" << EffectFileFixtures::zdl(1048577) << "Error: too big file size";
+    QTest::newRow("zdl type 10") << 1 << "a.ZDL" << EffectFileFixtures::zdl(1024, 10) << "Unknown type";
+    QTest::newRow("zdl empty file") << 1 << "a.ZDL" << QByteArray()
+                                    << "Error: start label \"ZOOM EFFECT DLL SYSTEM VER 1.00\" not found";
+    EffectFileFixtures::Zd2 spec;
+    spec.typeWord = "WAH";
+    QTest::newRow("zd2 unknown type") << 2 << "a.ZD2" << EffectFileFixtures::zd2(spec) << "Error: unknown type - WAH";
+    spec = EffectFileFixtures::Zd2();
+    spec.size = 1048577;
+    QTest::newRow("zd2 too big") << 2 << "a.zd2" << EffectFileFixtures::zd2(spec) << "Error: too big file size";
+    QTest::newRow("zd2 truncated") << 2 << "a.zd2" << EffectFileFixtures::zd2().left(100) << "Error: too small file size";
+}
+
+void TestFolderEffectReader::badFilesLeaveNoTrace()
+{
+    QFETCH(int, generation);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    put(name, bytes);
+    QVERIFY(scan(quint8(generation)));
+    QCOMPARE(m_set->effectModel->rowCount(), 0);
+    QVERIFY(m_set->effectIndexHash.isEmpty());
+    QVERIFY(m_set->effectInDeviceFileNameHash.isEmpty());
+    const int at = m_log.indexOf(message);
+    QVERIFY2(at > 0, qPrintable(m_log.join('|')));
+    QCOMPARE(m_log.value(at + 1), QStringLiteral("Effect NOT added"));
+    QCOMPARE(m_log.value(at + 2), QStringLiteral("Completed reading file\n"));
+}
+
+void TestFolderEffectReader::lookupPreference_data()
+{
+    QTest::addColumn<bool>("prefer");
+    QTest::addColumn<int>("expectedRow");
+    QTest::newRow("prefer off keeps the library row") << false << 0;
+    QTest::newRow("prefer on takes the folder row") << true << 1;
+}
+
+void TestFolderEffectReader::lookupPreference()
+{
+    QFETCH(bool, prefer);
+    QFETCH(int, expectedRow);
+    // Row 0 stands for the library effect with the same identifier.
+    m_set->effectModel->appendEffect(new Effect());
+    m_set->effectIndexHash.insert(0x01000035, 0);
+    m_set->effectInDeviceFileNameHash.insert("160_COMP.ZDL", 0);
+    put("a/160_COMP-v1.01.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000035));
+    QVERIFY(scan(1, prefer));
+    QCOMPARE(m_set->effectModel->rowCount(), 2); // the folder effect always gets its row
+    QCOMPARE(m_set->effectIndexHash.value(0x01000035), expectedRow);
+    QCOMPARE(m_set->effectInDeviceFileNameHash.value("160_COMP.ZDL"), expectedRow);
+
+    // A new identifier is entered whatever the setting.
+    init();
+    m_set->effectModel->appendEffect(new Effect());
+    m_set->effectIndexHash.insert(0x01000035, 0);
+    put("NEWFX.ZDL", EffectFileFixtures::zdl(1024, 3, 0x010000AA));
+    QVERIFY(scan(1, prefer));
+    QCOMPARE(m_set->effectIndexHash.value(0x01000035, -1), 0);
+    QCOMPARE(m_set->effectIndexHash.value(0x010000AA, -1), 1);
+    QCOMPARE(m_set->effectInDeviceFileNameHash.value("NEWFX.ZDL", -1), 1);
+}
+
+void TestFolderEffectReader::zdlPicture()
+{
+    put("Comp.ZDL", EffectFileFixtures::zdl());
+    const QString png = put("Comp.png", EffectFileFixtures::bmp(2, 2, 0, 0));
+    QVERIFY(scan(1));
+    QCOMPARE(m_set->effectModel->effect(0)->effectFiles().first()->iconFile(), png);
+    QVERIFY(m_log.contains("Icon file: " + png));
+}
+
+void TestFolderEffectReader::sideFile_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("inDevice");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QStringList>("dependencies");
+    QTest::addColumn<QStringList>("logLines");
+
+    QTest::newRow("every member")
+        << QByteArray(R"({"name": "My Comp", "inDeviceFileName": "MYCOMP.ZDL", "iconFile": "pics/comp.png",
+                          "descriptionEng": "A compressor", "descriptionRus": "Компрессор",
+                          "dependencies": ["CMN_DRV.ZDL", "OTHER.ZDL"]})")
+        << "My Comp" << "MYCOMP.ZDL" << "A compressor" << QStringList{"CMN_DRV.ZDL"}
+        << QStringList{"Json parsing ...", "Name from json: My Comp", "InDeviceFileName from json: MYCOMP.ZDL",
+                       "DescriptionEng  from json: A compressor", "Dependencies from json: CMN_DRV.ZDL",
+                       "Json parsing ended"};
+    QTest::newRow("empty object")
+        << QByteArray("{}") << "Comp" << "COMP.ZDL" << "" << QStringList()
+        << QStringList{"Name key not exist", "InDeviceFileName key not exist", "IconFile key not exist",
+                       "DescriptionEng key not exist", "DescriptionRus key not exist",
+                       "Dependencies key not exist", "Json parsing ended"};
+    QTest::newRow("empty and null values")
+        << QByteArray(R"({"name": "", "inDeviceFileName": "", "descriptionEng": "", "descriptionRus": "",
+                          "iconFile": "", "dependencies": null})")
+        << "Comp" << "COMP.ZDL" << "" << QStringList()
+        << QStringList{"Name from jsonis empty", "InDeviceFileName  from json is empty",
+                       "DescriptionEng from json is empty", "DescriptionRus  from json is empty",
+                       "Dependencies key not exist"};
+    QTest::newRow("wrong types read as empty")
+        << QByteArray(R"({"name": 5, "inDeviceFileName": [], "dependencies": 7})")
+        << "Comp" << "COMP.ZDL" << "" << QStringList()
+        << QStringList{"Name from jsonis empty", "InDeviceFileName  from json is empty",
+                       "Dependencies  from json is empty or invalid"};
+    QTest::newRow("one dependency as text")
+        << QByteArray(R"({"dependencies": "CMN_BASS.ZDL"})") << "Comp" << "COMP.ZDL" << ""
+        << QStringList{"CMN_BASS.ZDL"} << QStringList{"Dependencies from json: CMN_BASS.ZDL"};
+    QTest::newRow("no accepted dependency")
+        << QByteArray(R"({"dependencies": ["cmn_drv.zdl", "X.ZDL"]})") << "Comp" << "COMP.ZDL" << ""
+        << QStringList() << QStringList{"Dependencies  from json is empty or invalid"};
+    QTest::newRow("missing picture")
+        << QByteArray(R"({"iconFile": "none.png"})") << "Comp" << "COMP.ZDL" << "" << QStringList()
+        << QStringList{"Icon file from json found, no cant read, <dir>/none.png"};
+    QTest::newRow("not JSON") << QByteArray("name = Comp") << "Comp" << "COMP.ZDL" << "" << QStringList()
+                              << QStringList{"Json file parsing error\n"};
+    QTest::newRow("array instead of object") << QByteArray("[1, 2]") << "Comp" << "COMP.ZDL" << ""
+                                             << QStringList() << QStringList{"Json file parsing error\n"};
+    QTest::newRow("not UTF-8") << QByteArray("{\"name\": \"\xff\xfe\"}") << "Comp" << "COMP.ZDL" << ""
+                               << QStringList() << QStringList{"Json file parsing error\n"};
+}
+
+void TestFolderEffectReader::sideFile()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, name);
+    QFETCH(QString, inDevice);
+    QFETCH(QString, description);
+    QFETCH(QStringList, dependencies);
+    QFETCH(QStringList, logLines);
+    put("Comp.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000077));
+    const QString sidePath = put("Comp.json", json);
+    const QString picture = put("pics/comp.png", EffectFileFixtures::bmp(2, 2, 0, 0));
+    QVERIFY(scan(1));
+    QCOMPARE(m_set->effectModel->rowCount(), 1);
+    const Effect *effect = m_set->effectModel->effect(0);
+    const EffectFile *file = effect->effectFiles().first();
+    QCOMPARE(effect->name(), name);
+    QCOMPARE(file->inDeviceFileName(), inDevice);
+    QCOMPARE(effect->descriptionEng(), description);
+    QCOMPARE(effect->defaultDescriptionEng(), description);
+    QCOMPARE(file->dependencies(), dependencies);
+    QCOMPARE(m_set->effectInDeviceFileNameHash.value(inDevice, -1), 0);
+    QVERIFY(m_log.contains("Json found - " + sidePath));
+    for (QString line : logLines) {
+        line.replace("<dir>", m_dir->path());
+        QVERIFY2(m_log.contains(line), qPrintable(line + " not in " + m_log.join('|')));
+    }
+    if (json.contains("pics/comp.png")) {
+        QCOMPARE(file->iconFile(), m_dir->path() + "/pics/comp.png");
+        QVERIFY(QFile::exists(picture));
+        QCOMPARE(effect->descriptionRus(), QStringLiteral("Компрессор"));
+    }
+}
+
+void TestFolderEffectReader::sideFileUpperCaseName()
+{
+    put("Comp.ZDL", EffectFileFixtures::zdl());
+    const QString side = put("Comp.JSON", R"({"name": "Upper"})");
+    QVERIFY(scan(1));
+    QCOMPARE(m_set->effectModel->effect(0)->name(), QStringLiteral("Upper"));
+    QVERIFY(m_log.contains("Json found - " + side));
+}
+
+void TestFolderEffectReader::zd2Companions_data()
+{
+    QTest::addColumn<QString>("zicName");
+    QTest::addColumn<QByteArray>("zic");
+    QTest::addColumn<bool>("withIcon");
+    QTest::addColumn<QByteArray>("icon");
+    QTest::addColumn<QString>("zicFile");
+    QTest::addColumn<int>("zicBytes");
+    QTest::addColumn<QString>("iconFile");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QString>("logLine");
+
+    const QByteArray goodZic = EffectFileFixtures::zic(24, 32, 1, 0, 96, char(0x0F));
+    QTest::newRow("zic decoded") << "FX.Zic" << goodZic << false << QByteArray() << "<dir>/FX.Zic" << 112 << ""
+                                 << QSize(72, 96) << "ZIC file successfully decoded";
+    QTest::newRow("zic too short") << "FX.ZIC" << goodZic.left(111) << false << QByteArray() << "<dir>/FX.ZIC" << 0
+                                   << "" << QSize() << "ZIC file size mismatch";
+    QTest::newRow("icon chunk") << "" << QByteArray() << true << EffectFileFixtures::bmp(16, 8, 1, 1)
+                                << ":/effects_zd2/zic/default.ZIC" << 2600 << "" << QSize(192, 96)
+                                << "Icon reading from file completed";
+    QTest::newRow("icon chunk not an image") << "" << QByteArray() << true << QByteArray("garbage")
+                                             << ":/effects_zd2/zic/default.ZIC" << 2600
+                                             << "effects_zd2/icons/default.png" << QSize()
+                                             << "Icon reading from file completed";
+    QTest::newRow("no picture at all") << "" << QByteArray() << false << QByteArray()
+                                       << ":/effects_zd2/zic/default.ZIC" << 2600
+                                       << "effects_zd2/icons/default.png" << QSize() << "Icon label not found";
+}
+
+void TestFolderEffectReader::zd2Companions()
+{
+    QFETCH(QString, zicName);
+    QFETCH(QByteArray, zic);
+    QFETCH(bool, withIcon);
+    QFETCH(QByteArray, icon);
+    QFETCH(QString, zicFile);
+    QFETCH(int, zicBytes);
+    QFETCH(QString, iconFile);
+    QFETCH(QSize, shown);
+    QFETCH(QString, logLine);
+    EffectFileFixtures::Zd2 spec;
+    spec.withIcon = withIcon;
+    spec.icon = icon;
+    put("FX.ZD2", EffectFileFixtures::zd2(spec));
+    if (!zicName.isEmpty())
+        put(zicName, zic);
+    QVERIFY(scan(2));
+    QCOMPARE(m_set->effectModel->rowCount(), 1);
+    const Effect *effect = m_set->effectModel->effect(0);
+    const EffectFile *file = effect->effectFiles().first();
+    QCOMPARE(file->zicFile(), QString(zicFile).replace("<dir>", m_dir->path()));
+    QCOMPARE(int(file->zicByteSize()), zicBytes);
+    QCOMPARE(int(file->zicPageSize()), zicBytes ? 1 : 0);
+    QCOMPARE(file->iconFile(), iconFile);
+    QVERIFY2(m_log.contains(logLine), qPrintable(m_log.join('|')));
+    const QString url = effect->iconFileUrl();
+    if (shown.isValid()) {
+        QVERIFY(url.startsWith("data:image/png;base64,"));
+        const QImage image = QImage::fromData(QByteArray::fromBase64(url.mid(22).toLatin1()), "PNG");
+        QCOMPARE(image.size(), shown);
+    } else {
+        QVERIFY(url.isEmpty());
+    }
+}
+
+void TestFolderEffectReader::zd2Fields()
+{
+    EffectFileFixtures::Zd2 spec;
+    spec.size = 5000;
+    spec.description = "Bass overdrive.\r\nWarm.";
+    const QString path = put("deep/BASSDRV-1.10_SH.ZD2", EffectFileFixtures::zd2(spec));
+    const QString zir = put("deep/BASSDRV-1.10_SH.zIR", QByteArray(4091, 'r'));
+    put("deep/BASSDRV-1.10_SH.zdl", EffectFileFixtures::zdl()); // another generation
+    QVERIFY(scan(2));
+    QCOMPARE(m_set->effectModel->rowCount(), 1);
+    const Effect *effect = m_set->effectModel->effect(0);
+    const EffectFile *file = effect->effectFiles().first();
+    QCOMPARE(effect->name(), QStringLiteral("Bass DRV"));
+    QCOMPARE(effect->type(), QStringLiteral("Drive"));
+    QCOMPARE(effect->typeNumber(), quint8(3));
+    QCOMPARE(effect->descriptionEng(), QStringLiteral("Bass overdrive.Warm"));
+    QCOMPARE(effect->defaultDescriptionEng(), QStringLiteral("Bass overdrive.Warm"));
+    QCOMPARE(effect->devicesContain(), QStringList({"From folder"}));
+    QCOMPARE(file->fileName(), path);
+    QCOMPARE(file->inDeviceFileName(), QStringLiteral("BASSDRV.ZD2"));
+    QCOMPARE(file->pageSize(), 2u);
+    QVERIFY(file->needZir());
+    QCOMPARE(file->zirFile(), zir);
+    QCOMPARE(file->zirByteSize(), 4091u);
+    QCOMPARE(file->zirPageSize(), 2u);
+    QCOMPARE(file->supportedDevices().keys(), QList<int>({9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}));
+    QVERIFY(m_log.contains("ZIR: " + zir));
+    QVERIFY(m_log.contains("ZIC file not found"));
+    QVERIFY(!m_log.contains("Json not found"));
+    QCOMPARE(m_log.last(), QStringLiteral("Reading ZD2 effects from folder complete\n"));
+}
+
+QTEST_MAIN(TestFolderEffectReader)
+#include "tst_foldereffectreader.moc"
