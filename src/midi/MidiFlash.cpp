@@ -16,6 +16,8 @@ constexpr unsigned char eraseCommand = 0x0A;
 constexpr unsigned char writeBlockCommand = 0x02;
 constexpr qint64 smallestImage = 45056;    // 11 pages
 constexpr qint64 largestImage = 134217728; // 128 MiB
+// Longest pause of an erase between two progress reports (the write waits 80 s without news).
+constexpr int eraseReportMs = 20000;
 
 // While a step runs, the general flash progress reaches the caller's own signal.
 class ProgressRelay
@@ -81,8 +83,16 @@ QString Midi::eraseFlash(quint32 address, quint32 byteCount, const QString &mess
     MidiEncoding::encode32(m_outMessage, byteCount);
     m_outMessage.push_back(0xF7);
     sendMessage();
-    // The pedal answers only once the whole range is erased.
-    MidiTiming::sleep(eraseWaitMs(byteCount));
+    // The pedal answers only once the whole range is erased. A large range takes
+    // longer than the callers wait without news, so the same progress is repeated
+    // while the pause lasts.
+    int remaining = eraseWaitMs(byteCount);
+    while (remaining > eraseReportMs) {
+        MidiTiming::sleep(eraseReportMs);
+        remaining -= eraseReportMs;
+        emit progress(message, completionPercent);
+    }
+    MidiTiming::sleep(remaining);
     if (!waitForReply())
         return tr("Erase Flash: response time from the device has expired");
     return inMessageIs(flashAcknowledgement) ? ok : tr("Erase flash memory error");

@@ -61,6 +61,8 @@ private slots:
     void eraseWait_data();
     void eraseWait();
     void eraseMessageAndRealTimeWait();
+    void longEraseKeepsReporting_data();
+    void longEraseKeepsReporting();
     void imageSizes_data();
     void imageSizes();
     void flashWriteProgress();
@@ -162,6 +164,32 @@ void TestFlash::eraseMessageAndRealTimeWait()
                                   0x00, 0x40, 0x00, 0x00, 0x00, 0xF7};
     QCOMPARE(m_bus->sentTo(m_handle).back(), expected);
     QCOMPARE(m_pedal->flash().eraseCount(), 1);
+}
+
+void TestFlash::longEraseKeepsReporting_data()
+{
+    QTest::addColumn<quint32>("bytes");
+    QTest::addColumn<int>("reports");
+    QTest::newRow("short erase: one report") << 45056u << 1;
+    QTest::newRow("MS file-system area, 36 s") << 2912256u << 2;
+    QTest::newRow("full G3n image, 85 s") << 1682u * 4096 << 5;
+}
+
+void TestFlash::longEraseKeepsReporting()
+{
+    // The operations wait at most 80 s between two progress reports.
+    QFETCH(quint32, bytes);
+    QFETCH(int, reports);
+    plug(DeviceManager::G3n);
+    Midi midi;
+    QCOMPARE(midi.openPorts(), Midi::ok);
+    QSignalSpy progress(&midi, &Midi::progress);
+    const Device *g3n = DeviceManager::instance()->device(DeviceManager::G3n);
+    QCOMPARE(midi.eraseFlash(quint32(g3n->fwFsOffset()), bytes, QStringLiteral("Erasing"), 0.0f), Midi::ok);
+    QCOMPARE(progress.count(), reports);
+    for (const QList<QVariant> &args : progress)
+        QCOMPARE(args.at(0).toString(), QStringLiteral("Erasing"));
+    QCOMPARE(m_bus->sentTo(m_handle).size(), std::size_t(2)); // identity request and one erase
 }
 
 void TestFlash::imageSizes_data()
