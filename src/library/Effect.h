@@ -1,11 +1,11 @@
 #pragma once
 
+#include "EffectFile.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
-class EffectFile;
 
 // One effect of the library: what the user sees and selects, the files that
 // can be written for it, and what is known of its copy on the connected pedal.

@@ -6,6 +6,7 @@
 #include "FilterModel.h"
 #include "FilterProxyModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -58,6 +59,7 @@ private slots:
     void sharedTables();
     void builtInLibraryLoads();
     void publishedToQml();
+    void proxyChainKeepsModelContracts();
 };
 
 void TestEffectManager::generationTwoBeforeAnyModelIsSelected()
@@ -400,6 +402,32 @@ void TestEffectManager::publishedToQml()
     QMetaObject::invokeMethod(object.data(), "selectAll");
     // Available on the MS-50G: 160 Comp, Z Tron, OnlyOther, Delay, Hall.
     QCOMPARE(object->property("checkedCount").toInt(), 5);
+}
+
+void TestEffectManager::proxyChainKeepsModelContracts()
+{
+    EffectManager manager(fixtureCatalogues());
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0);
+    const auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+    QAbstractItemModelTester model(manager.effectModel(), mode);
+    QAbstractItemModelTester deviceAndType(manager.effectFiltredByDeviceAndTypeProxyModel(), mode);
+    QAbstractItemModelTester table(manager.effectFilteredByDeviceAndTypeTableProxyModel(), mode);
+    QAbstractItemModelTester group(manager.effectFiltredByTypeModels().at(8), mode);
+    QAbstractItemModelTester types(manager.filterFiltredByTypeModel(), mode);
+
+    manager.selectAllVisibleEffects();
+    FilterModel *devices = manager.filterDeviceModel();
+    devices->setData(devices->index(0), false, FilterModel::CheckedRole);
+    manager.filterTypeModel()->setData(manager.filterTypeModel()->index(8), false, FilterModel::CheckedRole);
+    manager.filterFiltredByTypeModel()->updateAllFilters();
+    QCOMPARE(manager.filterFiltredByTypeModel()->rowCount(), 10);
+    manager.lockAllVisibleEffectsInGroup(1);
+    manager.unselectAllVisibleEffects();
+    devices->setAllFilters(true);
+    manager.effectFilteredByDeviceAndTypeTableProxyModel()->updateRowData(
+        manager.effectFilteredByDeviceAndTypeTableProxyModel()->index(0, 0));
+    manager.recountCheckedEffectsPageSize();
+    QCOMPARE(manager.effectFilteredByDeviceAndTypeTableProxyModel()->rowCount(), 5);
 }
 
 QTEST_GUILESS_MAIN(TestEffectManager)

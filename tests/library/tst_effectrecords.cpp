@@ -95,6 +95,7 @@ void TestEffectRecords::appendEffectFileSignalsAndCurrentFile()
     effect.appendEffectFile(second);
     QCOMPARE(spy.count(), 2);
     QCOMPARE(effect.effectFiles(), (QVector<EffectFile *>{first, second}));
+    QCOMPARE(effect.property("effectFiles").value<QVector<EffectFile *>>(), effect.effectFiles());
     effect.setCurrentEffectFileNumber(1);
     QCOMPARE(effect.currentEffectFile(), second);
     effect.setCurrentEffectFileNumber(2);
