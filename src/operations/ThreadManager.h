@@ -12,6 +12,8 @@ class Experimental;
 class FsWriter;
 class FwChanger;
 class FwWriter;
+class EffectsReader;
+class EffectsWriter;
 class QThread;
 class Updater;
 
@@ -46,6 +48,10 @@ public:
     Q_INVOKABLE QString downloadFileExperimental(QString fileName, QString folder);
     Q_INVOKABLE QString uploadFileExperimental(QString fileName);
     Q_INVOKABLE QString deleteFileExperimental(QString fileName);
+    // Blocking: the normal-mode (or update-mode) write of the effect model to the pedal.
+    Q_INVOKABLE QString writeEffects();
+    // Blocking: marks in the effect model which effects the pedal carries.
+    Q_INVOKABLE QString readInstalledEffects();
 
     // The update checker (see ThreadManagerUpdate.cpp); none of these blocks. A new check
     // discards an updater that still exists.
@@ -77,6 +83,14 @@ signals:
     void downloadFileExperimentalSignal(QString fileName, QString folder);
     void uploadFileExperimentalSignal(QString fileName);
     void deleteFileExperimentalSignal(QString fileName);
+    void writeEffectsSignal();
+    void writeEffectsEndedSignal();
+    void writeProgressSignal(QString message, float completionPercent);
+    void writeDoubleProgressSignal(QString messageTop, float completionPercentTop, QString messageBottom,
+                                   float completionPercentBottom);
+    void readEffectsSignal();
+    void readEffectsEndedSignal();
+    void readProgressSignal(QString message, float completionPercent);
 
     void startCheckUpdateSignal(bool isManualCheck);
     void checkingResultSignal(QString checkingResult, QString url);
@@ -115,8 +129,12 @@ private:
     QVariantMap experimentalMapCall(QVariantMap preset, void (Experimental::*completed)(QVariantMap), int timeoutMs,
                                     const std::function<void()> &start);
 
+    QThread *m_effectsWriterThread = nullptr;
+    EffectsWriter *m_effectsWriter = nullptr;
     QThread *m_updaterThread = nullptr;
     Updater *m_updater = nullptr;
     // Tells the current updater's reports from those of one already discarded.
     quint64 m_updaterSerial = 0;
+    QThread *m_effectsReaderThread = nullptr;
+    EffectsReader *m_effectsReader = nullptr;
 };
