@@ -258,6 +258,33 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
+    <name>DeviceOperations</name>
+    <message>
+        <source>Save effect list before import installed effects?</source>
+        <translation>Сохранить список эффектов перед импортом установленных эффектов?</translation>
+    </message>
+    <message>
+        <source>Device not connected</source>
+        <translation>Устройство не подключено</translation>
+    </message>
+    <message>
+        <source>No effect selected</source>
+        <translation>Не выбрано ни одного эффекта</translation>
+    </message>
+    <message>
+        <source>Memory size exceeded</source>
+        <translation>Превышен объём памяти</translation>
+    </message>
+    <message>
+        <source>Еhe list of effects has not been changed</source>
+        <translation>Список эффектов не изменился</translation>
+    </message>
+    <message>
+        <source>File limit exceeded</source>
+        <translation>Превышено число файлов</translation>
+    </message>
+</context>
+<context>
     <name>DialogRequest</name>
     <message>
         <source>Error</source>
@@ -393,6 +420,17 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
+    <name>EffectsFrame</name>
+    <message>
+        <source>Import list of installed effects from device (%1)</source>
+        <translation>Импортировать список установленных эффектов из устройства (%1)</translation>
+    </message>
+    <message>
+        <source>Write effects to device (%1)</source>
+        <translation>Записать эффекты в устройство (%1)</translation>
+    </message>
+</context>
+<context>
     <name>EffectsReader</name>
     <message>
         <source>Preparation</source>
@@ -512,8 +550,12 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <translation>Запись завершена</translation>
     </message>
     <message>
-        <source>Writing effects in firmware update mode is not available yet; restart the device in normal mode</source>
-        <translation>Запись эффектов в режиме обновления прошивки пока недоступна; перезапустите устройство в обычном режиме</translation>
+        <source>Device not found</source>
+        <translation>Устройство не найдено</translation>
+    </message>
+    <message>
+        <source>Erasing flash memory</source>
+        <translation>Стирание флеш-памяти</translation>
     </message>
 </context>
 <context>
@@ -521,6 +563,21 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>No data to display, check filters</source>
         <translation>Нет данных для отображения, проверьте фильтры</translation>
+    </message>
+</context>
+<context>
+    <name>Experimental</name>
+    <message>
+        <source>The file name %1 would leave the chosen folder; nothing was saved</source>
+        <translation>Имя файла %1 выводит за пределы выбранной папки; ничего не сохранено</translation>
+    </message>
+    <message>
+        <source>Cannot write file: %1</source>
+        <translation>Не удаётся записать файл: %1</translation>
+    </message>
+    <message>
+        <source>Cannot open file: %1</source>
+        <translation>Не удаётся открыть файл: %1</translation>
     </message>
 </context>
 <context>
@@ -866,6 +923,69 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
+    <name>FsImageBuilder</name>
+    <message>
+        <source>Cannot open file: %1</source>
+        <translation>Не удаётся открыть файл: %1</translation>
+    </message>
+    <message>
+        <source>Effect file %1 has a repeating index effect - %2
+
+Current file: %3
+
+Previous file: %4</source>
+        <translation>В файле эффекта %1 повторяется индекс эффекта - %2
+
+Текущий файл: %3
+
+Предыдущий файл: %4</translation>
+    </message>
+    <message>
+        <source>Too many effects for the effect list of the device</source>
+        <translation>Слишком много эффектов для списка эффектов устройства</translation>
+    </message>
+    <message>
+        <source>FS.bin size is greater than the maximum</source>
+        <translation>Размер FS.bin больше максимального</translation>
+    </message>
+    <message>
+        <source>FS.bin size mismatch</source>
+        <translation>Размер FS.bin не совпадает</translation>
+    </message>
+</context>
+<context>
+    <name>FsImageBuilder::ImageWriter</name>
+    <message>
+        <source>Too many files for the file system of the device</source>
+        <translation>Слишком много файлов для файловой системы устройства</translation>
+    </message>
+    <message>
+        <source>The fixed files of the device do not fit before its file area</source>
+        <translation>Постоянные файлы устройства не помещаются перед его областью файлов</translation>
+    </message>
+</context>
+<context>
+    <name>FsWriter</name>
+    <message>
+        <source>Preparation</source>
+        <translation>Подготовка</translation>
+    </message>
+</context>
+<context>
+    <name>FwChanger</name>
+    <message>
+        <source>Preparation</source>
+        <translation>Подготовка</translation>
+    </message>
+</context>
+<context>
+    <name>FwWriter</name>
+    <message>
+        <source>Preparation</source>
+        <translation>Подготовка</translation>
+    </message>
+</context>
+<context>
     <name>GroupedView</name>
     <message>
         <source>Select all effects in group</source>
@@ -1051,6 +1171,110 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>Import installed effects</source>
         <translation>Импорт установленных эффектов</translation>
+    </message>
+    <message>
+        <source>This image comes from the built-in demonstration data. It is synthetic and could leave a real pedal unusable, so it is only written to the simulated pedal. Nothing was sent to the device.</source>
+        <translation>Этот образ взят из встроенных демонстрационных данных. Он синтетический и может вывести настоящую педаль из строя, поэтому записывается только в симулятор педали. В устройство ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>Erase Flash: response time from the device has expired</source>
+        <translation>Стирание флеш-памяти: время ожидания ответа от устройства истекло</translation>
+    </message>
+    <message>
+        <source>Erase flash memory error</source>
+        <translation>Ошибка стирания флеш-памяти</translation>
+    </message>
+    <message>
+        <source>Data transmit: response time from the device has expired</source>
+        <translation>Передача данных: время ожидания ответа от устройства истекло</translation>
+    </message>
+    <message>
+        <source>Write error</source>
+        <translation>Ошибка записи</translation>
+    </message>
+    <message>
+        <source>Start data transmit - </source>
+        <translation>Начало передачи данных - </translation>
+    </message>
+    <message>
+        <source>Data transmit - </source>
+        <translation>Передача данных - </translation>
+    </message>
+    <message>
+        <source>Start data transmit</source>
+        <translation>Начало передачи данных</translation>
+    </message>
+    <message>
+        <source>Data transmit</source>
+        <translation>Передача данных</translation>
+    </message>
+    <message>
+        <source>Error open file %1</source>
+        <translation>Ошибка открытия файла %1</translation>
+    </message>
+    <message>
+        <source>Start writing FS</source>
+        <translation>Начало записи ФС</translation>
+    </message>
+    <message>
+        <source>FS file size too small</source>
+        <translation>Размер файла ФС слишком мал</translation>
+    </message>
+    <message>
+        <source>FS file size too large</source>
+        <translation>Размер файла ФС слишком велик</translation>
+    </message>
+    <message>
+        <source>Erasing flash memory for FS.bin</source>
+        <translation>Стирание флеш-памяти для FS.bin</translation>
+    </message>
+    <message>
+        <source>Writing FS bin completed</source>
+        <translation>Запись образа ФС завершена</translation>
+    </message>
+    <message>
+        <source>Start writing FW</source>
+        <translation>Начало записи прошивки</translation>
+    </message>
+    <message>
+        <source>Fw file size too small</source>
+        <translation>Размер файла прошивки слишком мал</translation>
+    </message>
+    <message>
+        <source>Fw file size too large</source>
+        <translation>Размер файла прошивки слишком велик</translation>
+    </message>
+    <message>
+        <source>Erasing flash memory for FW</source>
+        <translation>Стирание флеш-памяти для прошивки</translation>
+    </message>
+    <message>
+        <source>Writing FW bin completed</source>
+        <translation>Запись прошивки завершена</translation>
+    </message>
+    <message>
+        <source>Erasing flash memory for %1</source>
+        <translation>Стирание флеш-памяти для %1</translation>
+    </message>
+    <message>
+        <source>Start changing firmware</source>
+        <translation>Начало смены прошивки</translation>
+    </message>
+    <message>
+        <source>Error open file Main.bin from resource</source>
+        <translation>Ошибка открытия файла Main.bin из ресурсов</translation>
+    </message>
+    <message>
+        <source>Error open file Main_Info.bin from resource</source>
+        <translation>Ошибка открытия файла Main_Info.bin из ресурсов</translation>
+    </message>
+    <message>
+        <source>Error open file Preset.bin from resource</source>
+        <translation>Ошибка открытия файла Preset.bin из ресурсов</translation>
+    </message>
+    <message>
+        <source>Changing firmware completed</source>
+        <translation>Смена прошивки завершена</translation>
     </message>
 </context>
 <context>
