@@ -36,7 +36,7 @@ fi
 if [ "$pedal" != "none" ]; then
   server="stompvault-$$"
   export JACK_DEFAULT_SERVER="$server" JACK_NO_AUDIO_RESERVATION=1
-  jackd --no-realtime -n "$server" -d dummy -r 48000 -p 256 >/dev/null 2>&1 &
+  jackd --no-realtime -n "$server" -d dummy -r 48000 -p 1024 >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do jack_lsp -s "$server" >/dev/null 2>&1 && break; sleep 0.1; done
   state="${XDG_STATE_HOME:-$HOME/.local/state}/stompvault/pedal-sim/${pedal// /_}"

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QSet>
+#include <QThread>
 
 #include <jack/jack.h>
 
@@ -236,6 +237,7 @@ void RtMidiPortLayer::openInputPort(unsigned index, const QString &portName)
     s.run([&] { s.input->openPort(index, portName.toStdString()); });
     if (!s.input->isPortOpen())
         throw MidiPortError(QStringLiteral("MIDI input port %1 could not be opened").arg(index));
+    settle(s);
 }
 
 void RtMidiPortLayer::openOutputPort(unsigned index, const QString &portName)
@@ -244,6 +246,15 @@ void RtMidiPortLayer::openOutputPort(unsigned index, const QString &portName)
     s.run([&] { s.output->openPort(index, portName.toStdString()); });
     if (!s.output->isPortOpen())
         throw MidiPortError(QStringLiteral("MIDI output port %1 could not be opened").arg(index));
+    settle(s);
+}
+
+void RtMidiPortLayer::settle(const Service &s)
+{
+    // JACK takes a new connection into its graph at the start of a later process
+    // cycle; a message sent before that is lost. A few cycles are waited out.
+    if (s.api == RtMidi::UNIX_JACK)
+        QThread::msleep(jackSettleMs);
 }
 
 void RtMidiPortLayer::closeInputPort()

@@ -39,6 +39,8 @@ public:
 private:
     struct Service;
     static std::unique_ptr<Service> startService(RtMidi::Api api);
+    static void settle(const Service &service);
+    static constexpr unsigned long jackSettleMs = 50;
     void ensureService();
     Service &service();
 

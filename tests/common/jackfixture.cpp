@@ -9,7 +9,17 @@
 
 #include <jack/jack.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
+
+// A child that dies with the test: a test that aborts leaves no server or pedal behind.
+class ChildProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGTERM); }
+};
 
 bool serverAnswers()
 {
@@ -38,11 +48,13 @@ bool JackServer::start(QString *errorText)
     qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
     qputenv("JACK_NO_START_SERVER", "1");
     qputenv("JACK_NO_AUDIO_RESERVATION", "1");
-    m_process = std::make_unique<QProcess>();
+    m_process = std::make_unique<ChildProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
+    // Periods of 1024 frames (21 ms): with shorter ones a busy machine without real-time
+    // scheduling misses cycles, and JACK drops the MIDI events of a missed cycle.
     m_process->start(QStringLiteral("jackd"), {QStringLiteral("--no-realtime"), QStringLiteral("-n"), m_name,
                                                QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
-                                               QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("256")});
+                                               QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
     if (!m_process->waitForStarted(5000)) {
         *errorText = QStringLiteral("jackd does not start: ") + m_process->errorString();
         return false;
@@ -84,7 +96,7 @@ QString PedalSimProcess::programPath()
 
 bool PedalSimProcess::start(const QStringList &arguments, QString *errorText)
 {
-    m_process = std::make_unique<QProcess>();
+    m_process = std::make_unique<ChildProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->start(programPath(), arguments);
     QElapsedTimer clock;

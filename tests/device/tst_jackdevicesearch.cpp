@@ -1,13 +1,16 @@
 // The device search on the real MIDI path: the program's own classes find the
 // stompvault-pedal-sim program through RtMidi and a private JACK server, at real
 // timing, as they would find a pedal on USB.
+#include "AppGlobalVaribles.h"
 #include "Device.h"
 #include "DeviceManager.h"
 #include "DeviceSearch.h"
+#include "Midi.h"
 #include "MidiPortLayer.h"
 #include "SimulatorIdentity.h"
 #include "ThreadManager.h"
 #include "jackfixture.h"
+#include "logcapture.h"
 
 #include <QtTest>
 
@@ -24,6 +27,7 @@ private slots:
     void initTestCase()
     {
         QString error;
+        QVERIFY(LogCapture::enable());
         QVERIFY2(m_jack.start(&error), qPrintable(error));
         QVERIFY(QFile::exists(PedalSimProcess::programPath()));
         m_threads = std::make_unique<ThreadManager>();
@@ -54,11 +58,12 @@ private slots:
         record->setIsNormalMode(mode != QLatin1String("normal"));
         QSignalSpy listChanged(DeviceManager::instance(), &DeviceManager::deviceListChanged);
 
+        LogCapture log;
         PedalSimProcess pedal;
         QString error;
         QVERIFY2(pedal.start({QStringLiteral("--model"), model, QStringLiteral("--mode"), mode}, &error),
                  qPrintable(error));
-        QTRY_VERIFY_WITH_TIMEOUT(record->isConnected(), searchPeriod);
+        QTRY_VERIFY2_WITH_TIMEOUT(record->isConnected(), qPrintable(log.lines().join('\n')), searchPeriod);
         QCOMPARE(listChanged.count(), 1);
         QCOMPARE(listChanged.at(0).at(0).toInt(), number);
         QCOMPARE(record->isNormalMode(), mode == QLatin1String("normal"));
@@ -67,17 +72,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!record->isConnected(), searchPeriod);
     }
 
-    // Large SysEx messages pass the virtual ports both ways.
-    void bigMessagesPass()
+    // Commands over the virtual ports, and a SysEx message of flash-block size.
+    void linkAndBigMessages()
     {
+        // Only this test talks to the pedal: the search is stopped before it appears.
+        m_threads->stopDeviceSearch();
+        QTest::qWait(DeviceSearch::interval);
         PedalSimProcess pedal;
         QString error;
         QVERIFY2(pedal.start({QStringLiteral("--model"), QStringLiteral("B1 Four"), QStringLiteral("--client-name"),
                               QStringLiteral("ZOOM Bench")},
                              &error),
                  qPrintable(error));
-        m_threads->stopDeviceSearch();
-        QTest::qWait(DeviceSearch::interval);
+
+        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::B1_Four);
+
+        // The link itself on the real path: find the pedal, ask its mode, PC mode on.
+        {
+            Midi midi;
+            QCOMPARE(midi.openPorts(), Midi::ok);
+            QCOMPARE(midi.checkNormalMode(), Midi::ok);
+            QCOMPARE(midi.checkUpdateMode(), QStringLiteral("SwitchToUpdateMode"));
+            QCOMPARE(midi.onPcMode(), Midi::ok);
+            QCOMPARE(midi.offPcMode(), Midi::ok);
+            QCOMPARE(midi.closePorts(), Midi::ok);
+        }
+
         auto ports = MidiPortLayer::create();
         ports->lookForPedalPorts();
         int in = -1, out = -1;
