@@ -150,7 +150,7 @@ private:
     {
         QJSValue self = m_engine->newQObject(object);
         QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-        const QJSValue method = self.property(request.value(QStringLiteral("method")).toString());
+        QJSValue method = self.property(request.value(QStringLiteral("method")).toString());
         if (!method.isCallable())
             return failure(QStringLiteral("no such method"));
         QJSValueList arguments;

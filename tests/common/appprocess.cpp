@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 #include <QThread>
 
 namespace {
@@ -30,7 +31,7 @@ bool AppProcess::start(QString *errorText)
     environment.insert(QStringLiteral("STOMPVAULT_AUTOMATION_SOCKET"), socketPath);
     m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->start(programPath(), {});
+    m_process->start(programPath(), QStringList());
     if (!m_process->waitForStarted(5000)) {
         *errorText = QStringLiteral("the program does not start: ") + m_process->errorString();
         return false;
