@@ -74,16 +74,16 @@ public:
     QString deleteFile(const QString &fileName);
     QString closeFile();
 
-    // --- installed effects and patches (MidiInstalledEffects.cpp, MidiPatches.cpp) ---
+    // --- installed effects and patches (MidiInstalledEffects.cpp) ---
     QString importInstalledEffectsGen1();
     QString importInstalledEffectsGen2();
     QString readCurrentPatch(int &patchNumber, MidiMessage &savedPatch);
     void restorePatch(int patchNumber, const MidiMessage &savedPatch);
     // Both texts without their dots are integers and a is the smaller one.
     static bool versionIsOlder(const QString &a, const QString &b);
-    // When false, the generation-2 import leaves ZD2 files it does not know on the
-    // pedal and only names them in the debug log (see EffectsReader).
-    void setDeleteUnknownFiles(bool deleteUnknown) { m_deleteUnknownFiles = deleteUnknown; }
+    // When false, the generation-2 import deletes nothing: it leaves the files it
+    // would tidy away on the pedal and names them in the debug log (see EffectsReader).
+    void setDeletesAllowed(bool allowed) { m_deletesAllowed = allowed; }
 
     // --- device search ---
     // Adds one to counts[n] for every identified unit of model n; counts has
@@ -136,5 +136,5 @@ private:
     MidiMessage m_outMessage;
     MidiMessage m_inMessage;
     std::unique_ptr<MidiPortLayer> m_ports;
-    bool m_deleteUnknownFiles = true;
+    bool m_deletesAllowed = true;
 };

@@ -7,6 +7,7 @@
 
 namespace {
 std::atomic<double> g_scale{1.0};
+std::atomic<long long> g_paused{0};
 }
 
 namespace MidiTiming {
@@ -31,8 +32,20 @@ int scaled(int milliseconds)
 void sleep(int milliseconds)
 {
     const int duration = scaled(milliseconds);
-    if (duration > 0)
+    if (duration > 0) {
+        g_paused += duration;
         QThread::msleep(ulong(duration));
+    }
+}
+
+long long pausedTotalMs()
+{
+    return g_paused.load();
+}
+
+void resetPausedTotal()
+{
+    g_paused = 0;
 }
 
 }

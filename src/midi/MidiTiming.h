@@ -13,5 +13,9 @@ double scale();
 int scaled(int milliseconds);
 // Blocks the calling thread for the scaled duration.
 void sleep(int milliseconds);
+// Sum of all pauses asked for since the last reset, in scaled milliseconds: the
+// time the protocol itself takes, against which the benchmarks measure.
+long long pausedTotalMs();
+void resetPausedTotal();
 
 }

@@ -4,6 +4,8 @@
 
 class DeviceManager;
 class DeviceSearch;
+class EffectsReader;
+class EffectsWriter;
 class QThread;
 class Updater;
 
@@ -24,6 +26,11 @@ public:
     // Asks the device search to stop after the scan in progress; never blocks.
     Q_INVOKABLE void stopDeviceSearch();
 
+    // Blocking: the normal-mode (or update-mode) write of the effect model to the pedal.
+    Q_INVOKABLE QString writeEffects();
+    // Blocking: marks in the effect model which effects the pedal carries.
+    Q_INVOKABLE QString readInstalledEffects();
+
     // The update checker (see ThreadManagerUpdate.cpp); none of these blocks. A new check
     // discards an updater that still exists.
     Q_INVOKABLE void checkUpdate(bool isManualCheck);
@@ -37,6 +44,15 @@ public:
 signals:
     void startDeviceSearchThreadSignal();
     void stopDeviceSearchThreadSignal();
+
+    void writeEffectsSignal();
+    void writeEffectsEndedSignal();
+    void writeProgressSignal(QString message, float completionPercent);
+    void writeDoubleProgressSignal(QString messageTop, float completionPercentTop, QString messageBottom,
+                                   float completionPercentBottom);
+    void readEffectsSignal();
+    void readEffectsEndedSignal();
+    void readProgressSignal(QString message, float completionPercent);
 
     void startCheckUpdateSignal(bool isManualCheck);
     void checkingResultSignal(QString checkingResult, QString url);
@@ -59,8 +75,12 @@ private:
     QThread *m_deviceSearchThread = nullptr;
     DeviceSearch *m_deviceSearch = nullptr;
     DeviceManager *m_deviceManager = nullptr;
+    QThread *m_effectsWriterThread = nullptr;
+    EffectsWriter *m_effectsWriter = nullptr;
     QThread *m_updaterThread = nullptr;
     Updater *m_updater = nullptr;
     // Tells the current updater's reports from those of one already discarded.
     quint64 m_updaterSerial = 0;
+    QThread *m_effectsReaderThread = nullptr;
+    EffectsReader *m_effectsReader = nullptr;
 };

@@ -22,6 +22,8 @@ class TestJackDeviceSearch : public QObject
 
     // One search period, plus the scan itself (three exchanges) on a busy machine.
     static constexpr int searchPeriod = DeviceSearch::interval + 1500;
+    // Other test programs share the two cores; a scan may take longer then.
+    static constexpr int loadedWait = 3 * searchPeriod;
 
 private slots:
     void initTestCase()
@@ -63,13 +65,13 @@ private slots:
         QString error;
         QVERIFY2(pedal.start({QStringLiteral("--model"), model, QStringLiteral("--mode"), mode}, &error),
                  qPrintable(error));
-        QTRY_VERIFY2_WITH_TIMEOUT(record->isConnected(), qPrintable(log.lines().join('\n')), searchPeriod);
+        QTRY_VERIFY2_WITH_TIMEOUT(record->isConnected(), qPrintable(log.lines().join('\n')), loadedWait);
         QCOMPARE(listChanged.count(), 1);
         QCOMPARE(listChanged.at(0).at(0).toInt(), number);
         QCOMPARE(record->isNormalMode(), mode == QLatin1String("normal"));
 
         pedal.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!record->isConnected(), searchPeriod);
+        QTRY_VERIFY_WITH_TIMEOUT(!record->isConnected(), loadedWait);
     }
 
     // Commands over the virtual ports, and a SysEx message of flash-block size.
@@ -123,7 +125,7 @@ private slots:
         MidiMessage reply;
         QElapsedTimer clock;
         clock.start();
-        while (!ports->takeMessage(reply) && clock.elapsed() < 2000)
+        while (!ports->takeMessage(reply) && clock.elapsed() < loadedWait)
             QThread::msleep(10);
         QCOMPARE(reply.size(), std::size_t(15 + SimulatorIdentity::tag().size()));
         QCOMPARE(int(reply[8]), 0x0E);

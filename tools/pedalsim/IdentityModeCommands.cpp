@@ -50,7 +50,8 @@ MidiMessage IdentityModeCommands::identityReply(const SimulatedPedal &pedal)
         break;
     }
     MidiEncoding::appendName(reply, model.version);
-    SimulatorIdentity::appendTag(reply);
+    if (!faults.posesAsRealPedal)
+        SimulatorIdentity::appendTag(reply);
     reply.push_back(0xF7);
     return reply;
 }

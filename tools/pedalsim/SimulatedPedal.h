@@ -43,6 +43,7 @@ public:
         std::optional<unsigned char> subIdByte;  // the identity reply carries this sub-identifier
         std::optional<unsigned char> modeCode;   // the mode reply carries this code instead of 0x0B/0x00
         IdentityFault identity = IdentityFault::None;
+        bool posesAsRealPedal = false;           // the identity reply leaves out the simulator tag
         bool unplugged = false;                  // receives nothing at all, as a pedal pulled off the cable
         // The reply to the dropOccurrence-th message counted as dropCommand is lost
         // on its way back (the pedal still carries the command out).

@@ -1,0 +1,80 @@
+#include "EffectListBuilder.h"
+
+#include "Effect.h"
+#include "EffectFile.h"
+#include "EffectModel.h"
+
+#include <QMap>
+#include <QVector>
+
+namespace EffectListBuilder {
+
+namespace {
+
+// Writes a record at the given index; records past the end of the file are dropped.
+char *record(QByteArray &list, int index)
+{
+    return index < recordCount ? list.data() + index * recordSize : nullptr;
+}
+
+void putText(char *at, const QByteArray &text, int length)
+{
+    std::copy(text.begin(), text.begin() + std::min(text.size(), length), at);
+}
+
+void putMarker(QByteArray &list, int index, const char *name, quint8 key)
+{
+    if (char *r = record(list, index)) {
+        putText(r, name, 3);
+        r[groupKeyOffset] = char(key);
+    }
+}
+
+}
+
+quint8 groupKey(const Effect *effect, const Options &options)
+{
+    if (effect->isFromResource() || options.replaceTypeNumber)
+        return options.typeNumberByTypeName ? options.typeNumberByTypeName->value(effect->type(), 0) : 0;
+    return effect->typeNumber();
+}
+
+QByteArray build(const EffectModel *model, const Options &options)
+{
+    QByteArray list(recordSize * recordCount, '\0');
+    int next = 0;
+    if (!options.msPlus) {
+        putMarker(list, next++, ">>>", 0);
+        char *bypass = record(list, next++);
+        putText(bypass, "BYPASS.ZD2", 12);
+        bypass[inUseOffset] = 1;
+        putMarker(list, next++, "<<<", 0);
+    } else {
+        next = 3;
+    }
+
+    QMap<quint8, QVector<const Effect *>> groups;
+    for (const Effect *effect : model->effects()) {
+        if (effect->checked())
+            groups[groupKey(effect, options)].append(effect);
+    }
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        putMarker(list, next++, ">>>", group.key());
+        for (const Effect *effect : group.value()) {
+            char *r = record(list, next++);
+            const EffectFile *file = effect->currentEffectFile();
+            if (!r || !file)
+                continue;
+            putText(r, file->inDeviceFileName().toLatin1(), 12);
+            putText(r + versionOffset, file->version().toLatin1(), versionLength);
+            r[inUseOffset] = effect->available() ? 1 : 0;
+            const quint32 id = file->effectIndex();
+            for (int i = 0; i < 4; ++i)
+                r[idOffset + i] = char((id >> (8 * i)) & 0xFF);
+        }
+        putMarker(list, next++, "<<<", group.key());
+    }
+    return list;
+}
+
+}

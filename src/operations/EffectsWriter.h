@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Midi.h"
+
+#include <QObject>
+#include <QString>
+
+class Effect;
+class EffectFile;
+
+// Brings the pedal in line with the effect model. In normal mode it edits the
+// pedal's file system file by file: the new effect list first, then the
+// deletions, then the uploads, moving each effect to NoneAction as soon as its
+// own step is done, so that an interrupted write leaves exactly the unfinished
+// work in the model. A pedal in firmware-update mode gets a whole file-system
+// image instead (EffectsWriterUpdateMode.cpp). Lives on a thread of its own for
+// one write (ThreadManager).
+class EffectsWriter : public QObject
+{
+    Q_OBJECT
+public:
+    static const QString ok;
+    static constexpr int flashPageSize = 4096;
+
+    explicit EffectsWriter(QObject *parent = nullptr);
+
+public slots:
+    void writeEffects();
+
+signals:
+    void writeEnded(QString result);
+    void writeProgress(QString message, float completionPercent);
+    // Top: the current step; bottom: the whole write.
+    void writeDoubleProgress(QString messageTop, float completionPercentTop, QString messageBottom,
+                             float completionPercentBottom);
+
+private:
+    QString writeInNormalMode();
+    QString writeInUpdateMode();
+
+    // Ends a step that failed: logs "Error: " and the text, hands the text back.
+    QString failed(const QString &error);
+    // Deletes a file; one that is already gone counts as deleted, so that a
+    // write interrupted after a deletion can be run again.
+    QString removeFromPedal(const QString &fileName);
+    // Bytes of an effect's chosen file as they go to the pedal; false when the
+    // source cannot be read.
+    bool effectBytes(const Effect *effect, const EffectFile *file, QByteArray &data) const;
+    // The write would send demo bytes to a pedal that is not the simulated one.
+    bool wouldSendDemoData() const;
+    void reportTotal(const QString &top, float topValue);
+
+    Midi m_midi;
+    int m_done = 0;
+    int m_total = 0;
+    bool m_forwardFileProgress = false;
+};

@@ -1,0 +1,169 @@
+// The effect list FLST_SEQ.ZT2 as the write builds it, and the ZD2 byte patches.
+#include "EffectFixtures.h"
+#include "EffectListBuilder.h"
+#include "EffectModel.h"
+#include "Zd2Patch.h"
+
+#include <QtTest>
+
+using namespace EffectFixtures;
+
+namespace {
+
+QByteArray record(const QByteArray &name, const QByteArray &version, char inUse, quint32 id, int key = -1)
+{
+    QByteArray r(26, '\0');
+    r.replace(0, name.size(), name);
+    if (key >= 0)
+        r[4] = char(key);
+    r.replace(13, version.size(), version);
+    r[18] = inUse;
+    for (int i = 0; i < 4; ++i)
+        r[19 + i] = char((id >> (8 * i)) & 0xFF);
+    return r;
+}
+
+}
+
+class TestEffectListBuilder : public QObject
+{
+    Q_OBJECT
+    QHash<QString, quint8> m_typeNumbers{{"Dynamics", 1}, {"Drive", 3}, {"Delay", 8}};
+
+    // Checked effects (name, type, typeNumber, id, available), in row order.
+    Effect *add(EffectModel &model, const QString &name, const QString &type, quint8 typeNumber, quint32 id,
+                bool fromResource = true, bool available = true, const QString &version = "1.00")
+    {
+        FileSpec spec;
+        spec.version = version;
+        Effect *effect = makeEffect(&model, name, {spec}, type, typeNumber);
+        effect->currentEffectFile()->setInDeviceFileName(name + ".ZD2");
+        effect->currentEffectFile()->setEffectIndex(id);
+        effect->setIsFromResource(fromResource);
+        effect->setChecked(true);
+        effect->setAvailable(available);
+        model.appendEffect(effect);
+        return effect;
+    }
+
+private slots:
+    void groupsInKeyOrderAndEffectsInRowOrder()
+    {
+        EffectModel model;
+        add(model, "ECHO", "Delay", 8, 0x08000001);
+        add(model, "COMP", "Dynamics", 1, 0x01000001, true, true, "1.1");
+        add(model, "FUZZ", "Drive", 3, 0x03000001);
+        add(model, "TAPE", "Delay", 8, 0x08000002, true, false);
+        Effect *off = add(model, "OFF", "Drive", 3, 0x03000009);
+        off->setChecked(false);
+        add(model, "LONGVERSION", "Drive", 3, 0x03000003, true, true, "1.2345");
+
+        EffectListBuilder::Options options;
+        options.typeNumberByTypeName = &m_typeNumbers;
+        const QByteArray list = EffectListBuilder::build(&model, options);
+
+        QByteArray expected = record(">>>", "", 0, 0, 0) + record("BYPASS.ZD2", "", 1, 0) + record("<<<", "", 0, 0, 0)
+                              + record(">>>", "", 0, 0, 1) + record("COMP.ZD2", "1.1", 1, 0x01000001)
+                              + record("<<<", "", 0, 0, 1) + record(">>>", "", 0, 0, 3)
+                              + record("FUZZ.ZD2", "1.00", 1, 0x03000001)
+                              + record("LONGVERSION.", "1.23", 1, 0x03000003) + record("<<<", "", 0, 0, 3)
+                              + record(">>>", "", 0, 0, 8) + record("ECHO.ZD2", "1.00", 1, 0x08000001)
+                              + record("TAPE.ZD2", "1.00", 0, 0x08000002) + record("<<<", "", 0, 0, 8);
+        expected.append(QByteArray(8502 - expected.size(), '\0'));
+        QCOMPARE(list.size(), 8502);
+        QCOMPARE(list.toHex(), expected.toHex());
+    }
+
+    void groupKey_data()
+    {
+        QTest::addColumn<bool>("fromResource");
+        QTest::addColumn<bool>("replaceSetting");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("key");
+        QTest::newRow("built-in effect: by type name") << true << false << "Delay" << 8;
+        QTest::newRow("built-in effect, unknown type") << true << false << "Whatever" << 0;
+        QTest::newRow("folder effect: its own number") << false << false << "Delay" << 5;
+        QTest::newRow("folder effect, setting on") << false << true << "Delay" << 8;
+    }
+    void groupKey()
+    {
+        QFETCH(bool, fromResource);
+        QFETCH(bool, replaceSetting);
+        QFETCH(QString, type);
+        QFETCH(int, key);
+        EffectModel model;
+        Effect *effect = add(model, "X", type, 5, 1, fromResource);
+        EffectListBuilder::Options options;
+        options.typeNumberByTypeName = &m_typeNumbers;
+        options.replaceTypeNumber = replaceSetting;
+        QCOMPARE(int(EffectListBuilder::groupKey(effect, options)), key);
+        QCOMPARE(int(EffectListBuilder::build(&model, options).at(78 + 4)), key);
+    }
+
+    void msPlusLeavesTheHeaderZero()
+    {
+        EffectModel model;
+        add(model, "COMP", "Dynamics", 1, 0x01000001);
+        EffectListBuilder::Options options;
+        options.typeNumberByTypeName = &m_typeNumbers;
+        options.msPlus = true;
+        const QByteArray list = EffectListBuilder::build(&model, options);
+        QCOMPARE(list.left(78), QByteArray(78, '\0'));
+        QCOMPARE(list.mid(78, 26), record(">>>", "", 0, 0, 1));
+        QCOMPARE(list.mid(104, 26), record("COMP.ZD2", "1.00", 1, 0x01000001));
+    }
+
+    void typeNumberPatch()
+    {
+        QByteArray data(200, '\x11');
+        Zd2Patch::setTypeNumber(data, 8);
+        QCOMPARE(int(data.at(95)), 8);
+        QCOMPARE(data.size(), 200);
+        QCOMPARE(data.at(100), '\x11');
+        QByteArray shortFile(10, '\x22');
+        Zd2Patch::setTypeNumber(shortFile, 3);
+        QCOMPARE(shortFile.size(), 96);
+        QCOMPARE(shortFile.left(10), QByteArray(10, '\x22'));
+        QCOMPARE(int(shortFile.at(95)), 3);
+    }
+
+    void indexPatch_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<bool>("normalMode");
+        QTest::addColumn<quint32>("value");
+        QTest::addColumn<quint32>("result");
+        using F = Zd2Patch::Family;
+        for (quint32 v : {144u, 8u, 5u, 4u, 1u})
+            QTest::addRow("Four %u", v) << int(F::Four) << true << v << 7u;
+        for (quint32 v : {144u, 8u, 2u, 4u, 6u})
+            QTest::addRow("G3n/G5n %u", v) << int(F::GB3nOrG5n) << true << v << 7u;
+        QTest::newRow("Four keeps 2") << int(F::Four) << true << 2u << 2u;
+        QTest::newRow("G3n keeps 5") << int(F::GB3nOrG5n) << true << 5u << 5u;
+        QTest::newRow("other pedals unchanged") << int(F::Other) << true << 144u << 144u;
+        QTest::newRow("update mode reads offset 18") << int(F::Four) << false << 8u << 7u;
+    }
+    void indexPatch()
+    {
+        QFETCH(int, family);
+        QFETCH(bool, normalMode);
+        QFETCH(quint32, value);
+        QFETCH(quint32, result);
+        QByteArray data(64, '\0');
+        const int offset = normalMode ? 12 : 18;
+        for (int i = 0; i < 4; ++i)
+            data[offset + i] = char((value >> (8 * i)) & 0xFF);
+        const QByteArray before = data;
+        Zd2Patch::replaceIndex(data, Zd2Patch::Family(family), normalMode);
+        quint32 after = 0;
+        for (int i = 0; i < 4; ++i)
+            after |= quint32(quint8(data.at(offset + i))) << (8 * i);
+        QCOMPARE(after, result);
+        // Nothing else changes.
+        QCOMPARE(data.left(offset), before.left(offset));
+        QCOMPARE(data.mid(offset + 4), before.mid(offset + 4));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEffectListBuilder)
+#include "tst_effectlistbuilder.moc"

@@ -1,0 +1,324 @@
+// Importing installed effects through ThreadManager's blocking call, against
+// the simulated pedal over the in-memory loopback and the built-in library.
+#include "AppGlobalVaribles.h"
+#include "DeviceManager.h"
+#include "Effect.h"
+#include "EffectFile.h"
+#include "EffectManager.h"
+#include "EffectModel.h"
+#include "LoopbackMidiBus.h"
+#include "Midi.h"
+#include "MidiTiming.h"
+#include "ThreadManager.h"
+#include "libraryonpedal.h"
+#include "logcapture.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+using namespace LibraryOnPedal;
+
+class TestEffectsImport : public QObject
+{
+    Q_OBJECT
+    std::shared_ptr<LoopbackMidiBus> m_bus;
+    std::shared_ptr<SimulatedPedal> m_pedal;
+
+    EffectModel *model() const { return EffectManager::instance()->effectModel(); }
+    Effect *effect(int row) const { return model()->effect(row); }
+
+    void plug(const char *name, DeviceManager::DeviceNumber number)
+    {
+        AppGlobalVaribles::instance()->setCurrentDeviceIndex(number);
+        AppGlobalVaribles::instance()->setIsNormalMode(true);
+        m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QString::fromLatin1(name)));
+        m_bus->plug(m_pedal);
+    }
+
+    // A pedal with rows a and b installed, c listed but not in use, d's file
+    // without a list entry, an unknown ZD2 file, two other files and an empty one.
+    QVector<int> installTypicalPedal()
+    {
+        const QVector<int> rows = availableRows(4);
+        PedalFileSystem fs(PedalFileSystem::capacityPagesOf(DeviceManager::G1_Four));
+        QVector<PedalFileSystem::ListedEffect> listedEffects = {listed(rows[0]), listed(rows[1]),
+                                                                listed(rows[2], false)};
+        fs.put("FLST_SEQ.ZT2", PedalFileSystem::effectList(listedEffects));
+        putFiles(fs, rows);
+        fs.put("ZZUNKNWN.ZD2", QByteArray(5000, 'z'));
+        fs.put("GUARDZDL.ZT2", QByteArray(3 * 4090, 'g'));
+        fs.put("lower.zd2", QByteArray(100, 'l'));
+        fs.put("EMPTY.BDL", QByteArray());
+        m_pedal->setFileSystem(fs);
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(LogCapture::enable());
+        QVERIFY(TestSupport::mountDataFiles());
+        MidiTiming::setScale(0.05);
+        QVERIFY(model());
+    }
+    void init()
+    {
+        m_bus = LoopbackMidiBus::create();
+        m_bus->install();
+        AppGlobalVaribles::instance()->setCheckForNewerVersionOfEffects(true);
+        AppGlobalVaribles::instance()->setCheckForSmallerSizeEffects(true);
+    }
+    void cleanup()
+    {
+        LoopbackMidiBus::uninstall();
+    }
+
+    void secondGenerationImport()
+    {
+        plug("G1 Four", DeviceManager::G1_Four);
+        const QVector<int> rows = installTypicalPedal();
+        QSignalSpy progress(ThreadManager::instance(), &ThreadManager::readProgressSignal);
+        LogCapture log;
+
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+
+        QCOMPARE(checkedRows(), (QVector<int>{rows[0], rows[1]}));
+        for (int row : {rows[0], rows[1]}) {
+            const EffectFile *file = effect(row)->currentEffectFile();
+            QCOMPARE(effect(row)->fileNameInDevice(), file->inDeviceFileName());
+            QCOMPARE(effect(row)->versionInDevice(), file->version());
+            QCOMPARE(effect(row)->pageSizeInDevice(), file->pageSize());
+            QCOMPARE(effect(row)->action(), Effect::NoneAction);
+        }
+        QCOMPARE(effect(rows[2])->action(), Effect::NoneAction);
+        QCOMPARE(effect(rows[3])->action(), Effect::NoneAction);
+        // Files of effects not in use, unknown ZD2 files and empty files are gone.
+        QCOMPARE(m_pedal->fileSystem().names(),
+                 QStringList({"FLST_SEQ.ZT2", effect(rows[0])->currentEffectFile()->inDeviceFileName(),
+                              effect(rows[1])->currentEffectFile()->inDeviceFileName(), "GUARDZDL.ZT2",
+                              "lower.zd2"}));
+        // FLST_SEQ.ZT2 (3 pages), GUARDZDL.ZT2 (3) and lower.zd2 (1).
+        QCOMPARE(model()->otherFilesInFsCountOnline(), 3u);
+        QCOMPARE(DeviceManager::instance()->currentFsPageSizeOnline(), 766u - 7u);
+        const int pages = int(effect(rows[0])->pageSizeInDevice() + effect(rows[1])->pageSizeInDevice());
+        QCOMPARE(model()->checkedEffectsPageSizeOnline(), pages);
+        QCOMPARE(progress.first().at(0).toString(), QStringLiteral("Preparation"));
+        QCOMPARE(progress.last().at(0).toString(), QStringLiteral("Import installed effects completed"));
+        QCOMPARE(progress.last().at(1).toFloat(), 100.0f);
+        QVERIFY(!log.lines().filter("Left on the device").size());
+    }
+
+    void updateDecisions_data()
+    {
+        QTest::addColumn<bool>("newerSetting");
+        QTest::addColumn<bool>("smallerSetting");
+        QTest::addColumn<QString>("pedalVersion");
+        QTest::addColumn<int>("extraPages");
+        QTest::addColumn<bool>("skipVersion");
+        QTest::addColumn<bool>("versionFlag");
+        QTest::addColumn<bool>("sizeFlag");
+        QTest::addColumn<int>("action");
+        QTest::newRow("same file") << true << true << "" << 0 << false << false << false << int(Effect::NoneAction);
+        QTest::newRow("older version") << true << true << "0.10" << 0 << false << true << false << int(Effect::UpdateAction);
+        QTest::newRow("older version, setting off") << false << true << "0.10" << 0 << false << false << false << int(Effect::NoneAction);
+        QTest::newRow("older version, skipped") << true << true << "0.10" << 0 << true << true << false << int(Effect::NoneAction);
+        QTest::newRow("bigger copy") << true << true << "" << 2 << false << false << true << int(Effect::UpdateAction);
+        QTest::newRow("bigger copy, setting off") << true << false << "" << 2 << false << false << false << int(Effect::NoneAction);
+        QTest::newRow("both settings off") << false << false << "0.10" << 2 << false << false << false << int(Effect::NoneAction);
+    }
+    void updateDecisions()
+    {
+        QFETCH(bool, newerSetting);
+        QFETCH(bool, smallerSetting);
+        QFETCH(QString, pedalVersion);
+        QFETCH(int, extraPages);
+        QFETCH(bool, skipVersion);
+        QFETCH(bool, versionFlag);
+        QFETCH(bool, sizeFlag);
+        QFETCH(int, action);
+        plug("G1 Four", DeviceManager::G1_Four);
+        AppGlobalVaribles::instance()->setCheckForNewerVersionOfEffects(newerSetting);
+        AppGlobalVaribles::instance()->setCheckForSmallerSizeEffects(smallerSetting);
+        const int row = availableRows(1).first();
+        model()->setData(model()->index(row), skipVersion, EffectModel::SkipVersionUpdateRole);
+        PedalFileSystem::ListedEffect entry = listed(row);
+        if (!pedalVersion.isEmpty())
+            entry.version = pedalVersion;
+        PedalFileSystem fs(766);
+        fs.put("FLST_SEQ.ZT2", PedalFileSystem::effectList({entry}));
+        fs.put(entry.name, fileBytes(effect(row)) + QByteArray(extraPages * 4090, 'x'));
+        m_pedal->setFileSystem(fs);
+
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QVERIFY(effect(row)->checked());
+        QCOMPARE(effect(row)->versionUpdateAvailable(), versionFlag);
+        QCOMPARE(effect(row)->smallSizeUpdateAvailable(), sizeFlag);
+        QCOMPARE(int(effect(row)->action()), action);
+        QCOMPARE(model()->forUpdateEffectsCountOnline(), action == int(Effect::UpdateAction) ? 1 : 0);
+        model()->setData(model()->index(row), false, EffectModel::SkipVersionUpdateRole);
+    }
+
+    void effectListRecordsOnly_data()
+    {
+        QTest::addColumn<int>("trailing");
+        QTest::newRow("8502 bytes") << 0;
+        QTest::newRow("8510 bytes") << 8;
+    }
+    void effectListRecordsOnly()
+    {
+        QFETCH(int, trailing);
+        plug("G3n", DeviceManager::G3n);
+        const QVector<int> rows = availableRows(2);
+        PedalFileSystem fs(1696);
+        QByteArray list = PedalFileSystem::effectList({listed(rows[0]), listed(rows[1])});
+        QCOMPARE(list.size(), 8502);
+        list.append(QByteArray(trailing, '\x01'));
+        fs.put("FLST_SEQ.ZT2", list);
+        putFiles(fs, rows);
+        m_pedal->setFileSystem(fs);
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QCOMPARE(checkedRows(), rows);
+        QCOMPARE(m_pedal->fileSystem().count(), 3);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("checksum") << "checksum" << "Checksum error";
+        QTest::newRow("no effect list") << "noList" << "File FLST_SEQ.ZT2 not found";
+        QTest::newRow("update mode") << "updateMode" << "SwitchToNormalMode";
+        QTest::newRow("listing lost") << "listing" << "No answer Get File List";
+        QTest::newRow("usage lost") << "usage" << "No answer getFsUsage()";
+        QTest::newRow("no pedal") << "unplugged" << "Device not found";
+    }
+    void failures()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, result);
+        plug("G1X Four", DeviceManager::G1X_Four);
+        installTypicalPedal();
+        if (fault == "noList") {
+            PedalFileSystem fs = m_pedal->fileSystem();
+            fs.remove("FLST_SEQ.ZT2");
+            m_pedal->setFileSystem(fs);
+        }
+        if (fault == "unplugged")
+            m_bus->clear();
+        FileSystemFaults fsFaults;
+        fsFaults.corruptChecksum = fault == "checksum";
+        m_pedal->setFileSystemFaults(fsFaults);
+        SimulatedPedal::Faults faults;
+        faults.dropOccurrence = 1;
+        faults.dropCommand = fault == "listing" ? "fsFindNext" : fault == "usage" ? "fsUsage" : QString();
+        m_pedal->setFaults(faults);
+        if (fault == "updateMode")
+            m_pedal->setMode(SimulatedPedal::Mode::FirmwareUpdate);
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), result);
+    }
+
+    void demoLibraryAndRealPedalDeletesNothing()
+    {
+        plug("G1 Four", DeviceManager::G1_Four);
+        const QVector<int> rows = installTypicalPedal();
+        SimulatedPedal::Faults faults;
+        faults.posesAsRealPedal = true;
+        m_pedal->setFaults(faults);
+        const QStringList before = m_pedal->fileSystem().names();
+        LogCapture log;
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QCOMPARE(m_pedal->fileSystem().names(), before);
+        QCOMPARE(m_pedal->count("fsDelete"), 0);
+        QVERIFY(log.contains("Left on the device: ZZUNKNWN.ZD2"));
+        QVERIFY(log.contains("Left on the device: EMPTY.BDL"));
+        // Everything else is imported as usual.
+        QCOMPARE(checkedRows(), (QVector<int>{rows[0], rows[1]}));
+        QCOMPARE(model()->otherFilesInFsCountOnline(), 3u);
+    }
+
+    void firstGenerationProbe_data()
+    {
+        QTest::addColumn<QString>("pedal");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("perBatch");
+        QTest::newRow("MS-50G") << "MS-50G" << int(DeviceManager::MS_50G) << 5;
+        QTest::newRow("MS-60B") << "MS-60B" << int(DeviceManager::MS_60B) << 3;
+    }
+    void firstGenerationProbe()
+    {
+        QFETCH(QString, pedal);
+        QFETCH(int, number);
+        QFETCH(int, perBatch);
+        plug(pedal.toLatin1().constData(), DeviceManager::DeviceNumber(number));
+        QCOMPARE(model()->rowCount(), 241);
+        const QVector<int> rows = availableRows(3, 10);
+        PedalPatchStore store = m_pedal->patchStore();
+        for (int row : rows)
+            store.installedEffects.insert(effect(row)->currentEffectFile()->effectIndex());
+        store.select(7);
+        const QByteArray patch7 = store.editBuffer;
+        m_pedal->setPatchStore(store);
+        QSignalSpy progress(ThreadManager::instance(), &ThreadManager::readProgressSignal);
+
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QCOMPARE(checkedRows(), rows);
+        QCOMPARE(m_pedal->count("patchData"), (241 + perBatch - 1) / perBatch + 1);
+        // The pedal is back on its patch, out of editor mode.
+        const PedalPatchStore after = m_pedal->patchStore();
+        QCOMPARE(after.currentPatch, 7);
+        QCOMPARE(after.editBuffer, patch7);
+        QVERIFY(!after.editorMode);
+        QCOMPARE(progress.last().at(1).toFloat(), 100.0f);
+    }
+
+    void firstGenerationRestoresOnFailure_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("occurrence");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("patch number") << "patchNumber" << 1 << "Error request current patch number";
+        QTest::newRow("saving the patch") << "currentPatch" << 1 << "The response time from the device has expired";
+        QTest::newRow("a probe") << "currentPatch" << 4 << "The response time from the device has expired";
+    }
+    void firstGenerationRestoresOnFailure()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, occurrence);
+        QFETCH(QString, result);
+        plug("MS-70CDR", DeviceManager::MS_70CDR);
+        PedalPatchStore store = m_pedal->patchStore();
+        store.select(12);
+        m_pedal->setPatchStore(store);
+        SimulatedPedal::Faults faults;
+        faults.dropCommand = command;
+        faults.dropOccurrence = occurrence;
+        m_pedal->setFaults(faults);
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), result);
+        QVERIFY(!m_pedal->patchStore().editorMode);
+        QCOMPARE(m_pedal->count("editorOff"), 1);
+        QCOMPARE(m_pedal->patchStore().currentPatch, 12);
+    }
+
+    void versionComparison_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("older");
+        QTest::newRow("older") << "1.00" << "1.10" << true;
+        QTest::newRow("text order is not number order") << "1.1" << "1.00" << true;
+        QTest::newRow("equal") << "1.10" << "1.10" << false;
+        QTest::newRow("newer") << "2.00" << "1.10" << false;
+        QTest::newRow("not a number") << "x" << "1.00" << false;
+        QTest::newRow("empty") << "" << "1.00" << false;
+    }
+    void versionComparison()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, older);
+        QCOMPARE(Midi::versionIsOlder(a, b), older);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEffectsImport)
+#include "tst_effectsimport.moc"
