@@ -136,8 +136,9 @@ private:
         if (op == QLatin1String("call"))
             return call(object, request);
         if (op == QLatin1String("visible")) {
+            // Popups and windows are not items; they say themselves whether they are open.
             auto *item = qobject_cast<QQuickItem *>(object);
-            return success(item && isShown(item));
+            return success(item ? isShown(item) : object->property("visible").toBool());
         }
         if (op == QLatin1String("click"))
             return click(object);
