@@ -43,5 +43,11 @@ int main(int argc, char **argv)
         picture[i] = char(i);
     ok &= write(folder, "runlength", "picture", IconRunLength::compress(picture));
     ok &= write(folder, "runlength", "runs", QByteArray::fromHex("0000051234AAAAFF5555807F7F7F"));
+
+    ok &= write(folder, "listfile", "json",
+                R"({"FileVersion": "2.0", "EffectGeneration": 2, "FilterDevices": {"G1 Four": {"Checked": true}},
+                    "FilterTypes": {}, "Effects": {"Z Tron": {"Checked": true, "Locked": true}},
+                    "EffectsFromFolder": {"MyComp-v1.00.ZDL": {"Checked": true}}})");
+    ok &= write(folder, "listfile", "legacy", "[effects]\n1=true\n3=false\n");
     return ok ? 0 : 1;
 }
