@@ -1,6 +1,7 @@
 pragma Singleton
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Controls.Universal 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
@@ -19,6 +20,11 @@ Popup {
     property bool descriptionVisible: true
 
     width: 500
+    // Pop-ups take the window's theme explicitly: they are created before they join the window.
+    Universal.theme: AppColors.theme
+    Universal.accent: AppColors.primary
+    Universal.background: AppColors.background
+    Universal.foreground: AppColors.onBackground
     padding: 16
     modal: true
     dim: true

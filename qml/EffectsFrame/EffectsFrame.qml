@@ -1,18 +1,202 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import AppColors 1.0
+import AppDialog 1.0
+import AppGlobalVaribles 1.0
+import AppSettings 1.0
+import DeviceManager 1.0
+import DrumManager 1.0
+import EffectManager 1.0
+import ReadProgressWindow 1.0
+import WriteDoubleProgressWindow 1.0
+import WriteProgressWindow 1.0
 import Translator 1.0
-import "../Common/Controls"
 
-// Interim page until the effect library is part of the program: there is no list yet,
-// so nothing can be left unsaved.
-FramePlaceholder {
+// The main screen: filters, the effect library for the selected model in one of three
+// views, and the effect-list files. Its tool bar lives in the main window's top bar.
+Item {
     id: frame
     objectName: "effectsFrame"
-    title: qsTr("Effects") + Translator.emptyString
 
+    // Where the frame's tool bar goes, and whether it shows.
     property Item toolBarParent: null
     property bool toolBarVisible: false
 
-    property QtObject checkerSave: QtObject {
-        function run(question, action) { action() }
+    property alias files: listFiles
+    property alias checkerSave: checker
+
+    readonly property bool normalMode: AppGlobalVaribles.isNormalMode
+    readonly property var effectModel: EffectManager.effectModel
+    // Keys act only while the frame is on screen and no window is open above it.
+    readonly property bool shortcutsEnabled: toolBarVisible && !AppDialog.visible && !ReadProgressWindow.visible
+                                             && !WriteProgressWindow.visible && !WriteDoubleProgressWindow.visible
+
+    // Share of the pedal's effect memory the selection takes, in percent with one decimal.
+    readonly property real memoryFill: {
+        var pages = normalMode ? effectModel.checkedEffectsPageSizeOnline : effectModel.checkedEffectsPageSize
+        var total = normalMode ? DeviceManager.currentFsPageSizeOnline : DeviceManager.currentFsPageSize
+        if (total <= 0)
+            return pages > 0 ? 100.1 : 0
+        return Math.round(1000 * pages / total) / 10
+    }
+    // Files the pedal would hold after a write, against its limit.
+    readonly property int fileCount: {
+        var count = effectModel.checkedEffectsCount + effectModel.dependenciesFilesCount
+        if (normalMode)
+            return count + effectModel.otherFilesInFsCountOnline
+        count += DeviceManager.currentDeviceMetadataFilesCount
+        if (AppGlobalVaribles.writeDrums)
+            count += DrumManager.drumsetFileCount(DeviceManager.currentDeviceDrumsetName)
+        return count
+    }
+    readonly property bool fileLimitExceeded: fileCount > DeviceManager.currentDeviceMaxFilesInFs
+
+    // Import and write buttons (added by the pedal operations when they are part of the program).
+    property bool operationsAvailable: false
+    property Component operationButtons: null
+
+    // Number of effects that pass the filters, for the empty-state text.
+    property int visibleEffects: 0
+    function countVisible() {
+        var proxy = EffectManager.effectFiltredByDeviceAndTypeProxyModel
+        visibleEffects = proxy ? proxy.rowCount() : 0
+    }
+    Connections {
+        target: EffectManager.effectFiltredByDeviceAndTypeProxyModel
+        function onRowsInserted() { frame.countVisible() }
+        function onRowsRemoved() { frame.countVisible() }
+        function onModelReset() { frame.countVisible() }
+        function onLayoutChanged() { frame.countVisible() }
+    }
+
+    ListFiles { id: listFiles }
+    CheckerSave { id: checker; files: listFiles }
+
+    // Tool bar actions.
+    function newList() {
+        var gen = listFiles.currentGeneration()
+        if (AppGlobalVaribles.currentEffectListEdited)
+            listFiles.saveRequest(function () { listFiles.clear(gen) })
+        else
+            listFiles.clear(gen)
+    }
+
+    function openList() {
+        var gen = listFiles.currentGeneration()
+        var ask = function () {
+            listFiles.fileDialogs.askOpen(listFiles.folderOf(gen), function (url) { listFiles.read(url, gen) })
+        }
+        if (AppGlobalVaribles.currentEffectListEdited)
+            listFiles.saveRequest(ask)
+        else
+            ask()
+    }
+
+    function saveList() {
+        if (!AppGlobalVaribles.currentEffectListEdited)
+            return
+        listFiles.saveOrAsk(listFiles.currentGeneration(), function () {})
+    }
+
+    function saveListAs() {
+        listFiles.saveAs(listFiles.currentGeneration(), function () {})
+    }
+
+    // Edited-flag bookkeeping.
+    Connections {
+        target: EffectManager.effectModel
+        function onDataChanged(topLeft, bottomRight, roles) {
+            if (EffectManager.isCkeckedOrLockedRoles(roles))
+                listFiles.markEdited()
+        }
+    }
+    Connections {
+        target: EffectManager.filterTypeModel
+        function onDataChanged() { listFiles.markEdited() }
+    }
+    Connections {
+        target: EffectManager.filterDeviceModel
+        function onDataChanged() { listFiles.markEdited() }
+    }
+    Connections {
+        target: EffectManager
+        function onEffectModelChanged() {
+            listFiles.updateMirror()
+            frame.countVisible()
+        }
+    }
+    Connections {
+        target: AppGlobalVaribles
+        function onCurrentDeviceIndexChanged() { EffectManager.recountCheckedEffectsPageSize() }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        FilterColumn {
+            Layout.fillHeight: true
+            Layout.preferredWidth: 220
+            shortcutsEnabled: frame.shortcutsEnabled
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            Item {
+                id: viewArea
+                objectName: "viewArea"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                Loader {
+                    id: viewLoader
+                    anchors.fill: parent
+                    anchors.margins: 6
+                    sourceComponent: AppSettings.effectsView === AppSettings.Table ? tableView
+                                   : AppSettings.effectsView === AppSettings.Flow ? flowView : groupedView
+                }
+
+                // Ctrl and the wheel change the scale of the view.
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.NoButton
+                    onWheel: {
+                        if (wheel.modifiers & Qt.ControlModifier) {
+                            bottomBar.viewControls.zoom(wheel.angleDelta.y > 0 ? 0.1 : -0.1)
+                            wheel.accepted = true
+                        } else {
+                            wheel.accepted = false
+                        }
+                    }
+                }
+            }
+
+            BottomBar {
+                id: bottomBar
+                Layout.fillWidth: true
+                Layout.preferredHeight: 32
+                viewControls.shortcutsEnabled: frame.shortcutsEnabled
+            }
+        }
+    }
+
+    Component { id: groupedView; GroupedView { visibleEffects: frame.visibleEffects } }
+    Component { id: flowView; FlowView {} }
+    Component { id: tableView; EffectsTable { visibleEffects: frame.visibleEffects } }
+
+    EffectsToolBar {
+        parent: frame.toolBarParent
+        anchors.fill: parent
+        visible: frame.toolBarVisible
+        frame: frame
+    }
+
+    Component.onCompleted: {
+        countVisible()
+        listFiles.reopenAtStart()
     }
 }

@@ -5,8 +5,10 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace QmlDriver {
 
@@ -16,6 +18,7 @@ void registerAll()
     if (done)
         return;
     done = true;
+    QQuickStyle::setStyle(QStringLiteral("Universal")); // as the program does
     QmlRegistration::registerTypes();
     QmlRegistration::publishControllers();
 }
@@ -85,8 +88,12 @@ void settle(QQuickWindow *window)
 
 bool isShown(QQuickItem *item)
 {
-    if (item && item->window())
+    if (item && item->window()) {
+        // Layouts place their children when polished; wait for every pending polish above.
+        for (QQuickItem *p = item; p; p = p->parentItem())
+            QQuickTest::qWaitForItemPolished(p, 1000);
         settle(item->window());
+    }
     if (!item || item->width() <= 0 || item->height() <= 0)
         return false;
     for (QQuickItem *p = item; p; p = p->parentItem())

@@ -29,6 +29,7 @@ ApplicationWindow {
                                               ? AppGlobalVaribles.appVersionShort
                                               : AppGlobalVaribles.appVersionLong)
     color: AppColors.background
+    background: Rectangle { color: AppColors.background }
 
     Universal.theme: AppColors.theme
     Universal.accent: AppColors.primary

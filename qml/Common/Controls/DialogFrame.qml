@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Controls.Universal 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
@@ -16,6 +17,11 @@ Popup {
     property int bodyMargins: 16
 
     anchors.centerIn: parent
+    // Pop-ups take the window's theme explicitly: they are created before they join the window.
+    Universal.theme: AppColors.theme
+    Universal.accent: AppColors.primary
+    Universal.background: AppColors.background
+    Universal.foreground: AppColors.onBackground
     modal: true
     focus: true
     padding: 0

@@ -1,25 +1,10 @@
 import QtQuick 2.15
-import QtGraphicalEffects 1.15
+import QtQuick.Controls.impl 2.15
 
-// A monochrome icon drawn in one colour.
-Item {
-    id: icon
-    property alias source: image.source
-    property color color: "white"
-    property alias status: image.status
-    implicitWidth: image.implicitWidth
-    implicitHeight: image.implicitHeight
-
-    Image {
-        id: image
-        anchors.fill: parent
-        fillMode: Image.PreserveAspectFit
-        smooth: true
-        visible: false
-    }
-    ColorOverlay {
-        anchors.fill: image
-        source: image
-        color: icon.color
-    }
+// A monochrome picture drawn in one colour. The tint is applied to the image itself
+// (no shader), so it renders with every scene-graph backend.
+IconImage {
+    fillMode: Image.PreserveAspectFit
+    smooth: true
+    color: "white"
 }

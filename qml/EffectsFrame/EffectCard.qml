@@ -1,0 +1,200 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import AppColors 1.0
+import AppGlobalVaribles 1.0
+import EffectProperty 1.0
+import Translator 1.0
+import "EffectLogic.js" as Logic
+import "../Common/Controls"
+
+// One effect as a card: icon, name, pending action, lock and properties buttons, and the
+// version and size of the file. A click selects or unselects it.
+Rectangle {
+    id: card
+
+    // The delegate's model object (the effect's roles) and the card scale.
+    property var effect
+    property real scale_: 1
+    property bool normalMode: AppGlobalVaribles.isNormalMode
+    readonly property var settings: ({ checkNewer: AppGlobalVaribles.checkForNewerVersionOfEffects,
+                                       checkSmaller: AppGlobalVaribles.checkForSmallerSizeEffects })
+    readonly property bool highlighted: cardArea.containsMouse || lockButton.hovered || propertiesButton.hovered
+                                        || versionButton.hovered || sizeButton.hovered
+    readonly property bool selectedAndAvailable: effect.checked && effect.available
+
+    objectName: "effectCard_" + effect.name
+    color: AppColors.surface
+    radius: 4
+    border.width: highlighted ? 2 : 1
+    border.color: highlighted ? AppColors.primary : Qt.rgba(0.5, 0.5, 0.5, 0.3)
+
+    MouseArea {
+        id: cardArea
+        objectName: "cardArea"
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: Logic.toggleChecked(card.effect)
+    }
+
+    Column {
+        id: body
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 0
+
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 128 * card.scale_
+            height: 96 * card.scale_
+            TintedIcon {
+                id: icon
+                objectName: "effectIcon"
+                anchors.fill: parent
+                source: Logic.iconSource(card.effect)
+                sourceSize: Qt.size(128, 96)
+                color: card.selectedAndAvailable ? AppColors.onSurface : AppColors.onSurfaceInactive
+            }
+            Image {
+                objectName: "unavailableMark"
+                anchors.fill: parent
+                visible: !card.effect.available
+                source: visible ? "qrc:/icons/unavailable_96.png" : ""
+                fillMode: Image.PreserveAspectFit
+            }
+        }
+        Label {
+            objectName: "effectName"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: card.width - 8
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            font.pixelSize: Math.max(Math.min(20, 12 * card.scale_), 13)
+            color: card.selectedAndAvailable ? AppColors.onSurface : AppColors.onSurfaceInactive
+            text: card.effect.name
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            ValueButton {
+                id: versionButton
+                objectName: "versionButton"
+                pending: Logic.versionPending(card.effect, card.settings)
+                skipped: card.effect.skipVersionUpdate
+                text: Logic.versionText(card.effect, card.normalMode, card.settings)
+                ToolTip.text: (pending ? qsTr("Version: %1, available version: %2").arg(card.effect.versionInDevice)
+                                                                                 .arg(card.effect.currentEffectFileVersion)
+                                       : qsTr("Version: %1").arg(text)) + Translator.emptyString
+                onClicked: Logic.clickVersion(card.effect, card.settings)
+            }
+            ValueButton {
+                id: sizeButton
+                objectName: "sizeButton"
+                pending: Logic.sizePending(card.effect, card.settings)
+                skipped: card.effect.skipSmallSizeUpdate
+                readonly property var pages: Logic.pageSizeText(card.effect, card.normalMode, card.settings)
+                text: "S: " + pages
+                ToolTip.text: (pending ? qsTr("Page size: %1, available: %2").arg(card.effect.pageSizeInDevice)
+                                                                             .arg(card.effect.currentEffectFilePageSize)
+                                       : qsTr("Page size: %1").arg(pages)) + Translator.emptyString
+                onClicked: Logic.clickPageSize(card.effect, card.settings)
+            }
+        }
+    }
+
+    Label {
+        objectName: "effectFileName"
+        anchors.top: parent.top
+        anchors.topMargin: 2
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: card.width - 64
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideMiddle
+        visible: AppGlobalVaribles.isDebug || !card.effect.isFromResource
+        font.pixelSize: 10
+        color: AppColors.onSurfaceInactive
+        text: card.effect.currentEffectFileName
+        }
+
+    // Pending action, bottom left.
+    TintedIcon {
+        objectName: "actionBadge"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 6
+        width: 20
+        height: 20
+        visible: source != ""
+        source: Logic.badge(card.effect, card.normalMode)
+        color: card.effect.action === Logic.DeleteAction && card.normalMode ? AppColors.error : AppColors.primary
+    }
+
+    component CornerButton: ToolButton {
+        property alias iconSource: glyph.source
+        property color iconColor: AppColors.onSurface
+        width: 28
+        height: 28
+        padding: 4
+        hoverEnabled: true
+        focusPolicy: Qt.NoFocus
+        contentItem: TintedIcon {
+            id: glyph
+            color: parent.enabled ? parent.iconColor : AppColors.onSurfaceInactive
+        }
+        ToolTip.delay: AppGlobalVaribles.toolTipDelay
+        ToolTip.timeout: AppGlobalVaribles.toolTipTimeout
+    }
+
+    CornerButton {
+        id: lockButton
+        objectName: "lockButton"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.margins: 2
+        enabled: card.effect.available
+        iconSource: card.effect.locked ? "qrc:/icons/lock_20.png" : "qrc:/icons/unlock_20.png"
+        iconColor: card.effect.locked ? AppColors.primary : AppColors.onSurfaceInactive
+        onClicked: Logic.toggleLocked(card.effect)
+    }
+
+    CornerButton {
+        id: propertiesButton
+        objectName: "propertiesButton"
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 2
+        iconSource: "qrc:/icons/properties_20.png"
+        iconColor: AppColors.onSurfaceInactive
+        onClicked: {
+            EffectProperty.name = card.effect.name
+            EffectProperty.type = card.effect.type
+            EffectProperty.from = Logic.modelList(card.effect.devicesContain)
+            EffectProperty.description = card.effect.description
+            EffectProperty.descriptionVisible = true
+            var p = propertiesButton.mapToItem(EffectProperty.parent, propertiesButton.width / 2, propertiesButton.height / 2)
+            EffectProperty.showAt(p.x, p.y)
+        }
+    }
+
+    component ValueButton: ToolButton {
+        property bool pending: false
+        property bool skipped: false
+        height: 22
+        padding: 2
+        hoverEnabled: true
+        focusPolicy: Qt.NoFocus
+        font.pixelSize: 12
+        contentItem: Label {
+            text: parent.text
+            font.pixelSize: 12
+            font.strikeout: parent.pending && parent.skipped
+            color: parent.pending ? AppColors.primary : AppColors.onSurface
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        ToolTip.visible: card.normalMode && hovered
+        ToolTip.delay: AppGlobalVaribles.toolTipDelay
+        ToolTip.timeout: AppGlobalVaribles.toolTipTimeout
+    }
+
+
+}

@@ -1,0 +1,121 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import AppColors 1.0
+import AppGlobalVaribles 1.0
+import AppSettings 1.0
+import EffectManager 1.0
+import EffectProperty 1.0
+import Translator 1.0
+import "EffectLogic.js" as Logic
+import "TableDelegates"
+
+// The visible effects as a table: select, lock, name, type, version, size and description.
+Item {
+    id: table
+    objectName: "effectsTable"
+
+    property real scale_: AppSettings.tableScale
+    readonly property real growth: scale_ > 1 ? 120 : 70
+    readonly property real textSize: Math.round((15 + (scale_ - 1) * (scale_ > 1 ? 20 : 10) / 2) * 10) / 10
+    readonly property bool normalMode: AppGlobalVaribles.isNormalMode
+    readonly property var settings: ({ checkNewer: AppGlobalVaribles.checkForNewerVersionOfEffects,
+                                       checkSmaller: AppGlobalVaribles.checkForSmallerSizeEffects })
+    readonly property var proxy: EffectManager.effectFilteredByDeviceAndTypeTableProxyModel
+    property int visibleEffects: 0
+
+    function columnWidth(column) {
+        var t = scale_
+        switch (column) {
+        case 0:
+        case 1: return Math.max(60, 50 * t)
+        case 2: return 124 + (t - 1) * growth
+        case 3: return 140 + (t - 1) * growth
+        case 4: return 70 + (t - 1) * growth
+        case 5: return 50 + (t - 1) * growth
+        default:
+            var used = 0
+            for (var c = 0; c < 6; ++c)
+                used += columnWidth(c)
+            return Math.max(120, table.width - used - 30)
+        }
+    }
+
+    readonly property var headers: [qsTr("Select"), qsTr("Lock"), qsTr("Name"), qsTr("Type"), qsTr("Version"),
+                                    qsTr("Size"), qsTr("Description")]
+
+    Row {
+        id: header
+        objectName: "tableHeader"
+        x: -tableView.contentX
+        height: 30
+        Repeater {
+            model: 7
+            delegate: Rectangle {
+                width: table.columnWidth(index)
+                height: 30
+                color: AppColors.surface
+                Label {
+                    anchors.fill: parent
+                    anchors.leftMargin: 6
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    font.pixelSize: table.textSize
+                    font.weight: AppGlobalVaribles.os === "MacOS" ? Font.DemiBold : Font.Normal
+                    color: AppColors.onSurface
+                    text: table.headers[index] + Translator.emptyString
+                }
+            }
+        }
+    }
+
+    TableView {
+        id: tableView
+        objectName: "tableView"
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: table.proxy
+        columnWidthProvider: function (column) { return table.columnWidth(column) }
+        rowHeightProvider: function () { return Math.round(34 * Math.max(1, table.scale_)) }
+        ScrollBar.vertical: ScrollBar { width: 10; policy: ScrollBar.AlwaysOn }
+        ScrollBar.horizontal: ScrollBar {}
+
+        delegate: EffectCell {
+            normalMode: table.normalMode
+            settings: table.settings
+            textSize: table.textSize
+        }
+
+        // One repaint of the whole row per change; further reports wait until it is done.
+        property bool rowUpdatePending: false
+        Connections {
+            target: table.proxy
+            function onDataChanged(topLeft, bottomRight, roles) {
+                if (tableView.rowUpdatePending)
+                    return
+                tableView.rowUpdatePending = true
+                table.proxy.updateRowData(topLeft)
+            }
+            function onUpdateRowDataCompleted() { tableView.rowUpdatePending = false }
+            function onLayoutChanged() { tableView.returnToBounds(); tableView.forceLayout() }
+            function onModelReset() { tableView.returnToBounds() }
+        }
+    }
+
+    onScale_Changed: tableView.forceLayout()
+    onWidthChanged: tableView.forceLayout()
+
+    // A language switch re-attaches the model so that visible rows are translated anew.
+    Connections {
+        target: Translator
+        function onTranslatorChanged() {
+            tableView.model = null
+            tableView.model = Qt.binding(function () { return table.proxy })
+        }
+    }
+
+    EmptyText { visible: table.visibleEffects === 0 }
+}

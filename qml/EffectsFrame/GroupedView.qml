@@ -1,0 +1,121 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import AppColors 1.0
+import AppGlobalVaribles 1.0
+import AppSettings 1.0
+import EffectManager 1.0
+import Translator 1.0
+import "../Common/Controls"
+
+// The visible effects in one section per effect type.
+ListView {
+    id: view
+    objectName: "groupedView"
+
+    property real scale_: AppSettings.effectGroupScale
+    readonly property real spacing_: 12
+    readonly property real minCellWidth: 90 + 128 * scale_
+    readonly property real cellHeight: 40 + 96 * scale_
+    readonly property int columns: Math.max(1, Math.floor((width - 10 + spacing_) / (minCellWidth + spacing_)))
+    readonly property real cellWidth: Math.floor((width - 10 - (columns - 1) * spacing_) / columns)
+    // Sections with at least one visible effect.
+    property int shownSections: 0
+
+    clip: true
+    model: EffectManager.filterFiltredByTypeModel
+    boundsBehavior: Flickable.StopAtBounds
+    cacheBuffer: 800
+    ScrollBar.vertical: ScrollBar {
+        width: 10
+        policy: ScrollBar.AlwaysOn
+    }
+
+    component GroupButton: ToolButton {
+        property alias iconSource: glyph.source
+        property string tip
+        implicitWidth: 26
+        implicitHeight: 26
+        padding: 5
+        contentItem: TintedIcon { id: glyph; color: AppColors.onSurface }
+        ToolTip.visible: hovered
+        ToolTip.text: tip
+        ToolTip.delay: AppGlobalVaribles.toolTipDelay
+        ToolTip.timeout: AppGlobalVaribles.toolTipTimeout
+    }
+
+    delegate: Column {
+        id: section
+        readonly property int groupNumber: model.number
+        readonly property var groupModel: EffectManager.effectFiltredByTypeModels[groupNumber]
+        readonly property int effectCount: cards.count
+        objectName: "group_" + model.name
+        width: view.width - 10
+        visible: effectCount > 0
+        height: visible ? implicitHeight : 0
+        spacing: 8
+        bottomPadding: 12
+
+        Rectangle {
+            width: parent.width
+            height: 34
+            color: AppColors.surface
+            Row {
+                anchors.left: parent.left
+                anchors.leftMargin: 6
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2
+                GroupButton {
+                    objectName: "selectGroupButton"
+                    iconSource: "qrc:/icons/select_all_16.png"
+                    tip: qsTr("Select all effects in group") + Translator.emptyString
+                    onClicked: EffectManager.selectAllVisibleEffectsInGroup(section.groupNumber)
+                }
+                GroupButton {
+                    objectName: "unselectGroupButton"
+                    iconSource: "qrc:/icons/unselect_all_16.png"
+                    tip: qsTr("Unselect all effects in group") + Translator.emptyString
+                    onClicked: EffectManager.unselectAllVisibleEffectsInGroup(section.groupNumber)
+                }
+                GroupButton {
+                    objectName: "lockGroupButton"
+                    iconSource: "qrc:/icons/lock_20.png"
+                    tip: qsTr("Lock all effects in group") + Translator.emptyString
+                    onClicked: EffectManager.lockAllVisibleEffectsInGroup(section.groupNumber)
+                }
+                GroupButton {
+                    objectName: "unlockGroupButton"
+                    iconSource: "qrc:/icons/unlock_20.png"
+                    tip: qsTr("Unlock all effects in group") + Translator.emptyString
+                    onClicked: EffectManager.unlockAllVisibleEffectsInGroup(section.groupNumber)
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    leftPadding: 8
+                    font.pixelSize: Math.max(Math.min(21, 13 * view.scale_), 14)
+                    font.weight: Font.DemiBold
+                    color: AppColors.onSurface
+                    text: model.name === "Other" ? qsTr("Other") + Translator.emptyString : model.name
+                }
+            }
+        }
+
+        Grid {
+            columns: view.columns
+            spacing: view.spacing_
+            Repeater {
+                id: cards
+                model: section.groupModel
+                delegate: EffectCard {
+                    width: view.cellWidth
+                    height: view.cellHeight
+                    effect: model
+                    scale_: view.scale_
+                }
+            }
+        }
+    }
+
+    // Number of visible effects, kept by the frame.
+    property int visibleEffects: 0
+    EmptyText { visible: view.visibleEffects === 0 }
+}

@@ -1,0 +1,57 @@
+import QtQuick 2.15
+import Qt.labs.platform 1.1 as Platform
+import Translator 1.0
+
+// The open and save dialogs of effect-list files; each hands the chosen URL to a callback.
+QtObject {
+    id: dialogs
+
+    property var openCallback: null
+    property var saveCallback: null
+
+    function askOpen(folder, callback) {
+        openCallback = callback
+        openDialog.folder = folder
+        openDialog.open()
+    }
+
+    function askSave(folder, callback) {
+        saveCallback = callback
+        saveDialog.folder = folder
+        saveDialog.open()
+    }
+
+    // The accepted file; without a native dialog only the current file is kept.
+    function chosen(dialog) {
+        var url = String(dialog.file)
+        return url !== "" ? url : String(dialog.currentFile)
+    }
+
+    property Platform.FileDialog openDialog: Platform.FileDialog {
+        objectName: "openListDialog"
+        title: qsTr("Open") + Translator.emptyString
+        fileMode: Platform.FileDialog.OpenFile
+        nameFilters: [qsTr("Stompvault, effects list (*.stv *.lst)") + Translator.emptyString]
+        onAccepted: {
+            var done = dialogs.openCallback
+            dialogs.openCallback = null
+            if (done)
+                done(dialogs.chosen(openDialog))
+        }
+        onRejected: dialogs.openCallback = null
+    }
+
+    property Platform.FileDialog saveDialog: Platform.FileDialog {
+        objectName: "saveListDialog"
+        title: qsTr("Save as") + Translator.emptyString
+        fileMode: Platform.FileDialog.SaveFile
+        nameFilters: [qsTr("Stompvault, effects list (*.stv)") + Translator.emptyString]
+        onAccepted: {
+            var done = dialogs.saveCallback
+            dialogs.saveCallback = null
+            if (done)
+                done(dialogs.chosen(saveDialog))
+        }
+        onRejected: dialogs.saveCallback = null
+    }
+}

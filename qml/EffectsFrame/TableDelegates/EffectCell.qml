@@ -1,0 +1,83 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import AppColors 1.0
+import EffectProperty 1.0
+import "../EffectLogic.js" as Logic
+import "../../Common/Controls"
+
+// One cell of the effects table; what it shows and does depends on its column.
+Rectangle {
+    id: cell
+
+    property bool normalMode: false
+    property var settings
+    property real textSize: 15
+
+    readonly property var effect: model
+    readonly property bool selectedAndAvailable: model.checked && model.available
+
+    objectName: "cell_" + row + "_" + column
+    implicitHeight: 34
+    color: selectedAndAvailable ? Qt.rgba(1, 0.569, 0, 0.17) : (row % 2 === 0 ? AppColors.background : AppColors.surface)
+
+    function showProperties(mouse) {
+        EffectProperty.name = model.name
+        EffectProperty.type = model.type
+        EffectProperty.from = Logic.modelList(model.devicesContain)
+        EffectProperty.description = model.description
+        EffectProperty.descriptionVisible = false
+        var p = cell.mapToItem(EffectProperty.parent, mouse.x, mouse.y)
+        EffectProperty.showAt(p.x, p.y)
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: {
+            if (mouse.button === Qt.RightButton) {
+                cell.showProperties(mouse)
+                return
+            }
+            switch (column) {
+            case 1: Logic.toggleLocked(cell.effect); break
+            case 4: Logic.clickVersion(cell.effect, cell.settings); break
+            case 5: Logic.clickPageSize(cell.effect, cell.settings); break
+            default: Logic.toggleChecked(cell.effect)
+            }
+        }
+    }
+
+    TintedIcon {
+        anchors.centerIn: parent
+        width: 20
+        height: 20
+        visible: column === 0 && source != ""
+        source: column === 0 ? Logic.badge(cell.effect, cell.normalMode) : ""
+        color: model.action === Logic.DeleteAction && cell.normalMode ? AppColors.error : AppColors.primary
+    }
+    TintedIcon {
+        anchors.centerIn: parent
+        width: 20
+        height: 20
+        visible: column === 1
+        source: column === 1 ? (model.locked ? "qrc:/icons/lock_20.png" : "qrc:/icons/unlock_20.png") : ""
+        color: model.locked ? AppColors.primary : AppColors.onSurfaceInactive
+        opacity: model.available ? 1 : 0.4
+    }
+    Label {
+        anchors.fill: parent
+        anchors.leftMargin: 6
+        anchors.rightMargin: 6
+        visible: column >= 2
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        font.pixelSize: cell.textSize
+        readonly property bool pending: column === 4 ? Logic.versionPending(cell.effect, cell.settings)
+                                      : column === 5 ? Logic.sizePending(cell.effect, cell.settings) : false
+        font.strikeout: pending && (column === 4 ? model.skipVersionUpdate : model.skipSmallSizeUpdate)
+        color: pending ? AppColors.primary : AppColors.onSurface
+        text: column === 4 ? Logic.versionText(cell.effect, cell.normalMode, cell.settings)
+            : column === 5 ? Logic.pageSizeText(cell.effect, cell.normalMode, cell.settings)
+            : column >= 2 ? (model.display === undefined ? "" : model.display) : ""
+    }
+}

@@ -1,0 +1,21 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import AppColors 1.0
+import AppGlobalVaribles 1.0
+
+// An icon button of the effects tool bar with its shortcut in the tool tip.
+ToolButton {
+    id: button
+    property string tip: ""
+    property color iconColor: AppColors.isLightColorTheme ? AppColors.onSecondary : AppColors.onSurface
+    implicitWidth: 40
+    implicitHeight: 40
+    display: AbstractButton.IconOnly
+    icon.width: 24
+    icon.height: 24
+    icon.color: enabled ? iconColor : AppColors.onSecondaryInactive
+    ToolTip.visible: hovered && tip !== ""
+    ToolTip.text: tip
+    ToolTip.delay: AppGlobalVaribles.toolTipDelay
+    ToolTip.timeout: AppGlobalVaribles.toolTipTimeout
+}

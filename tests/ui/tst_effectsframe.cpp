@@ -1,0 +1,454 @@
+// The effects frame in the real main window: clicks on cards and table cells, filters,
+// the list files with their dialogs, the unsaved-changes check and reopening at start.
+#include "AppGlobalVaribles.h"
+#include "DeviceManager.h"
+#include "EffectManager.h"
+#include "EffectModel.h"
+#include "FilterModel.h"
+#include "FilterProxyModel.h"
+#include "qmldriver.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestEffectsFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cardClick_data();
+    void cardClick();
+    void editingMarksListEdited();
+    void tableClicks_data();
+    void tableClicks();
+    void filterAllAndNone();
+    void viewSwitchAndScale();
+    void saveAsAddsExtensionOnce_data();
+    void saveAsAddsExtensionOnce();
+    void newOnUneditedListAsksNothing();
+    void newOnEditedListAsksFirst();
+    void unsavedChangesAtExit_data();
+    void unsavedChangesAtExit();
+    void brokenFirstListIsReportedAlone();
+
+private:
+    QQuickWindow *load(int view);
+    QObject *shared(const char *name) { return QmlDriver::singleton(m_engine, name); }
+    QQuickItem *item(const QString &name) { return QmlDriver::findItem(m_window, name); }
+    QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
+    EffectModel *model() { return EffectManager::instance()->effectModel(); }
+    QModelIndex effect(const QString &name);
+    bool isChecked(const QString &name) { return effect(name).data(EffectModel::CheckedRole).toBool(); }
+    bool isLocked(const QString &name) { return effect(name).data(EffectModel::LockedRole).toBool(); }
+    bool dialogOpened();
+    bool answer(const char *button);
+    // Accepts the save or open dialog with FILE, as the user choosing it.
+    void choose(const char *dialog, const QString &file);
+
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+    QTemporaryDir m_folder;
+};
+
+void TestEffectsFrame::initTestCase()
+{
+    QVERIFY(TestSupport::mountDataFiles());
+    QmlDriver::registerAll();
+    QVERIFY(m_folder.isValid());
+}
+
+void TestEffectsFrame::init()
+{
+    store()->clear();
+    store()->setValue("main/lastActiveDevice", int(DeviceManager::G1_Four));
+    store()->setValue("main/checkUpdatesOnStartup", false);
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    g->setCurrentDeviceIndex(DeviceManager::G1_Four);
+    for (int gen = 1; gen <= 2; ++gen)
+        EffectManager::instance()->clearEffectList(uchar(gen), EffectManager::NoneAction);
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        model()->setData(model()->index(row, 0), false, EffectModel::LockedRole);
+        model()->setData(model()->index(row, 0), true, EffectModel::AvailableRole);
+    }
+    EffectManager::instance()->filterTypeModel()->setAllFilters(true);
+    EffectManager::instance()->filterDeviceModel()->setAllFilters(true);
+    EffectManager::instance()->filterFiltredByTypeModel()->updateAllFilters();
+    g->setEffectListFileGen1({});
+    g->setEffectListFileGen2({});
+    g->setEffectListEditedGen1(false);
+    g->setEffectListEditedGen2(false);
+    g->setCurrentEffectListEdited(false);
+    g->setCurrentEffectListFile({});
+    g->setStartupOpenFileGen1Error(false);
+    g->setStartupOpenFileGen2Error(false);
+}
+
+void TestEffectsFrame::cleanup()
+{
+    delete m_engine;
+    m_engine = nullptr;
+    m_window = nullptr;
+}
+
+QQuickWindow *TestEffectsFrame::load(int view)
+{
+    store()->setValue("EffectsFrame/effectsView", view);
+    store()->setValue("window/windowX", 0);
+    store()->setValue("window/windowY", 30);
+    store()->setValue("window/windowWidth", 1280);
+    store()->setValue("window/windowHeight", 800);
+    m_engine = new QQmlApplicationEngine();
+    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    if (m_engine->rootObjects().size() != 1)
+        return nullptr;
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    if (!m_window || !QTest::qWaitForWindowExposed(m_window))
+        return nullptr;
+    QmlDriver::settle(m_window);
+    return m_window;
+}
+
+QModelIndex TestEffectsFrame::effect(const QString &name)
+{
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QModelIndex index = model()->index(row, 0);
+        if (index.data(EffectModel::NameRole).toString() == name)
+            return index;
+    }
+    return {};
+}
+
+bool TestEffectsFrame::dialogOpened()
+{
+    QObject *dialog = shared("AppDialog");
+    return QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 2000);
+}
+
+bool TestEffectsFrame::answer(const char *button)
+{
+    if (!dialogOpened())
+        return false;
+    return QmlDriver::click(QmlDriver::findItem(shared("AppDialog"), button));
+}
+
+void TestEffectsFrame::choose(const char *dialog, const QString &file)
+{
+    QObject *fileDialog = QmlDriver::find(m_window, dialog);
+    QVERIFY2(fileDialog, dialog);
+    QVERIFY(fileDialog->setProperty("currentFile", QUrl::fromLocalFile(file)));
+    QVERIFY(QMetaObject::invokeMethod(fileDialog, "accept"));
+}
+
+void TestEffectsFrame::cardClick_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("checkedAfter");
+
+    QTest::newRow("plain card selects") << false << true << true;
+    QTest::newRow("locked card stays") << true << true << false;
+    QTest::newRow("unavailable card stays") << false << false << false;
+}
+
+void TestEffectsFrame::cardClick()
+{
+    QFETCH(bool, locked);
+    QFETCH(bool, available);
+    QFETCH(bool, checkedAfter);
+
+    model()->setData(effect("Comp"), locked, EffectModel::LockedRole);
+    model()->setData(effect("Comp"), available, EffectModel::AvailableRole);
+    QVERIFY(load(1));
+    QQuickItem *card = item("effectCard_Comp");
+    QVERIFY(card);
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(card, "cardArea")));
+    QTRY_COMPARE(isChecked("Comp"), checkedAfter);
+
+    // The lock works only on an available effect.
+    QQuickItem *lock = QmlDriver::findItem(card, "lockButton");
+    QCOMPARE(lock->isEnabled(), available);
+    QVERIFY(QmlDriver::click(lock));
+    QTest::qWait(50);
+    QCOMPARE(isLocked("Comp"), available ? !locked : locked);
+}
+
+void TestEffectsFrame::editingMarksListEdited()
+{
+    QVERIFY(load(1));
+    QCOMPARE(item("fileNameLabel")->property("text").toString(), QStringLiteral("File:  untitled"));
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(item("effectCard_Comp"), "cardArea")));
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    QTRY_VERIFY(g->currentEffectListEdited());
+    QVERIFY(g->effectListEditedGen2());
+    QVERIFY(!g->effectListEditedGen1());
+    QTRY_COMPARE(item("fileNameLabel")->property("text").toString(), QStringLiteral("File:  *untitled"));
+    QTRY_COMPARE(item("selectedLabel")->property("text").toString(),
+                 QStringLiteral("Selected: 1 of %1").arg(model()->allEffectsCount()));
+}
+
+void TestEffectsFrame::tableClicks_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("checkedAfter");
+    QTest::addColumn<bool>("lockedAfter");
+
+    QTest::newRow("name cell selects") << 2 << false << true << true << false;
+    QTest::newRow("type cell selects") << 3 << false << true << true << false;
+    QTest::newRow("locked row stays") << 2 << true << true << false << true;
+    QTest::newRow("lock cell locks") << 1 << false << true << false << true;
+    QTest::newRow("lock cell unlocks") << 1 << true << true << false << false;
+    QTest::newRow("unavailable row cannot lock") << 1 << false << false << false << false;
+}
+
+void TestEffectsFrame::tableClicks()
+{
+    QFETCH(int, column);
+    QFETCH(bool, locked);
+    QFETCH(bool, available);
+    QFETCH(bool, checkedAfter);
+    QFETCH(bool, lockedAfter);
+
+    // The first row of the table is the first effect of the filtered model.
+    QVERIFY(load(2));
+    QAbstractItemModel *table = EffectManager::instance()->effectFilteredByDeviceAndTypeTableProxyModel();
+    const QString name = table->index(0, 0).data(EffectModel::NameRole).toString();
+    model()->setData(effect(name), locked, EffectModel::LockedRole);
+    model()->setData(effect(name), available, EffectModel::AvailableRole);
+    QQuickItem *cell = nullptr;
+    QTRY_VERIFY((cell = item(QStringLiteral("cell_0_%1").arg(column))));
+    QVERIFY(QmlDriver::click(cell));
+    QTest::qWait(50);
+    QCOMPARE(isChecked(name), checkedAfter);
+    QCOMPARE(isLocked(name), lockedAfter);
+}
+
+void TestEffectsFrame::filterAllAndNone()
+{
+    QVERIFY(load(1));
+    QAbstractItemModel *types = EffectManager::instance()->filterTypeModel();
+    QAbstractItemModel *flow = EffectManager::instance()->effectFiltredByDeviceAndTypeProxyModel();
+    const int all = flow->rowCount();
+    QVERIFY(all > 0);
+    QVERIFY(!QmlDriver::isShown(item("emptyText")));
+
+    QVERIFY(QmlDriver::click(item("typeNoneButton")));
+    for (int row = 0; row < types->rowCount(); ++row)
+        QVERIFY(!types->index(row, 0).data(FilterModel::CheckedRole).toBool());
+    QTRY_COMPARE(flow->rowCount(), 0);
+    QTRY_VERIFY(QmlDriver::isShown(item("emptyText")));
+    QCOMPARE(item("emptyText")->property("text").toString(), QStringLiteral("No data to display, check filters"));
+    // The switches follow the group.
+    QQuickItem *dynamics = item("typeFilter_Dynamics");
+    QVERIFY(dynamics);
+    QVERIFY(!dynamics->property("checked").toBool());
+
+    QVERIFY(QmlDriver::click(item("typeAllButton")));
+    QTRY_COMPARE(flow->rowCount(), all);
+    QVERIFY(dynamics->property("checked").toBool());
+    // A filter change is an edit of the list.
+    QVERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
+
+    // One switch filters one type out.
+    QVERIFY(QmlDriver::click(dynamics));
+    QTRY_VERIFY(flow->rowCount() < all);
+    QVERIFY(!types->index(0, 0).data(FilterModel::CheckedRole).toBool()
+            || types->index(0, 0).data(FilterModel::NameRole).toString() != "Dynamics");
+}
+
+void TestEffectsFrame::viewSwitchAndScale()
+{
+    QVERIFY(load(0));
+    QObject *settings = shared("AppSettings");
+    QVERIFY(item("groupedView"));
+    QVERIFY(QmlDriver::click(item("flowViewButton")));
+    QTRY_VERIFY(item("flowView"));
+    QCOMPARE(settings->property("effectsView").toInt(), 1);
+    QTest::keyClick(m_window, Qt::Key_3, Qt::ControlModifier);
+    QTRY_VERIFY(item("effectsTable"));
+    QCOMPARE(settings->property("effectsView").toInt(), 2);
+
+    // The scale of the view on screen moves by 0.1 and stays within 0.5 to 1.5.
+    settings->setProperty("tableScale", 1.4);
+    QTest::keySequence(m_window, QKeySequence::ZoomIn);
+    QTRY_COMPARE(qRound(settings->property("tableScale").toDouble() * 10), 15);
+    QTest::keySequence(m_window, QKeySequence::ZoomIn);
+    QTest::qWait(20);
+    QCOMPARE(qRound(settings->property("tableScale").toDouble() * 10), 15);
+    QTest::keySequence(m_window, QKeySequence::ZoomOut);
+    QTRY_COMPARE(qRound(settings->property("tableScale").toDouble() * 10), 14);
+    QCOMPARE(item("scaleLabel")->property("text").toString(), QStringLiteral("140%"));
+    QCOMPARE(qRound(settings->property("effectFlowScale").toDouble() * 10), 8);
+}
+
+void TestEffectsFrame::saveAsAddsExtensionOnce_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("no extension") << "mylist" << "mylist.stv";
+    QTest::newRow("with extension") << "other.stv" << "other.stv";
+}
+
+void TestEffectsFrame::saveAsAddsExtensionOnce()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+
+    QVERIFY(load(1));
+    model()->setData(effect("Comp"), true, EffectModel::CheckedRole);
+    QVERIFY(QmlDriver::click(item("saveAsButton")));
+    choose("saveListDialog", m_folder.filePath(chosen));
+    const QString path = m_folder.filePath(written);
+    QTRY_VERIFY(QFile::exists(path));
+    QVERIFY(!QFile::exists(path + ".stv"));
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    const QString url = QUrl::fromLocalFile(path).toString();
+    QCOMPARE(g->effectListFileGen2(), url);
+    QCOMPARE(g->currentEffectListFile(), url);
+    QVERIFY(!g->effectListEditedGen2());
+    QVERIFY(!g->currentEffectListEdited());
+    QCOMPARE(shared("AppSettings")->property("lastUsedEffectListFileGen2").toString(), url);
+    QCOMPARE(item("fileNameLabel")->property("text").toString(), QStringLiteral("File:  ") + QFileInfo(written).baseName());
+}
+
+void TestEffectsFrame::newOnUneditedListAsksNothing()
+{
+    QVERIFY(load(1));
+    model()->setData(effect("Comp"), true, EffectModel::CheckedRole);
+    QVERIFY(QmlDriver::click(item("saveAsButton")));
+    choose("saveListDialog", m_folder.filePath("kept.stv"));
+    QTRY_VERIFY(!AppGlobalVaribles::instance()->currentEffectListEdited());
+
+    QVERIFY(QmlDriver::click(item("newButton")));
+    QTRY_VERIFY(!isChecked("Comp"));
+    QTest::qWait(50);
+    QVERIFY(!shared("AppDialog")->property("visible").toBool());
+    QVERIFY(AppGlobalVaribles::instance()->effectListFileGen2().isEmpty());
+    QVERIFY(shared("AppSettings")->property("lastUsedEffectListFileGen2").toString().isEmpty());
+    QCOMPARE(item("fileNameLabel")->property("text").toString(), QStringLiteral("File:  untitled"));
+}
+
+void TestEffectsFrame::newOnEditedListAsksFirst()
+{
+    QVERIFY(load(1));
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(item("effectCard_Comp"), "cardArea")));
+    QTRY_VERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
+
+    QVERIFY(QmlDriver::click(item("newButton")));
+    QVERIFY(dialogOpened());
+    QObject *dialog = shared("AppDialog");
+    QCOMPARE(dialog->property("message").toString(), QStringLiteral("Save changes in file?"));
+    QCOMPARE(dialog->property("titleText").toString(), QStringLiteral("Save file"));
+    QCOMPARE(dialog->property("buttons").toInt(), 8 | 16 | 32);
+    QVERIFY(answer("cancelButton"));
+    QTest::qWait(50);
+    QVERIFY(isChecked("Comp"));
+
+    QVERIFY(QmlDriver::click(item("newButton")));
+    QVERIFY(answer("dontSaveButton"));
+    QTRY_VERIFY(!isChecked("Comp"));
+    QVERIFY(!AppGlobalVaribles::instance()->currentEffectListEdited());
+}
+
+void TestEffectsFrame::unsavedChangesAtExit_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("button"); // answer to the question, empty when none is asked
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<bool>("autosaved");
+
+    QTest::newRow("autosave") << 0 << "" << true << true;
+    QTest::newRow("ask, don't save") << 1 << "dontSaveButton" << true << false;
+    QTest::newRow("ask, cancel") << 1 << "cancelButton" << false << false;
+    QTest::newRow("nothing") << 2 << "" << true << false;
+}
+
+void TestEffectsFrame::unsavedChangesAtExit()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, button);
+    QFETCH(bool, quits);
+    QFETCH(bool, autosaved);
+
+    const QString autosave = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             + "/Stompvault/autosave_gen2.stv";
+    QFile::remove(autosave);
+    store()->setValue("effectFileSaveSettings/saveEffectListFileAtExitProgram", mode);
+    QVERIFY(load(1));
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(item("effectCard_Comp"), "cardArea")));
+    QTRY_VERIFY(AppGlobalVaribles::instance()->effectListEditedGen2());
+
+    QSignalSpy quit(m_engine, &QQmlEngine::quit);
+    m_window->close();
+    if (!button.isEmpty()) {
+        QVERIFY(dialogOpened());
+        const QString question = shared("AppDialog")->property("message").toString();
+        QVERIFY2(question.startsWith("Save effect list before exiting program?\nFile name: untitled.stv"), qPrintable(question));
+        QVERIFY(question.endsWith("Effects generation: 2"));
+        QVERIFY(answer(qPrintable(button)));
+    }
+    if (quits)
+        QTRY_COMPARE(quit.count(), 1);
+    else
+        QTest::qWait(100);
+    QCOMPARE(quit.count(), quits ? 1 : 0);
+    QCOMPARE(QFile::exists(autosave), autosaved);
+    QCOMPARE(AppGlobalVaribles::instance()->effectListEditedGen2(), !quits);
+}
+
+void TestEffectsFrame::brokenFirstListIsReportedAlone()
+{
+    // A good second-generation list and a broken first-generation one.
+    model()->setData(effect("Comp"), true, EffectModel::CheckedRole);
+    const QString good = QUrl::fromLocalFile(m_folder.filePath("good.stv")).toString();
+    QCOMPARE(EffectManager::instance()->saveEffectListToFile(good, 2), QStringLiteral("Ok"));
+    EffectManager::instance()->clearEffectList(2, EffectManager::NoneAction);
+    QVERIFY(!isChecked("Comp"));
+    QFile broken(m_folder.filePath("broken.stv"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("{ not a list");
+    broken.close();
+    store()->setValue("effectFileSaveSettings/lastUsedEffectListFileGen1", QUrl::fromLocalFile(broken.fileName()).toString());
+    store()->setValue("effectFileSaveSettings/lastUsedEffectListFileGen2", good);
+
+    QVERIFY(load(1));
+    QVERIFY(dialogOpened());
+    const QString message = shared("AppDialog")->property("message").toString();
+    QVERIFY2(message.startsWith("Error loading effects list file: broken.stv\n"), qPrintable(message));
+    QVERIFY(answer("okButton"));
+    QTest::qWait(100);
+    QVERIFY(!shared("AppDialog")->property("visible").toBool());
+
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    QCOMPARE(g->effectListFileGen2(), good);
+    QCOMPARE(g->currentEffectListFile(), good);
+    QVERIFY(isChecked("Comp"));
+    QVERIFY(!g->startupOpenFileGen1Error());
+    QObject *settings = shared("AppSettings");
+    QVERIFY(settings->property("lastUsedEffectListFileGen1").toString().isEmpty());
+    QCOMPARE(settings->property("lastUsedEffectListFileGen2").toString(), good);
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
+    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+    TestEffectsFrame test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_effectsframe.moc"
