@@ -52,9 +52,39 @@ Item {
     }
     readonly property bool fileLimitExceeded: fileCount > DeviceManager.currentDeviceMaxFilesInFs
 
-    // Import and write buttons (added by the pedal operations when they are part of the program).
-    property bool operationsAvailable: false
-    property Component operationButtons: null
+    // Import and write buttons of the tool bar.
+    property bool operationsAvailable: true
+    property Component operationButtons: Component {
+        Row {
+            spacing: 2
+            ToolBarButton {
+                objectName: "importButton"
+                icon.source: "qrc:/icons/import_24.png"
+                enabled: DeviceManager.currentDeviceReadInstalledEffectsSupport && !operations.importRunning
+                tip: qsTr("Import list of installed effects from device (%1)").arg("Ctrl+R") + Translator.emptyString
+                onClicked: operations.importEffects()
+            }
+            ToolBarButton {
+                objectName: "writeButton"
+                icon.source: "qrc:/icons/write_24.png"
+                enabled: !operations.writeRunning
+                tip: qsTr("Write effects to device (%1)").arg("Ctrl+W") + Translator.emptyString
+                onClicked: operations.writeEffects()
+            }
+        }
+    }
+    DeviceOperations { id: operations; frame: frame; files: listFiles }
+    property alias operations: operations
+    Shortcut {
+        sequence: "Ctrl+R"
+        enabled: frame.shortcutsEnabled && DeviceManager.currentDeviceReadInstalledEffectsSupport && !operations.importRunning
+        onActivated: operations.importEffects()
+    }
+    Shortcut {
+        sequence: "Ctrl+W"
+        enabled: frame.shortcutsEnabled && !operations.writeRunning
+        onActivated: operations.writeEffects()
+    }
 
     // Number of effects that pass the filters, for the empty-state text.
     property int visibleEffects: 0
