@@ -62,6 +62,22 @@ public:
     enum class ExitUpdateModeCaller { EffectsWrite, FirmwareChange, FsImage, FwImage };
     QString exitUpdateMode(ExitUpdateModeCaller caller);
 
+    // --- flash programming (firmware-update mode) ---
+    // Bytes of flash written by one block message.
+    static constexpr int flashBlockSize = 2048;
+    static constexpr int flashPageSize = 4096;
+    // Pause after an erase request before its acknowledgement is awaited.
+    static int eraseWaitMs(quint32 byteCount);
+    QString eraseFlash(quint32 address, quint32 byteCount, const QString &message, float completionPercent);
+    // Writes whole 2048-byte blocks; donePages grows by one per two blocks.
+    QString flashWrite(quint32 address, const QByteArray &data, const QString &name, int totalPages, int &donePages);
+    QString dataTransmit(quint32 address, const QByteArray &data, bool withProgress);
+    QString writeFsImage(const QString &fileName);
+    QString writeFwImage(const QString &fileName, quint32 address);
+    QString changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumber);
+    // Whether images holding the demo marker may be written: only to the
+    // simulated pedal (decided by the flash tools on its identity reply).
+    void setDemoDataAllowed(bool allowed) { m_demoDataAllowed = allowed; }
     // --- pedal file system (MidiFileSystem.cpp) ---
     // Maps carry "result" ("ok" or an error text) and "message" (a transcript).
     QVariantMap getFileList();
@@ -118,6 +134,17 @@ private:
     bool inMessageIs(std::initializer_list<unsigned char> bytes) const;
     // The waiting rule with the given pause before the first take.
     bool waitForReplyAfter(int firstPauseMs);
+    // The refusal text when data holding the demo marker is not to be written; empty otherwise.
+    QString demoDataRefusal(const QByteArray &data) const;
+    // One block message and its acknowledgement.
+    QString sendFlashBlock(quint32 address, const char *block);
+    // Erase and write of a user image file (file-system area or any offset).
+    struct ImageTexts;
+    QString writeImageFile(const QString &fileName, quint32 address, const ImageTexts &texts,
+                           void (Midi::*progressSignal)(QString, float));
+    // Erase and write of one catalogue image of a firmware change.
+    QString changeFirmwareImage(const QString &resource, const char *openError, quint32 address, int pages,
+                                const QString &name, int totalPages, int &donePages);
     // Closes whichever port is open; library errors are ignored.
     void closePortsQuietly();
     static unsigned char currentDeviceId();
@@ -136,5 +163,6 @@ private:
     MidiMessage m_outMessage;
     MidiMessage m_inMessage;
     std::unique_ptr<MidiPortLayer> m_ports;
+    bool m_demoDataAllowed = false;
     bool m_deletesAllowed = true;
 };

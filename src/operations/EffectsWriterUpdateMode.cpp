@@ -1,7 +1,127 @@
-// The write for a pedal in firmware-update mode: a whole file-system image.
+// The write for a pedal in firmware-update mode: the whole file system is
+// built as one image in memory, checked, and only then erased and programmed
+// into the pedal's file-system area.
 #include "EffectsWriter.h"
+
+#include "AppGlobalVaribles.h"
+#include "DemoGuard.h"
+#include "Device.h"
+#include "DeviceManager.h"
+#include "DrumManager.h"
+#include "EffectListBuilder.h"
+#include "EffectManager.h"
+#include "EffectModel.h"
+#include "FsImageBuilder.h"
+#include "FsImagePlan.h"
+#include "Logger.h"
+#include "MidiTiming.h"
+
+#include <QSettings>
+
+namespace {
+
+// MS pedals get a trial erase and write of this range before their file system.
+constexpr quint32 testWriteAddress = 0x3B0000;
+constexpr int testWriteSize = 0x7000;
+
+void logLine(const QString &message)
+{
+    Logger::instance()->log(message);
+}
+
+bool settingOn(const char *key)
+{
+    return AppGlobalVaribles::instance()->settings()->value(QLatin1String(key), false).toBool();
+}
+
+}
 
 QString EffectsWriter::writeInUpdateMode()
 {
-    return tr("Writing effects in firmware update mode is not available yet; restart the device in normal mode");
+    emit writeProgress(tr("Preparation"), 0.0f);
+    DeviceManager *devices = DeviceManager::instance();
+    const Device *device = devices->currentDevice();
+    if (!device)
+        return failed(tr("Device not found"));
+    const auto number = DeviceManager::DeviceNumber(device->number());
+    EffectManager *library = EffectManager::instance();
+    const EffectModel *model = library->effectModel();
+
+    FsImagePlan::Options options;
+    options.writeDrums = AppGlobalVaribles::instance()->writeDrums();
+    options.replaceTypeNumberZd2 = settingOn("main/replaceTypeNumberZd2");
+    options.replace0xCIndexZd2 = settingOn("main/replace0xCIndexZd2");
+    if (device->effectGeneration() == 2) {
+        EffectListBuilder::Options list;
+        list.typeNumberByTypeName = &library->typeNumberByTypeName();
+        list.replaceTypeNumber = options.replaceTypeNumberZd2;
+        list.msPlus = devices->isMsPlusDevice(number);
+        options.effectListZt2 = EffectListBuilder::build(model, list);
+    }
+    const FsImageSelection selection = FsImagePlan::selection(number, *device, *devices, *model,
+                                                              DrumManager::instance(),
+                                                              library->typeNumberByTypeName(), options);
+    const FsImageResult image = FsImageBuilder::build(selection);
+    if (!image.ok())
+        return failed(image.error);
+    const QString sizeError = FsImageBuilder::checkSize(image.image, quint32(qMax(0, device->fwFsPageSize())));
+    if (!sizeError.isEmpty())
+        return failed(sizeError);
+    const quint32 fsOffset = quint32(device->fwFsOffset());
+
+    logLine(QStringLiteral("Connect to device..."));
+    QString result = m_midi.openPorts();
+    if (result != ok)
+        return failed(result);
+    logLine(QStringLiteral("Connect to device - COMPLTETE\n"));
+    // Decided on the identity reply of the port check, before anything is erased.
+    if (!DemoGuard::isSimulator(m_midi.inMessage()) && DemoGuard::isDemoData(image.image))
+        return failed(DemoGuard::refusalText());
+    MidiTiming::sleep(100);
+
+    logLine(QStringLiteral("Check firmware update mode..."));
+    result = m_midi.checkUpdateMode();
+    if (result != ok)
+        return failed(result);
+    logLine(QStringLiteral("Check firmware update mode - COMPLTETE\n"));
+    MidiTiming::sleep(100);
+
+    if (devices->isMsDevice(number)) {
+        logLine(QStringLiteral("Test FS write..."));
+        result = m_midi.eraseFlash(testWriteAddress, testWriteSize, tr("Erasing flash memory"), 0.0f);
+        if (result == ok)
+            result = m_midi.dataTransmit(testWriteAddress, QByteArray(testWriteSize, '\xFF'), false);
+        if (result != ok)
+            return failed(result);
+        MidiTiming::sleep(100);
+        logLine(QStringLiteral("Test FS write - COMPLTETE\n"));
+    }
+
+    logLine(QStringLiteral("Erase FS..."));
+    {
+        // The erase reports through the general flash progress; relay it for this step only.
+        const QMetaObject::Connection relay =
+            connect(&m_midi, &Midi::progress, this, &EffectsWriter::writeProgress, Qt::DirectConnection);
+        result = m_midi.eraseFlash(fsOffset, quint32(image.image.size()), tr("Erasing flash memory"), 0.0f);
+        disconnect(relay);
+    }
+    if (result != ok)
+        return failed(result);
+    MidiTiming::sleep(100);
+    logLine(QStringLiteral("Erase FS - COMPLTETE\n"));
+
+    logLine(QStringLiteral("Write FS..."));
+    result = m_midi.dataTransmit(fsOffset, image.image, true);
+    if (result != ok)
+        return failed(result);
+    MidiTiming::sleep(100);
+    logLine(QStringLiteral("Write FS - COMPLTETE\n"));
+
+    logLine(QStringLiteral("End write FS..."));
+    result = m_midi.exitUpdateMode(Midi::ExitUpdateModeCaller::EffectsWrite);
+    if (result != ok)
+        return failed(result);
+    MidiTiming::sleep(100);
+    logLine(QStringLiteral("End write FS - COMPLTETE\n"));
+    return ok;
 }

@@ -1,9 +1,17 @@
 #pragma once
 
-#include <QObject>
+#include "DeviceManager.h"
 
-class DeviceManager;
+#include <QObject>
+#include <QVariantMap>
+
+#include <functional>
+
 class DeviceSearch;
+class Experimental;
+class FsWriter;
+class FwChanger;
+class FwWriter;
 class EffectsReader;
 class EffectsWriter;
 class QThread;
@@ -26,6 +34,20 @@ public:
     // Asks the device search to stop after the scan in progress; never blocks.
     Q_INVOKABLE void stopDeviceSearch();
 
+    // Flash tools (firmware-update mode); each blocks until its worker ends.
+    Q_INVOKABLE QString changeFirmware(DeviceManager::DeviceNumber targetDeviceNumber);
+    Q_INVOKABLE QString writeFs(QString fileName);
+    Q_INVOKABLE QString writeFw(QString fileName, uint offset);
+
+    // Raw file access for the developer tools; one worker from open to close.
+    Q_INVOKABLE QString openMidiPortExperimental();
+    Q_INVOKABLE QString closeMidiPortExperimental();
+    Q_INVOKABLE QVariantMap getFsPageSizeExperimental();
+    Q_INVOKABLE QVariantMap getFileListExperimental();
+    Q_INVOKABLE QVariantMap getFileInfoExperimental(QString fileName);
+    Q_INVOKABLE QString downloadFileExperimental(QString fileName, QString folder);
+    Q_INVOKABLE QString uploadFileExperimental(QString fileName);
+    Q_INVOKABLE QString deleteFileExperimental(QString fileName);
     // Blocking: the normal-mode (or update-mode) write of the effect model to the pedal.
     Q_INVOKABLE QString writeEffects();
     // Blocking: marks in the effect model which effects the pedal carries.
@@ -45,6 +67,22 @@ signals:
     void startDeviceSearchThreadSignal();
     void stopDeviceSearchThreadSignal();
 
+    void fwChangeSignal(DeviceManager::DeviceNumber targetDeviceNumber);
+    void fwChangeEndedSignal();
+    void fwChangeProgressSignal(QString message, float completionPercent);
+    void writeFsSignal(QString fileName);
+    void writeFsProgressSignal(QString message, float completionPercent);
+    void writeFwSignal(QString fileName, uint offset);
+    void writeFwProgressSignal(QString message, float completionPercent);
+
+    void openMidiPortExperimentalSignal();
+    void closeMidiPortExperimentalSignal();
+    void getFsPageSizeExperimentalSignal();
+    void getFileListExperimentalSignal();
+    void getFileInfoExperimentalSignal(QString fileName);
+    void downloadFileExperimentalSignal(QString fileName, QString folder);
+    void uploadFileExperimentalSignal(QString fileName);
+    void deleteFileExperimentalSignal(QString fileName);
     void writeEffectsSignal();
     void writeEffectsEndedSignal();
     void writeProgressSignal(QString message, float completionPercent);
@@ -75,6 +113,22 @@ private:
     QThread *m_deviceSearchThread = nullptr;
     DeviceSearch *m_deviceSearch = nullptr;
     DeviceManager *m_deviceManager = nullptr;
+    QThread *m_fwChangerThread = nullptr;
+    FwChanger *m_fwChanger = nullptr;
+    QThread *m_fsWriterThread = nullptr;
+    FsWriter *m_fsWriter = nullptr;
+    QThread *m_fwWriterThread = nullptr;
+    FwWriter *m_fwWriter = nullptr;
+    QThread *m_experimentalThread = nullptr;
+    Experimental *m_experimental = nullptr;
+
+    // The text an experimental call returns at once when its worker is not there; empty when it is.
+    QString experimentalUnavailable() const;
+    template <typename Result, typename Completed, typename Start>
+    Result experimentalCall(const Result &preset, Completed completedSignal, int timeoutMs, Start start);
+    QVariantMap experimentalMapCall(QVariantMap preset, void (Experimental::*completed)(QVariantMap), int timeoutMs,
+                                    const std::function<void()> &start);
+
     QThread *m_effectsWriterThread = nullptr;
     EffectsWriter *m_effectsWriter = nullptr;
     QThread *m_updaterThread = nullptr;

@@ -73,3 +73,24 @@ bool PedalStateFolder::saveFileSystem(const PedalFileSystem &fileSystem) const
     file.write(QJsonDocument(fileSystem.toJson()).toJson(QJsonDocument::Compact));
     return file.commit();
 }
+
+std::optional<QByteArray> PedalStateFolder::loadFlash() const
+{
+    if (!isValid())
+        return std::nullopt;
+    QFile file(m_path + QStringLiteral("/flash.bin"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool PedalStateFolder::saveFlash(const QByteArray &contents) const
+{
+    if (!isValid())
+        return false;
+    QSaveFile file(m_path + QStringLiteral("/flash.bin"));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(contents);
+    return file.commit();
+}

@@ -21,6 +21,9 @@ public:
     // The pedal's file system ("filesystem.json"), names and contents.
     std::optional<PedalFileSystem> loadFileSystem() const;
     bool saveFileSystem(const PedalFileSystem &fileSystem) const;
+    // The pedal's whole flash memory ("flash.bin").
+    std::optional<QByteArray> loadFlash() const;
+    bool saveFlash(const QByteArray &contents) const;
 
 private:
     QString filePath() const;

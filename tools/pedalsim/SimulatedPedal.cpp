@@ -1,11 +1,15 @@
 #include "SimulatedPedal.h"
 
+#include "FlashCommands.h"
+#include "DeviceManager.h"
+#include "FlashFileSystem.h"
 #include "FileSystemCommands.h"
 #include "IdentityModeCommands.h"
 #include "PatchCommands.h"
 
 SimulatedPedal::SimulatedPedal(const PedalModel &model, Mode mode)
     : m_model(model),
+      m_flash(model.number),
       m_mode(mode),
       m_fileSystem(PedalFileSystem::factory(model)),
       m_patchStore(PedalPatchStore::factory(model))
@@ -13,6 +17,9 @@ SimulatedPedal::SimulatedPedal(const PedalModel &model, Mode mode)
     addGroup(std::make_unique<IdentityModeCommands>());
     addGroup(std::make_unique<FileSystemCommands>());
     addGroup(std::make_unique<PatchCommands>());
+    addGroup(std::make_unique<FlashCommands>(m_flash));
+    // The flash holds the files the pedal starts with.
+    FlashFileSystem::store(m_flash, m_model, m_fileSystem);
 }
 
 SimulatedPedal::~SimulatedPedal() = default;
@@ -103,6 +110,13 @@ void SimulatedPedal::changeMode(Mode mode)
     if (m_mode == mode)
         return;
     m_mode = mode;
+    // Files live in the flash while the pedal is in update mode; starting
+    // normally, it runs with whatever file system the flash then holds.
+    if (mode == Mode::FirmwareUpdate) {
+        FlashFileSystem::store(m_flash, m_model, m_fileSystem);
+    } else if (FlashFileSystem::restore(m_flash, m_fileSystem, m_patchStore)) {
+        fileSystemChanged();
+    }
     if (m_modeObserver)
         m_modeObserver(mode);
 }
@@ -174,7 +188,17 @@ void SimulatedPedal::setFileSystem(const PedalFileSystem &fileSystem)
 {
     QMutexLocker lock(&m_mutex);
     m_fileSystem = fileSystem;
+    FlashFileSystem::store(m_flash, m_model, m_fileSystem);
     fileSystemChanged();
+}
+
+void SimulatedPedal::setFlashContents(const QByteArray &contents)
+{
+    QMutexLocker lock(&m_mutex);
+    m_flash.setContents(contents);
+    // A first-generation pedal changes its effects only through the flash.
+    if (m_mode == Mode::Normal && DeviceManager::instance()->effectGenerationOf(m_model.number) == 1)
+        FlashFileSystem::restore(m_flash, m_fileSystem, m_patchStore);
 }
 
 FileSystemFaults SimulatedPedal::fileSystemFaults() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiEncoding.h"
+#include "PedalFlash.h"
 #include "PedalFileSystem.h"
 #include "PedalModels.h"
 #include "PedalPatchStore.h"
@@ -82,6 +83,10 @@ public:
     // keep the program's state folder current.
     void setModeObserver(std::function<void(Mode)> observer);
 
+    // The pedal's flash memory (erase and program in firmware-update mode).
+    PedalFlash &flash() { return m_flash; }
+    // Replaces the whole flash (a pedal restarted from its saved state).
+    void setFlashContents(const QByteArray &contents);
     // The file system behind the 0x60 commands and its faults (copies, taken under the lock).
     PedalFileSystem fileSystem() const;
     void setFileSystem(const PedalFileSystem &fileSystem);
@@ -113,6 +118,7 @@ private:
 
     mutable QMutex m_mutex;
     const PedalModel m_model;
+    PedalFlash m_flash;
     std::atomic<Mode> m_mode;
     bool m_pcMode = false;
     Faults m_faults;

@@ -93,11 +93,18 @@ int main(int argc, char *argv[])
     auto pedal = std::make_shared<SimulatedPedal>(*model, mode);
     if (state.isValid()) {
         state.saveMode(mode);
-        pedal->setModeObserver([state](SimulatedPedal::Mode changed) { state.saveMode(changed); });
+        SimulatedPedal *raw = pedal.get();
+        // The flash is kept at every mode change, so a written image survives a restart in either mode.
+        pedal->setModeObserver([state, raw](SimulatedPedal::Mode changed) {
+            state.saveMode(changed);
+            state.saveFlash(raw->flash().contents());
+        });
         if (const std::optional<PedalFileSystem> saved = state.loadFileSystem())
             pedal->setFileSystem(*saved);
         else
             state.saveFileSystem(pedal->fileSystem());
+        if (const std::optional<QByteArray> flash = state.loadFlash())
+            pedal->setFlashContents(*flash);
         pedal->setFileSystemObserver([state](const PedalFileSystem &changed) { state.saveFileSystem(changed); });
     }
 
@@ -112,5 +119,7 @@ int main(int argc, char *argv[])
     quitOnSignals(app);
     out << "ready: " << model->name << " (" << (mode == SimulatedPedal::Mode::Normal ? "normal" : "update")
         << " mode) on " << clientName << ':' << portName << Qt::endl;
-    return app.exec();
+    const int exitCode = app.exec();
+    state.saveFlash(pedal->flash().contents());
+    return exitCode;
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "DeviceManager.h"
+#include "Midi.h"
+
+#include <QObject>
+
+// Changes the pedal's firmware to that of a related model, from the images the
+// device catalogue names for that model.
+class FwChanger : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FwChanger(QObject *parent = nullptr);
+
+public slots:
+    void changeFirmware(DeviceManager::DeviceNumber targetDeviceNumber);
+
+signals:
+    void fwChangeProgress(QString message, float completionPercent);
+    void fwChangeEnded(QString result);
+
+private:
+    const QString m_ok = Midi::ok;
+    Midi m_midi;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Midi.h"
+
+#include <QObject>
+
+// Writes any image chosen by the user at a flash offset chosen by the user.
+class FwWriter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FwWriter(QObject *parent = nullptr);
+
+public slots:
+    // fileName: a local path or a "file:" URL.
+    void writeFw(QString fileName, unsigned offset);
+
+signals:
+    void fwWriteProgress(QString message, float completionPercent);
+    void fwWriteEnded(QString result);
+
+private:
+    const QString m_ok = Midi::ok;
+    Midi m_midi;
+};

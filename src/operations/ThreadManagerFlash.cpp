@@ -1,0 +1,49 @@
+// The three flash tools of ThreadManager: firmware change, file-system image
+// and firmware image writes.
+#include "ThreadManager.h"
+
+#include "FsWriter.h"
+#include "FwChanger.h"
+#include "FwWriter.h"
+#include "PedalOperation.h"
+
+namespace {
+constexpr int fwChangeTimeoutMs = 30000;
+constexpr int fsWriteTimeoutMs = 80000;
+constexpr int fwWriteTimeoutMs = 1000000;
+}
+
+QString ThreadManager::changeFirmware(DeviceManager::DeviceNumber targetDeviceNumber)
+{
+    PedalOperation<FwChanger> operation(this, m_fwChangerThread, m_fwChanger, &FwChanger::fwChangeEnded,
+                                        fwChangeTimeoutMs);
+    operation.prepare([this](FwChanger *worker) {
+        connect(this, &ThreadManager::fwChangeSignal, worker, &FwChanger::changeFirmware);
+        connect(worker, &FwChanger::fwChangeProgress, this, &ThreadManager::fwChangeProgressSignal,
+                Qt::DirectConnection);
+    });
+    operation.restartOn(&FwChanger::fwChangeProgress);
+    return operation.run([this, targetDeviceNumber] { emit fwChangeSignal(targetDeviceNumber); });
+}
+
+QString ThreadManager::writeFs(QString fileName)
+{
+    PedalOperation<FsWriter> operation(this, m_fsWriterThread, m_fsWriter, &FsWriter::fsWriteEnded, fsWriteTimeoutMs);
+    operation.prepare([this](FsWriter *worker) {
+        connect(this, &ThreadManager::writeFsSignal, worker, &FsWriter::writeFs);
+        connect(worker, &FsWriter::fsWriteProgress, this, &ThreadManager::writeFsProgressSignal, Qt::DirectConnection);
+    });
+    operation.restartOn(&FsWriter::fsWriteProgress);
+    return operation.run([this, &fileName] { emit writeFsSignal(fileName); });
+}
+
+QString ThreadManager::writeFw(QString fileName, uint offset)
+{
+    PedalOperation<FwWriter> operation(this, m_fwWriterThread, m_fwWriter, &FwWriter::fwWriteEnded, fwWriteTimeoutMs);
+    operation.prepare([this](FwWriter *worker) {
+        connect(this, &ThreadManager::writeFwSignal, worker, &FwWriter::writeFw);
+        connect(worker, &FwWriter::fwWriteProgress, this, &ThreadManager::writeFwProgressSignal, Qt::DirectConnection);
+    });
+    operation.restartOn(&FwWriter::fwWriteProgress);
+    return operation.run([this, &fileName, offset] { emit writeFwSignal(fileName, offset); });
+}

@@ -1,0 +1,183 @@
+// Writing effects to a pedal in firmware-update mode, the way a user does it:
+// choose effects, write the whole file system as one image, restart the
+// simulated pedal normally and read back what it carries.
+#include "AppGlobalVaribles.h"
+#include "Device.h"
+#include "DeviceManager.h"
+#include "DrumManager.h"
+#include "Effect.h"
+#include "EffectFile.h"
+#include "EffectManager.h"
+#include "EffectModel.h"
+#include "FsImageReader.h"
+#include "LoopbackMidiBus.h"
+#include "Midi.h"
+#include "MidiTiming.h"
+#include "ThreadManager.h"
+#include "libraryonpedal.h"
+#include "logcapture.h"
+#include "testsupport.h"
+
+#include <QtTest>
+
+using namespace LibraryOnPedal;
+
+class TestUpdateModeWrite : public QObject
+{
+    Q_OBJECT
+    std::shared_ptr<LoopbackMidiBus> m_bus;
+    std::shared_ptr<SimulatedPedal> m_pedal;
+
+    EffectModel *model() const { return EffectManager::instance()->effectModel(); }
+
+    void plugInUpdateMode(DeviceManager::DeviceNumber number)
+    {
+        AppGlobalVaribles::instance()->setCurrentDeviceIndex(number);
+        AppGlobalVaribles::instance()->setIsNormalMode(false);
+        m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byNumber(number), SimulatedPedal::Mode::FirmwareUpdate);
+        m_bus->plug(m_pedal);
+    }
+
+    // Leaves exactly these rows checked.
+    void select(const QVector<int> &rows)
+    {
+        for (int row = 0; row < model()->rowCount(); ++row)
+            model()->setData(model()->index(row), rows.contains(row), EffectModel::CheckedRole);
+        QCOMPARE(checkedRows(), rows);
+    }
+
+    QStringList inDeviceNames(const QVector<int> &rows) const
+    {
+        QStringList names;
+        for (int row : rows)
+            names << model()->effect(row)->currentEffectFile()->inDeviceFileName();
+        return names;
+    }
+
+    // After the write: import with the pedal running normally.
+    void importAgain(const QVector<int> &expected)
+    {
+        QCOMPARE(m_pedal->mode(), SimulatedPedal::Mode::Normal);
+        AppGlobalVaribles::instance()->setIsNormalMode(true);
+        select({});
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QCOMPARE(checkedRows(), expected);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(LogCapture::enable());
+        QVERIFY(TestSupport::mountDataFiles());
+        MidiTiming::setScale(0.02);
+        QVERIFY(model());
+    }
+    void init()
+    {
+        m_bus = LoopbackMidiBus::create();
+        m_bus->install();
+        AppGlobalVaribles::instance()->setWriteDrums(false);
+    }
+    void cleanup()
+    {
+        LoopbackMidiBus::uninstall();
+        m_pedal.reset();
+    }
+
+    void secondGenerationRoundTrip_data()
+    {
+        QTest::addColumn<bool>("drums");
+        QTest::newRow("effects only") << false;
+        QTest::newRow("with drums") << true;
+    }
+    void secondGenerationRoundTrip()
+    {
+        QFETCH(bool, drums);
+        plugInUpdateMode(DeviceManager::G3n);
+        AppGlobalVaribles::instance()->setWriteDrums(drums);
+        const QVector<int> rows = availableRows(4, 5);
+        select(rows);
+        QSignalSpy progress(ThreadManager::instance(), &ThreadManager::writeProgressSignal);
+        QCOMPARE(ThreadManager::instance()->writeEffects(), Midi::ok);
+        QCOMPARE(progress.first().at(0).toString(), QStringLiteral("Preparation"));
+        QCOMPARE(progress.last().at(0).toString(), QStringLiteral("Completed, restart your device"));
+
+        // The restarted pedal runs with exactly the written files.
+        const PedalFileSystem fs = m_pedal->fileSystem();
+        const Device *g3n = DeviceManager::instance()->device(DeviceManager::G3n);
+        const DrumSet *set = DrumManager::instance()->findDrumSet(g3n->drumset());
+        QStringList expected{QStringLiteral("FLST_SEQ.ZT2")};
+        if (drums)
+            for (const BaseFile *file : set->sampleFiles)
+                expected << file->inDeviceFileName();
+        expected << inDeviceNames(rows);
+        QCOMPARE(fs.names(), expected);
+        QCOMPARE(fs.file(expected.last()).size(), int(model()->effect(rows.last())->currentEffectFile()->byteSize()));
+        importAgain(rows);
+    }
+
+    void firstGenerationRoundTrip()
+    {
+        plugInUpdateMode(DeviceManager::MS_50G);
+        QCOMPARE(model()->rowCount(), 241);
+        const QVector<int> rows = availableRows(3, 20);
+        select(rows);
+        QCOMPARE(ThreadManager::instance()->writeEffects(), Midi::ok);
+        // The trial write of an MS pedal comes first: two erases in all.
+        QCOMPARE(m_pedal->flash().eraseCount(), 2);
+        const FsImageReader::Contents contents = FsImageReader::read(m_pedal->flash().fsArea());
+        QVERIFY2(contents.ok(), qPrintable(contents.error));
+        QCOMPARE(contents.generation, quint8(1));
+        importAgain(rows);
+    }
+
+    void secondWriteReplacesAMissedOne()
+    {
+        plugInUpdateMode(DeviceManager::G1X_Four);
+        const QVector<int> rows = availableRows(3);
+        select(rows);
+        m_pedal->flash().setFaults({false, 12, false});
+        QCOMPARE(ThreadManager::instance()->writeEffects(),
+                 QStringLiteral("Data transmit: response time from the device has expired"));
+        QCOMPARE(m_pedal->mode(), SimulatedPedal::Mode::FirmwareUpdate);
+
+        m_pedal->flash().setFaults({});
+        QCOMPARE(ThreadManager::instance()->writeEffects(), Midi::ok);
+        QStringList expected{QStringLiteral("FLST_SEQ.ZT2"), QStringLiteral("GUARDZDL.ZT2"),
+                             QStringLiteral("G_OUT_EQ.BDL")};
+        expected << inDeviceNames(rows);
+        QCOMPARE(m_pedal->fileSystem().names(), expected);
+        importAgain(rows);
+    }
+
+    void buildErrorsStopBeforeThePedalIsAsked()
+    {
+        plugInUpdateMode(DeviceManager::G3n);
+        const QVector<int> rows = availableRows(2);
+        select(rows);
+        // Two checked effects that claim one identifier.
+        EffectFile *second = model()->effect(rows[1])->currentEffectFile();
+        const QString ownIndex = second->effectIndexHex();
+        second->setEffectIndexHex(model()->effect(rows[0])->currentEffectFile()->effectIndexHex());
+        const QString result = ThreadManager::instance()->writeEffects();
+        second->setEffectIndexHex(ownIndex);
+        QVERIFY2(result.contains(QStringLiteral("has a repeating index effect")), qPrintable(result));
+        QCOMPARE(m_pedal->counters().requests, 0);
+    }
+
+    void demoImageIsNotSentToARealPedal()
+    {
+        plugInUpdateMode(DeviceManager::G3n);
+        SimulatedPedal::Faults faults;
+        faults.posesAsRealPedal = true;
+        m_pedal->setFaults(faults);
+        select(availableRows(2));
+        const QString result = ThreadManager::instance()->writeEffects();
+        QVERIFY2(result.contains(QStringLiteral("demonstration library")), qPrintable(result));
+        QCOMPARE(m_pedal->flash().eraseCount(), 0);
+        QCOMPARE(m_pedal->flash().blockCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestUpdateModeWrite)
+#include "tst_updatemodewrite.moc"
