@@ -1,4 +1,5 @@
 #include "AppGlobalVaribles.h"
+#include "AutomationHook.h"
 #include "DataFiles.h"
 #include "Logger.h"
 #include "QmlRegistration.h"
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
                              QCoreApplication::exit(-1);
                      }, Qt::QueuedConnection);
     engine->load(mainUrl);
+    AutomationHook::startIfRequested(engine);
 
     const int code = app.exec();
     Logger::shutdown();
