@@ -7,6 +7,7 @@
 #include "EffectManager.h"
 #include "ThreadManager.h"
 
+#include <QAbstractItemModel>
 #include <QGuiApplication>
 #include <QJSValue>
 #include <QJsonArray>
@@ -17,26 +18,33 @@
 #include <QLocalSocket>
 #include <QMetaProperty>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
+#include <QVector>
 
 namespace {
 
-QObject *findNamed(QObject *root, const QString &name)
+// Breadth first over visual children and plain children; an item is often both,
+// so each object is looked at once (the grouped view alone holds thousands).
+QObject *findNamed(QVector<QObject *> queue, const QString &name)
 {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems())
-            if (QObject *found = findNamed(child, name))
-                return found;
+    QSet<QObject *> seen;
+    for (int next = 0; next < queue.size(); ++next) {
+        QObject *object = queue.at(next);
+        if (!object || seen.contains(object))
+            continue;
+        seen.insert(object);
+        if (object->objectName() == name)
+            return object;
+        if (auto *item = qobject_cast<QQuickItem *>(object))
+            for (QQuickItem *child : item->childItems())
+                queue.append(child);
+        for (QObject *child : object->children())
+            queue.append(child);
     }
-    for (QObject *child : root->children())
-        if (QObject *found = findNamed(child, name))
-            return found;
     return nullptr;
 }
 
@@ -86,10 +94,15 @@ private:
             return EffectManager::instance();
         if (name == QLatin1String("ThreadManager"))
             return ThreadManager::instance();
-        for (QObject *root : m_engine->rootObjects())
-            if (QObject *found = findNamed(root, name))
-                return found;
-        return nullptr;
+        // Open popups (the shared dialogs and progress windows among them) live in
+        // the window's overlay, below the scene's root item rather than the window object.
+        QVector<QObject *> roots;
+        for (QObject *root : m_engine->rootObjects()) {
+            roots.append(root);
+            if (auto *window = qobject_cast<QQuickWindow *>(root))
+                roots.append(window->contentItem());
+        }
+        return findNamed(roots, name);
     }
 
     static QJsonObject failure(const QString &text)
@@ -142,6 +155,8 @@ private:
         }
         if (op == QLatin1String("click"))
             return click(object);
+        if (op == QLatin1String("rows"))
+            return rows(object, request);
         return failure(QStringLiteral("unknown request ") + op);
     }
 
@@ -163,19 +178,54 @@ private:
         return success(QJsonValue::fromVariant(result.toVariant()));
     }
 
+    // Clicks and keys are delivered after the reply: what they start may run a
+    // local event loop for a long time (a pedal operation behind its progress
+    // window), and the driver keeps asking questions meanwhile.
     QJsonObject click(QObject *object)
     {
         auto *item = qobject_cast<QQuickItem *>(object);
         if (!item || !isShown(item))
             return failure(QStringLiteral("not a shown item"));
-        const QPointF point = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QQuickWindow *window = item->window();
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, point, point, window->mapToGlobal(point.toPoint()), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QGuiApplication::sendEvent(window, &event);
-        }
+        QPointer<QQuickItem> target(item);
+        QMetaObject::invokeMethod(this, [target] {
+            if (!target || !target->window())
+                return;
+            const QPointF point = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+            QQuickWindow *window = target->window();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, point, point, window->mapToGlobal(point.toPoint()), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QGuiApplication::sendEvent(window, &event);
+            }
+        }, Qt::QueuedConnection);
         return success();
+    }
+
+    // The rows of an item model held in a property of the target, with the named
+    // roles of each row: {"op": "rows", "target": "EffectManager",
+    // "property": "effectModel", "roles": ["name", "checked"]}.
+    QJsonObject rows(QObject *object, const QJsonObject &request)
+    {
+        const QVariant held = object->property(request.value(QStringLiteral("property")).toString().toUtf8());
+        auto *model = qobject_cast<QAbstractItemModel *>(held.value<QObject *>());
+        if (!model)
+            return failure(QStringLiteral("no item model in that property"));
+        const QHash<int, QByteArray> names = model->roleNames();
+        QVector<QPair<QString, int>> roles;
+        for (const QJsonValue &wanted : request.value(QStringLiteral("roles")).toArray()) {
+            const int role = names.key(wanted.toString().toUtf8(), -1);
+            if (role < 0)
+                return failure(QStringLiteral("no role named ") + wanted.toString());
+            roles.append({wanted.toString(), role});
+        }
+        QJsonArray table;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QJsonObject values;
+            for (const auto &role : roles)
+                values.insert(role.first, QJsonValue::fromVariant(model->index(row, 0).data(role.second)));
+            table.append(values);
+        }
+        return success(table);
     }
 
     // A key as written in a key sequence ("Down", "Return", "Ctrl+S"), sent to the main window.
@@ -189,10 +239,15 @@ private:
         const auto modifiers = Qt::KeyboardModifiers(combined & Qt::KeyboardModifierMask);
         const int key = combined & ~Qt::KeyboardModifierMask;
         const QString text = request.value(QStringLiteral("text")).toString();
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, key, modifiers, text);
-            QGuiApplication::sendEvent(window, &event);
-        }
+        QPointer<QQuickWindow> target(window);
+        QMetaObject::invokeMethod(this, [target, key, modifiers, text] {
+            if (!target)
+                return;
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, key, modifiers, text);
+                QGuiApplication::sendEvent(target, &event);
+            }
+        }, Qt::QueuedConnection);
         return success();
     }
 

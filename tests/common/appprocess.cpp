@@ -1,5 +1,6 @@
 #include "appprocess.h"
 
+#include "childprocess.h"
 #include "testsupport.h"
 
 #include <QElapsedTimer>
@@ -26,7 +27,7 @@ bool AppProcess::start(QString *errorText)
 {
     const QString socketPath = m_socketDir.filePath(QStringLiteral("automation"));
     m_output.clear();
-    m_process = std::make_unique<QProcess>();
+    m_process = std::make_unique<ChildProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("STOMPVAULT_AUTOMATION_SOCKET"), socketPath);
     m_process->setProcessEnvironment(environment);
@@ -47,6 +48,16 @@ bool AppProcess::start(QString *errorText)
     }
     *errorText = QStringLiteral("no automation socket; program output: ") + output();
     return false;
+}
+
+bool AppProcess::waitForEnd(int milliseconds)
+{
+    if (!m_process)
+        return false;
+    if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(milliseconds))
+        return false;
+    m_socket.reset();
+    return m_process->exitStatus() == QProcess::NormalExit;
 }
 
 bool AppProcess::quit(QString *errorText)
@@ -153,4 +164,13 @@ bool AppProcess::key(const QString &key, QString *errorText)
 bool AppProcess::isShown(const QString &target)
 {
     return request({{QStringLiteral("op"), QStringLiteral("visible")}, {QStringLiteral("target"), target}}).toBool();
+}
+
+QJsonArray AppProcess::rows(const QString &target, const QString &property, const QStringList &roles,
+                            QString *errorText)
+{
+    return request({{QStringLiteral("op"), QStringLiteral("rows")}, {QStringLiteral("target"), target},
+                    {QStringLiteral("property"), property}, {QStringLiteral("roles"), QJsonArray::fromStringList(roles)}},
+                   errorText)
+        .toArray();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The built stompvault program run as a child process and remote-controlled through
 // its debug-build automation socket, for tests of the program as a whole.
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -32,6 +34,11 @@ public:
     bool click(const QString &target, QString *errorText = nullptr);
     bool key(const QString &key, QString *errorText = nullptr);
     bool isShown(const QString &target);
+    // The rows of the item model in a property of the target, with the named roles.
+    QJsonArray rows(const QString &target, const QString &property, const QStringList &roles,
+                    QString *errorText = nullptr);
+    // Waits for the program to end by itself (after a close that asked a question).
+    bool waitForEnd(int milliseconds);
 
 private:
     QTemporaryDir m_socketDir;

@@ -1,5 +1,6 @@
 #include "jackfixture.h"
 
+#include "childprocess.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -10,16 +11,8 @@
 #include <jack/jack.h>
 
 #include <csignal>
-#include <sys/prctl.h>
 
 namespace {
-
-// A child that dies with the test: a test that aborts leaves no server or pedal behind.
-class ChildProcess : public QProcess
-{
-protected:
-    void setupChildProcess() override { ::prctl(PR_SET_PDEATHSIG, SIGTERM); }
-};
 
 bool serverAnswers()
 {

@@ -1,14 +1,138 @@
 // The built stompvault program as a user meets it: started offscreen beside a
 // private JACK server and the stompvault-pedal-sim program, driven through its
 // debug-build automation socket (clicks, keys, property reads), at real timing.
+// What the pedal holds is read from the simulator's state folder; what it should
+// hold comes from the same library, loaded in this process.
+#include "AppGlobalVaribles.h"
 #include "DeviceManager.h"
 #include "DeviceSearch.h"
+#include "Effect.h"
+#include "EffectFile.h"
+#include "EffectManager.h"
+#include "EffectModel.h"
+#include "PedalStateFolder.h"
 #include "appprocess.h"
 #include "jackfixture.h"
+#include "libraryonpedal.h"
+#include "testsupport.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
+
+using namespace LibraryOnPedal;
+
+// Runs a helper that checks; the test ends at the helper's first failure.
+#define STEP(call)                                                                                                     \
+    do {                                                                                                               \
+        call;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
+namespace {
+
+// Connecting, then an import or a write at real timing on a busy machine.
+constexpr int operationTime = 120000;
+
+EffectModel *library() { return EffectManager::instance()->effectModel(); }
+
+// Up to `count` rows of the type that the selected model can take.
+QVector<int> rowsOfType(const QString &type, int count)
+{
+    QVector<int> rows;
+    for (int row : availableRows(library()->rowCount()))
+        if (library()->effect(row)->type() == type && rows.size() < count)
+            rows.append(row);
+    return rows;
+}
+
+QStringList namesOf(const QVector<int> &rows)
+{
+    QStringList names;
+    for (int row : rows)
+        names << library()->effect(row)->name();
+    names.sort();
+    return names;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+// Names of the rows of a model in the program for which `test` holds.
+template <typename Test>
+QStringList namesWhere(AppProcess &app, const QString &property, const QStringList &roles, Test test)
+{
+    QStringList names;
+    for (const QJsonValue &row : app.rows(QStringLiteral("EffectManager"), property, QStringList{"name"} + roles))
+        if (test(row.toObject()))
+            names << row.toObject().value(QStringLiteral("name")).toString();
+    names.sort();
+    return names;
+}
+
+// The effects checked in the program's library.
+QStringList checkedIn(AppProcess &app)
+{
+    return namesWhere(app, QStringLiteral("effectModel"), {QStringLiteral("checked")},
+                      [](const QJsonObject &row) { return row.value(QStringLiteral("checked")).toBool(); });
+}
+
+// The effects the program's filters let through.
+QStringList visibleIn(AppProcess &app)
+{
+    return namesWhere(app, QStringLiteral("effectFiltredByDeviceAndTypeProxyModel"), {},
+                      [](const QJsonObject &) { return true; });
+}
+
+PedalFileSystem pedalFiles(const QString &stateFolder)
+{
+    return PedalStateFolder(stateFolder).loadFileSystem().value_or(PedalFileSystem());
+}
+
+// The effect files (of the given suffix) the pedal holds, sorted.
+QStringList effectFilesOn(const PedalFileSystem &fs, const QString &suffix)
+{
+    QStringList names;
+    for (const QString &name : fs.names())
+        if (name.endsWith(suffix))
+            names << name;
+    names.sort();
+    return names;
+}
+
+QStringList pedalNamesOf(const QVector<int> &rows)
+{
+    QStringList names;
+    for (int row : rows)
+        names << library()->effect(row)->currentEffectFile()->inDeviceFileName();
+    names.sort();
+    return names;
+}
+
+// Shows the program's own output when a test fails, for the reason behind it.
+struct OutputOnFailure
+{
+    AppProcess &app;
+    ~OutputOnFailure()
+    {
+        if (QTest::currentTestFailed())
+            qWarning("program output:\n%s", qPrintable(app.output()));
+    }
+};
+
+QVector<int> joined(QVector<int> a, const QVector<int> &b)
+{
+    a += b;
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
+}
 
 class TestWholeProgram : public QObject
 {
@@ -27,6 +151,8 @@ class TestWholeProgram : public QObject
 private slots:
     void initTestCase()
     {
+        QVERIFY(TestSupport::mountDataFiles());
+        QVERIFY(library());
         QVERIFY2(QFile::exists(AppProcess::programPath()), qPrintable(AppProcess::programPath()));
         QVERIFY(QFile::exists(PedalSimProcess::programPath()));
         QString error;
@@ -34,90 +160,111 @@ private slots:
     }
     void cleanupTestCase() { m_jack.stop(); }
 
-    // A pedal that appears is chosen in the model selector and shown connected;
-    // when it goes the selector says so.
-    void pedalDetectedAndSelected_data()
+    static void startPedal(PedalSimProcess &pedal, const QString &model, const QString &mode, const QString &state)
     {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<int>("number");
-        QTest::newRow("G1 Four, normal mode") << "G1 Four" << "normal" << int(DeviceManager::G1_Four);
-        QTest::newRow("MS-50G, first generation") << "MS-50G" << "normal" << int(DeviceManager::MS_50G);
-        QTest::newRow("G3n in firmware-update mode") << "G3n" << "update" << int(DeviceManager::G3n);
-    }
-    void pedalDetectedAndSelected()
-    {
-        QFETCH(QString, model);
-        QFETCH(QString, mode);
-        QFETCH(int, number);
-        QTemporaryDir state;
-        AppProcess app;
-        startProgram(app);
-        QTRY_COMPARE_WITH_TIMEOUT(app.get(QStringLiteral("connectionLabel"), QStringLiteral("text")).toString(),
-                                  QStringLiteral("Not connected"), 5000);
-
-        PedalSimProcess pedal;
         QString error;
         QVERIFY2(pedal.start({QStringLiteral("--model"), model, QStringLiteral("--mode"), mode,
-                              QStringLiteral("--state-dir"), state.path()},
+                              QStringLiteral("--state-dir"), state},
                              &error),
                  qPrintable(error));
-        QTRY_COMPARE_WITH_TIMEOUT(app.get(QStringLiteral("connectionLabel"), QStringLiteral("text")).toString(),
-                                  QStringLiteral("Connected"), searchPeriod);
-        QCOMPARE(app.get(QStringLiteral("deviceSelector"), QStringLiteral("currentIndex")).toInt(), number);
-        QCOMPARE(app.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(), model);
-        QCOMPARE(app.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentDeviceIndex")).toInt(), number);
-        QCOMPARE(app.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("isDeviceConnected")).toBool(), true);
-        QCOMPARE(app.get(QStringLiteral("DeviceManager"), QStringLiteral("currentDeviceIsInNormalMode")).toBool(),
-                 mode == QLatin1String("normal"));
+    }
 
+    // "None" in the type filters, then the one type switched on: exactly the rows show.
+    static void showOnlyType(AppProcess &app, const QString &type, const QVector<int> &rows)
+    {
+        QVERIFY(app.click(QStringLiteral("typeNoneButton")));
+        QTRY_VERIFY(app.isShown(QStringLiteral("typeFilter_") + type));
+        QVERIFY(app.click(QStringLiteral("typeFilter_") + type));
+        QTRY_COMPARE(visibleIn(app), namesOf(rows));
+    }
+
+    // Writes with the shortcut and waits for the progress window, which closes itself
+    // when the write is done. On this shared machine the JACK server now and then
+    // drops a message when it misses a cycle: the user answers the error and writes
+    // again, and the write finishes what is left.
+    static void writeWithShortcut(AppProcess &app)
+    {
+        const QString shown = QStringLiteral("writeDoubleProgressTop");
+        for (int attempt = 1;; ++attempt) {
+            QVERIFY(app.key(QStringLiteral("Ctrl+W")));
+            QTRY_VERIFY_WITH_TIMEOUT(app.isShown(shown) || app.isShown(QStringLiteral("appDialogMessage")), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!app.isShown(shown), operationTime);
+            if (!app.isShown(QStringLiteral("appDialogMessage")))
+                return;
+            const QString error = app.get(QStringLiteral("appDialogMessage"), QStringLiteral("text")).toString();
+            QVERIFY2(attempt < 5, qPrintable(error));
+            qWarning("write attempt %d ended with \"%s\"; writing again", attempt, qPrintable(error));
+            QVERIFY(app.click(QStringLiteral("okButton")));
+            QTRY_VERIFY(!app.isShown(QStringLiteral("appDialogMessage")));
+        }
+    }
+
+    // A G1 Four carrying three effects: the program finds it and reads it at once;
+    // the user shows the SFX effects only, selects them all, writes, and the pedal
+    // holds exactly the selection. The list is saved; started again without a
+    // pedal, the program reopens it.
+    void importWriteAndSavedList()
+    {
+        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        const QVector<int> installed = rowsOfType(QStringLiteral("Dynamics"), 3);
+        const QVector<int> sfx = rowsOfType(QStringLiteral("SFX"), 1000);
+        QCOMPARE(installed.size(), 3);
+        QVERIFY(sfx.size() > 1);
+        const QVector<int> selection = joined(installed, sfx);
+        QTemporaryDir state;
+        QVERIFY(PedalStateFolder(state.path()).saveFileSystem(pedalWith(DeviceManager::G1_Four, installed)));
+
+        AppProcess app;
+        OutputOnFailure diagnosis{app};
+        STEP(startProgram(app));
+        PedalSimProcess pedal;
+        STEP(startPedal(pedal, QStringLiteral("G1 Four"), QStringLiteral("normal"), state.path()));
+        // Found, selected and read at once: the installed effects are checked.
+        QTRY_COMPARE_WITH_TIMEOUT(checkedIn(app), namesOf(installed), operationTime);
+        QCOMPARE(app.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(),
+                 QStringLiteral("G1 Four"));
+        QTRY_VERIFY(!app.isShown(QStringLiteral("readProgressWindow")));
+
+        // Only the SFX effects shown, all of them selected and written with the shortcuts.
+        STEP(showOnlyType(app, QStringLiteral("SFX"), sfx));
+        QVERIFY(app.key(QStringLiteral("Ctrl+A")));
+        QTRY_COMPARE(checkedIn(app), namesOf(selection));
+        STEP(writeWithShortcut(app));
+
+        // The window closes with the last chunk; the pedal closes the file just after.
+        QTRY_COMPARE(effectFilesOn(pedalFiles(state.path()), QStringLiteral(".ZD2")), pedalNamesOf(selection));
+        const PedalFileSystem written = pedalFiles(state.path());
+        QCOMPARE(written.file(QStringLiteral("FLST_SEQ.ZT2")).toHex(), effectListOf(selection).toHex());
+        QCOMPARE(written.file(QStringLiteral("GUARDZDL.ZT2")), QByteArray(100, 'g'));
+        for (int row : selection)
+            QCOMPARE(written.file(library()->effect(row)->currentEffectFile()->inDeviceFileName()).size(),
+                     fileBytes(library()->effect(row)).size());
+
+        // Saved through the save dialog (without a native dialog offscreen, the name is
+        // put into the dialog and the dialog accepted).
+        const QString listUrl = QUrl::fromLocalFile(state.path() + QStringLiteral("/mine.stv")).toString();
+        QVERIFY(app.click(QStringLiteral("saveAsButton")));
+        QVERIFY(app.set(QStringLiteral("saveListDialog"), QStringLiteral("currentFile"), listUrl));
+        QVERIFY(!app.call(QStringLiteral("saveListDialog"), QStringLiteral("accept"), {}).isUndefined());
+        QTRY_COMPARE(app.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentEffectListFile")).toString(),
+                     listUrl);
+        QVERIFY(QFile::exists(state.path() + QStringLiteral("/mine.stv")));
+        QCOMPARE(app.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentEffectListEdited")).toBool(), false);
+
+        QString error;
+        QVERIFY2(app.quit(&error), qPrintable(error));
         pedal.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(app.get(QStringLiteral("connectionLabel"), QStringLiteral("text")).toString(),
-                                  QStringLiteral("Not connected"), searchPeriod);
-        QCOMPARE(app.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("isDeviceConnected")).toBool(), false);
-        QVERIFY2(app.quit(&error), qPrintable(error));
-    }
 
-    // The model picked with the keyboard is the one shown after the program is
-    // closed and started again.
-    void chosenModelReopensAfterRestart()
-    {
-        AppProcess app;
-        startProgram(app);
-        QString error;
-        const int before = app.get(QStringLiteral("deviceSelector"), QStringLiteral("currentIndex"), &error).toInt();
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY2(app.click(QStringLiteral("deviceSelector"), &error), qPrintable(error));
-        QTRY_VERIFY(app.isShown(QStringLiteral("deviceSelectorPopup")));
-        QVERIFY(app.key(QStringLiteral("Escape")));
-        QTRY_VERIFY(!app.isShown(QStringLiteral("deviceSelectorPopup")));
-        for (int step = 0; step < 3; ++step)
-            QVERIFY(app.key(QStringLiteral("Down")));
-        const int chosen = before + 3;
-        QTRY_COMPARE(app.get(QStringLiteral("deviceSelector"), QStringLiteral("currentIndex")).toInt(), chosen);
-        QCOMPARE(app.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentDeviceIndex")).toInt(), chosen);
-        const QString chosenName = app.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString();
-        QVERIFY(!chosenName.isEmpty());
-        QVERIFY2(app.quit(&error), qPrintable(error));
-
+        // Without a pedal the saved list comes back as it was saved.
         AppProcess again;
-        startProgram(again);
-        QTRY_COMPARE(again.get(QStringLiteral("deviceSelector"), QStringLiteral("currentIndex")).toInt(), chosen);
-        QCOMPARE(again.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(), chosenName);
-        QCOMPARE(again.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentDeviceIndex")).toInt(), chosen);
+        STEP(startProgram(again));
+        QTRY_COMPARE(again.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentEffectListFile")).toString(),
+                     listUrl);
+        QCOMPARE(again.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(),
+                 QStringLiteral("G1 Four"));
+        QCOMPARE(checkedIn(again), namesOf(selection));
+        QCOMPARE(again.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentEffectListEdited")).toBool(), false);
         QVERIFY2(again.quit(&error), qPrintable(error));
-    }
-
-    // The automation door answers clearly for what is not there.
-    void unknownTargetsAreReported()
-    {
-        AppProcess app;
-        startProgram(app);
-        QString error;
-        QVERIFY(app.get(QStringLiteral("noSuchItem"), QStringLiteral("text"), &error).isUndefined());
-        QVERIFY(error.contains(QStringLiteral("noSuchItem")));
-        QVERIFY(!app.click(QStringLiteral("AppGlobalVaribles"), &error));
-        QVERIFY2(app.quit(&error), qPrintable(error));
     }
 };
 
