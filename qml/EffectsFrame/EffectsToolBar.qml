@@ -76,7 +76,7 @@ Item {
             textFont.pixelSize: 11
             backgroundColor: "transparent"
             foregroundColor: Qt.rgba(0.5, 0.5, 0.5, 0.35)
-            progressColor: bar.frame.memoryFill > 100 ? AppColors.error : AppColors.primary
+            progressColor: bar.frame.memoryExceeded ? AppColors.error : AppColors.primary
             textColor: bar.textColor
         }
 
