@@ -29,9 +29,17 @@ Rectangle {
         anchors.rightMargin: 12
         spacing: 12
 
+        // Long frame names (Russian ones) take a second line and a smaller font, never "...".
         Label {
             objectName: "frameNameLabel"
             Layout.preferredWidth: 190
+            Layout.fillHeight: true
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 12
+            lineHeight: 0.9
             elide: Text.ElideRight
             font.pixelSize: 20
             font.weight: AppGlobalVaribles.os === "MacOS" ? Font.DemiBold : Font.Bold
