@@ -24,10 +24,7 @@ SimulatedPedalSetup::SimulatedPedalSetup()
     const QVector<int> candidates = LibraryOnPedal::availableRows(3 * installedEffects);
     for (int i = 0; i < candidates.size(); i += 3)
         rows.append(candidates.at(i));
-    QVector<PedalFileSystem::ListedEffect> entries;
-    for (int row : rows)
-        entries.append(LibraryOnPedal::listed(row));
-    fs.put(QStringLiteral("FLST_SEQ.ZT2"), PedalFileSystem::effectList(entries));
+    fs.put(QStringLiteral("FLST_SEQ.ZT2"), LibraryOnPedal::effectListOf(rows));
     LibraryOnPedal::putFiles(fs, rows);
     m_pedal->setFileSystem(fs);
     m_bus = LoopbackMidiBus::create();
