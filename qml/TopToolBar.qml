@@ -23,16 +23,22 @@ Rectangle {
     implicitHeight: 56
     color: AppColors.isLightColorTheme ? AppColors.secondary : AppColors.surface
 
+    // Below this width the frame's name gives way to its tool bar: the side bar shows
+    // which frame is current.
+    readonly property bool narrow: width < 900
+
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12
-        spacing: 12
+        spacing: bar.narrow ? 8 : 12
 
         // Long frame names (Russian ones) take a second line and a smaller font, never "...".
         Label {
             objectName: "frameNameLabel"
-            Layout.preferredWidth: 190
+            visible: !bar.narrow
+            // A short name leaves its room to the frame's tool bar.
+            Layout.preferredWidth: Math.min(190, implicitWidth)
             Layout.fillHeight: true
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WordWrap
@@ -50,15 +56,18 @@ Rectangle {
         DeviceSelector {
             id: deviceSelector
             objectName: "deviceSelector"
-            Layout.preferredWidth: 170
+            Layout.preferredWidth: bar.narrow ? 130 : 170
         }
 
         Label {
             objectName: "connectionLabel"
-            Layout.preferredWidth: 100
+            Layout.preferredWidth: bar.narrow ? implicitWidth : 100
             font.pixelSize: 14
-            color: deviceSelector.connected ? AppColors.primary
-                                            : (AppColors.isLightColorTheme ? AppColors.onSecondary : AppColors.onSurface)
+            // The primary colour is too faint on the light theme's grey bar: there the state
+            // is told by the weight of the text.
+            color: deviceSelector.connected && !AppColors.isLightColorTheme
+                   ? AppColors.primary : (AppColors.isLightColorTheme ? AppColors.onSecondary : AppColors.onSurface)
+            font.weight: deviceSelector.connected ? Font.DemiBold : Font.Normal
             text: deviceSelector.connected ? qsTr("Connected") + Translator.emptyString : qsTr("Not connected") + Translator.emptyString
         }
 

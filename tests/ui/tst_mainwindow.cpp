@@ -55,6 +55,8 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     store()->clear();
+    // No update check at start: its answer would change the update button under a test.
+    store()->setValue("main/checkUpdatesOnStartup", false);
     AppGlobalVaribles *g = AppGlobalVaribles::instance();
     g->setIsFatalError(false);
     g->setStartupOpenFileGen1Error(false);
