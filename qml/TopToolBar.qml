@@ -23,9 +23,11 @@ Rectangle {
     implicitHeight: 56
     color: AppColors.isLightColorTheme ? AppColors.secondary : AppColors.surface
 
-    // Below this width the frame's name gives way to its tool bar: the side bar shows
-    // which frame is current.
-    readonly property bool narrow: width < 900
+    // Whether the current frame has a tool bar of its own here.
+    property bool frameToolBarShown: true
+    // Below this width the frame's name gives way to the frame's tool bar: the side bar
+    // shows which frame is current.
+    readonly property bool narrow: width < 900 && frameToolBarShown
 
     RowLayout {
         anchors.fill: parent

@@ -35,6 +35,7 @@ AppMainWindow {
     header: TopToolBar {
         id: topToolBar
         frameName: appMainWindow.activeFrameName
+        frameToolBarShown: appMainWindow.currentFrame === 0 || appMainWindow.currentFrame === 2
     }
 
     RowLayout {

@@ -3,7 +3,6 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
-import AppSettings 1.0
 import ThreadManager 1.0
 import Translator 1.0
 import "../Common/Controls"

@@ -39,6 +39,9 @@ private slots:
     void writeWithNothingPendingStops();
     void memoryFillDecidesTheWrite_data();
     void memoryFillDecidesTheWrite();
+    void pedalModeDecidesTheWrite_data();
+    void pedalModeDecidesTheWrite();
+    void importInUpdateModeAsksForNormalMode();
 
 private:
     bool load();
@@ -48,6 +51,9 @@ private:
     EffectModel *model() { return EffectManager::instance()->effectModel(); }
     // Plugs a G1 Four carrying the effects of ROWS; returns when the frame has read it.
     bool plugAndWaitForImport(const QVector<int> &rows);
+    // Plugs a factory pedal of MODEL; returns when the frame has it connected (and,
+    // in normal mode, has read it).
+    bool plugModel(DeviceManager::DeviceNumber model, const QString &name, bool firmwareMode);
     void setCapacity(quint32 pages);
     bool dialogShows(const QString &message);
     QStringList pedalFiles() const;
@@ -132,6 +138,31 @@ bool TestEffectsFramePedal::plugAndWaitForImport(const QVector<int> &rows)
     QSignalSpy closed(progress, SIGNAL(closed()));
     m_handle = m_bus->plug(m_pedal);
     return QTest::qWaitFor([&closed] { return closed.count() > 0; }, 10000) && checkedRows() == rows;
+}
+
+bool TestEffectsFramePedal::plugModel(DeviceManager::DeviceNumber model, const QString &name, bool firmwareMode)
+{
+    store()->setValue("main/lastActiveDevice", int(model));
+    if (!load())
+        return false;
+    const PedalModel *pedalModel = PedalModels::byName(name);
+    if (!pedalModel)
+        return false;
+    m_pedal = std::make_shared<SimulatedPedal>(*pedalModel, firmwareMode ? SimulatedPedal::Mode::FirmwareUpdate
+                                                                        : SimulatedPedal::Mode::Normal);
+    m_pedal->setFileSystem(PedalFileSystem::factory(*pedalModel));
+    QSignalSpy readClosed(shared("ReadProgressWindow"), SIGNAL(closed()));
+    m_handle = m_bus->plug(m_pedal);
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    if (!QTest::qWaitFor([g] { return g->isDeviceConnected(); }, 10000))
+        return false;
+    // Files are managed one by one only on a second-generation pedal running normally.
+    const bool fileByFile = !firmwareMode && int(model) >= int(DeviceManager::G1_Four);
+    if (g->currentDeviceIndex() != int(model) || g->isNormalMode() != fileByFile) {
+        qWarning("connected as model %d, normal mode %d", g->currentDeviceIndex(), int(g->isNormalMode()));
+        return false;
+    }
+    return !fileByFile || QTest::qWaitFor([&readClosed] { return readClosed.count() > 0; }, 10000);
 }
 
 void TestEffectsFramePedal::setCapacity(quint32 pages)
@@ -300,6 +331,89 @@ void TestEffectsFramePedal::memoryFillDecidesTheWrite()
     QVERIFY(m_pedal->fileSystem().contains(model()->effect(m_rows[2])->currentEffectFile()->inDeviceFileName()));
     QCOMPARE(model()->forUploadEffectsCountOnline(), 0);
     QVERIFY(item("writeButton")->isEnabled());
+}
+
+void TestEffectsFramePedal::pedalModeDecidesTheWrite_data()
+{
+    QTest::addColumn<int>("device");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("firmwareMode");
+    QTest::addColumn<bool>("selectOne");
+    // "writes", "ask firmware mode", "ask normal mode" or the error shown.
+    QTest::addColumn<QString>("outcome");
+
+    QTest::newRow("update mode, nothing selected") << int(DeviceManager::G1_Four) << "G1 Four" << true << false
+                                                   << "No effect selected";
+    QTest::newRow("update mode writes the image") << int(DeviceManager::G1_Four) << "G1 Four" << true << true
+                                                  << "writes";
+    QTest::newRow("G5n writes only in normal mode") << int(DeviceManager::G5n) << "G5n" << true << true
+                                                    << "ask normal mode";
+    // Known only when the pedal answers: the write finds it running normally.
+    QTest::newRow("MS-50G writes only in update mode") << int(DeviceManager::MS_50G) << "MS-50G" << false << true
+                                                       << "ask firmware mode";
+}
+
+void TestEffectsFramePedal::pedalModeDecidesTheWrite()
+{
+    QFETCH(int, device);
+    QFETCH(QString, name);
+    QFETCH(bool, firmwareMode);
+    QFETCH(bool, selectOne);
+    QFETCH(QString, outcome);
+
+    QVERIFY(plugModel(DeviceManager::DeviceNumber(device), name, firmwareMode));
+    EffectManager::instance()->clearEffectList(AppGlobalVaribles::instance()->currentDeviceIndex() < 9 ? 1 : 2,
+                                               EffectManager::NoneAction);
+    const QVector<int> rows = availableRows(1);
+    QCOMPARE(rows.size(), 1);
+    if (selectOne) {
+        QVERIFY(model()->setData(model()->index(rows[0]), true, EffectModel::CheckedRole));
+        QVERIFY(!item("effectsFrame")->property("memoryExceeded").toBool());
+    }
+
+    QSignalSpy singleOpened(shared("WriteProgressWindow"), SIGNAL(opened()));
+    QSignalSpy doubleOpened(shared("WriteDoubleProgressWindow"), SIGNAL(opened()));
+    QObject *modeDialog = shared("DeviceModeDialog");
+    QVERIFY(QmlDriver::click(item("writeButton")));
+    if (outcome == "writes") {
+        QObject *progress = shared("WriteProgressWindow");
+        // The image write ends with its window open and closable.
+        QTRY_VERIFY_WITH_TIMEOUT(progress->property("closeEnabled").toBool() && item("writeButton")->isEnabled(), 60000);
+        QCOMPARE(singleOpened.count(), 1);
+        QCOMPARE(doubleOpened.count(), 0);
+        QVERIFY(progress->property("visible").toBool());
+        QVERIFY(!shared("AppDialog")->property("visible").toBool());
+        // The pedal was left in normal mode to run its new effects.
+        QTRY_COMPARE(m_pedal->mode(), SimulatedPedal::Mode::Normal);
+        QVERIFY(QmlDriver::click(QmlDriver::findItem(progress, "writeProgressWindowOkButton")));
+        QTRY_VERIFY(!progress->property("visible").toBool());
+    } else if (outcome.startsWith("ask")) {
+        QTRY_VERIFY(modeDialog->property("opened").toBool());
+        QCOMPARE(modeDialog->property("isFWUpdateMode").toBool(), outcome == "ask firmware mode");
+        QVERIFY(!shared("WriteProgressWindow")->property("visible").toBool());
+        QVERIFY(!shared("WriteDoubleProgressWindow")->property("visible").toBool());
+        QVERIFY(!shared("AppDialog")->property("visible").toBool());
+        QVERIFY(QmlDriver::click(QmlDriver::findItem(modeDialog, "deviceModeOkButton")));
+        QTRY_VERIFY(!modeDialog->property("visible").toBool());
+    } else {
+        QVERIFY(dialogShows(outcome));
+        QCOMPARE(singleOpened.count() + doubleOpened.count(), 0);
+    }
+}
+
+void TestEffectsFramePedal::importInUpdateModeAsksForNormalMode()
+{
+    QVERIFY(plugModel(DeviceManager::G1_Four, QStringLiteral("G1 Four"), true));
+    QObject *progress = shared("ReadProgressWindow");
+    QSignalSpy opened(progress, SIGNAL(opened()));
+    QObject *modeDialog = shared("DeviceModeDialog");
+    QVERIFY(QmlDriver::click(item("importButton")));
+    QTRY_VERIFY(modeDialog->property("opened").toBool());
+    QVERIFY(!modeDialog->property("isFWUpdateMode").toBool());
+    QCOMPARE(opened.count(), 1);
+    QTRY_VERIFY(!progress->property("visible").toBool());
+    QVERIFY(!shared("AppDialog")->property("visible").toBool());
+    QVERIFY(item("importButton")->isEnabled());
 }
 
 int main(int argc, char **argv)
