@@ -27,6 +27,10 @@ Item {
     property alias checkerSave: checker
 
     readonly property bool normalMode: AppGlobalVaribles.isNormalMode
+    readonly property bool grouped: AppSettings.effectsView !== AppSettings.Table
+                                    && AppSettings.effectsView !== AppSettings.Flow
+    // The library on screen: generation 1, or 2 (also before a model with a generation is chosen).
+    readonly property int shownGeneration: AppGlobalVaribles.currentEffectGeneration === 1 ? 1 : 2
     readonly property var effectModel: EffectManager.effectModel
     // Keys act only while the frame is on screen and no window is open above it.
     readonly property bool shortcutsEnabled: toolBarVisible && !AppDialog.visible && !ReadProgressWindow.visible
@@ -158,7 +162,12 @@ Item {
     }
     Connections {
         target: AppGlobalVaribles
-        function onCurrentDeviceIndexChanged() { EffectManager.recountCheckedEffectsPageSize() }
+        // A new generation swaps the library, which recounts by itself; recounting the
+        // outgoing library for a model it does not serve would only redraw its cards.
+        function onCurrentDeviceIndexChanged() {
+            if (DeviceManager.currentDeviceEffectGeneration === AppGlobalVaribles.currentEffectGeneration)
+                EffectManager.recountCheckedEffectsPageSize()
+        }
     }
 
     RowLayout {
@@ -186,8 +195,32 @@ Item {
                     id: viewLoader
                     anchors.fill: parent
                     anchors.margins: 6
-                    sourceComponent: AppSettings.effectsView === AppSettings.Table ? tableView
-                                   : AppSettings.effectsView === AppSettings.Flow ? flowView : groupedView
+                    active: !frame.grouped
+                    sourceComponent: AppSettings.effectsView === AppSettings.Table ? tableView : flowView
+                }
+
+                // The grouped view is built once per effect generation and kept while it is the
+                // chosen view: a change of pedal model between generations then shows the other
+                // generation's view instead of building its hundreds of cards again.
+                Repeater {
+                    model: [1, 2]
+                    delegate: Loader {
+                        id: slot
+                        readonly property int generation: modelData
+                        readonly property bool current: frame.grouped && frame.shownGeneration === generation
+                        property bool built: false
+                        anchors.fill: parent
+                        anchors.margins: 6
+                        visible: current
+                        active: current || (frame.grouped && built)
+                        onLoaded: built = true
+                        onActiveChanged: if (!active) built = false
+                        sourceComponent: GroupedView {
+                            generation: slot.generation
+                            current: slot.current
+                            visibleEffects: frame.visibleEffects
+                        }
+                    }
                 }
 
                 // Ctrl and the wheel change the scale of the view.
@@ -214,7 +247,6 @@ Item {
         }
     }
 
-    Component { id: groupedView; GroupedView { visibleEffects: frame.visibleEffects } }
     Component { id: flowView; FlowView {} }
     Component { id: tableView; EffectsTable { visibleEffects: frame.visibleEffects } }
 
