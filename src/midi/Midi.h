@@ -87,6 +87,9 @@ public:
     // Appends the file's bytes to data.
     QString readFile(const QString &fileName, QByteArray &data);
     QString writeFile(const QString &fileName, const QByteArray &data);
+    // What writeFile answers when the pedal refuses to open the name for writing
+    // (a bad name, a name already taken, or no room).
+    static QString openRefusedText(const QString &fileName);
     QString deleteFile(const QString &fileName);
     QString closeFile();
 

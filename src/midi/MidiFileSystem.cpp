@@ -254,6 +254,11 @@ QString Midi::readFile(const QString &fileName, QByteArray &data)
     return ok;
 }
 
+QString Midi::openRefusedText(const QString &fileName)
+{
+    return tr("Error writing file %1, bad file name or file exist").arg(fileName);
+}
+
 QString Midi::writeFile(const QString &fileName, const QByteArray &data)
 {
     const QString noAnswer = tr("The response time from the device has expired");
@@ -269,7 +274,7 @@ QString Midi::writeFile(const QString &fileName, const QByteArray &data)
     }
     if (!isEntryReply(m_inMessage)) {
         closeFile();
-        return tr("Error writing file %1, bad file name or file exist").arg(fileName);
+        return openRefusedText(fileName);
     }
 
     // A failed chunk closes and deletes the file, so no partly written file stays behind.

@@ -87,6 +87,20 @@ QString EffectsWriter::removeFromPedal(const QString &fileName)
     return result;
 }
 
+QString EffectsWriter::writeToPedal(const QString &fileName, const QByteArray &data)
+{
+    const QString result = m_midi.writeFile(fileName, data);
+    if (result != Midi::openRefusedText(fileName))
+        return result;
+    // The same pauses as the clean-up after a failed chunk: close, wait, delete.
+    MidiTiming::sleep(50);
+    if (m_midi.deleteFile(fileName) != ok)
+        return result;
+    log(QStringLiteral("Deleted a leftover file of that name: ") + fileName);
+    MidiTiming::sleep(50);
+    return m_midi.writeFile(fileName, data);
+}
+
 bool EffectsWriter::effectBytes(const Effect *effect, const EffectFile *file, QByteArray &data) const
 {
     QFile source(effect->isFromResource() ? QStringLiteral(":/") + file->fileName() : file->fileName());
@@ -175,7 +189,7 @@ QString EffectsWriter::writeInNormalMode()
         return failed(result);
     log(QStringLiteral("Deleting FLST_SEQ.ZT2 - completed"));
     log(QStringLiteral("Writing FLST_SEQ.ZT2"));
-    result = m_midi.writeFile(effectListName, effectList);
+    result = writeToPedal(effectListName, effectList);
     if (result != ok)
         return failed(result);
     log(QStringLiteral("Writing FLST_SEQ.ZT2 - completed"));
@@ -220,7 +234,7 @@ QString EffectsWriter::writeInNormalMode()
         }
         log(QStringLiteral("Writing file: ") + file->inDeviceFileName());
         m_forwardFileProgress = true;
-        result = m_midi.writeFile(file->inDeviceFileName(), data);
+        result = writeToPedal(file->inDeviceFileName(), data);
         m_forwardFileProgress = false;
         if (result != ok)
             return failed(result);

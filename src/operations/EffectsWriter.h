@@ -43,6 +43,11 @@ private:
     // Deletes a file; one that is already gone counts as deleted, so that a
     // write interrupted after a deletion can be run again.
     QString removeFromPedal(const QString &fileName);
+    // Writes a file. The pedal refuses to open a name it already holds; a write
+    // whose opening reply was lost, or that broke off mid-file, leaves such a
+    // file behind (empty or partial). The name is the one this write is to
+    // hold, so after a refusal the leftover is deleted and the file written once more.
+    QString writeToPedal(const QString &fileName, const QByteArray &data);
     // Bytes of an effect's chosen file as they go to the pedal; false when the
     // source cannot be read.
     bool effectBytes(const Effect *effect, const EffectFile *file, QByteArray &data) const;

@@ -41,6 +41,23 @@ void putFiles(PedalFileSystem &fs, const QVector<int> &rows)
         fs.put(model->effect(row)->currentEffectFile()->inDeviceFileName(), fileBytes(model->effect(row)));
 }
 
+QByteArray effectListOf(const QVector<int> &rows)
+{
+    QVector<PedalFileSystem::ListedEffect> entries;
+    for (int row : rows)
+        entries.append(listed(row));
+    return PedalFileSystem::effectList(entries);
+}
+
+PedalFileSystem pedalWith(int modelNumber, const QVector<int> &rows)
+{
+    PedalFileSystem fs(PedalFileSystem::capacityPagesOf(modelNumber));
+    fs.put(QStringLiteral("FLST_SEQ.ZT2"), effectListOf(rows));
+    fs.put(QStringLiteral("GUARDZDL.ZT2"), QByteArray(100, 'g'));
+    putFiles(fs, rows);
+    return fs;
+}
+
 QVector<int> checkedRows()
 {
     const EffectModel *model = EffectManager::instance()->effectModel();

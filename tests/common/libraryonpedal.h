@@ -21,6 +21,11 @@ QVector<int> availableRows(int count, int first = 0);
 PedalFileSystem::ListedEffect listed(int row, bool inUse = true);
 // Adds the chosen file of each row (under its in-device name) to fs.
 void putFiles(PedalFileSystem &fs, const QVector<int> &rows);
+// The pedal's effect list naming the chosen files of the rows, all in use.
+QByteArray effectListOf(const QVector<int> &rows);
+// A file system of the model's size as a user leaves it after installing the
+// rows: their files, an effect list naming them and a small GUARDZDL.ZT2.
+PedalFileSystem pedalWith(int modelNumber, const QVector<int> &rows);
 // The rows whose effect is checked, in order.
 QVector<int> checkedRows();
 

@@ -1,5 +1,7 @@
 #include "resourcefixture.h"
 
+#include "testsupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
@@ -12,9 +14,7 @@ ResourceFixture::ResourceFixture(const QMap<QString, QByteArray> &files) : m_dir
     QString qrc = QStringLiteral("<!DOCTYPE RCC><RCC version=\"1.0\"><qresource prefix=\"/\">\n");
     for (auto file = files.cbegin(); file != files.cend(); ++file) {
         const QString path = root + QLatin1Char('/') + file.key();
-        QDir().mkpath(QFileInfo(path).path());
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(file.value()) != file.value().size()) {
+        if (!TestSupport::writeFile(path, file.value())) {
             m_error = QStringLiteral("cannot write ") + path;
             return;
         }

@@ -1,5 +1,8 @@
 #include "testsupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QResource>
 #include <QStringList>
 
@@ -8,6 +11,13 @@ namespace TestSupport {
 QString sourceDir() { return QStringLiteral(SV_SOURCE_DIR); }
 QString binaryDir() { return QStringLiteral(SV_BINARY_DIR); }
 QString dataDir() { return binaryDir() + QStringLiteral("/Resources/data/"); }
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly)
+           && file.write(bytes) == bytes.size() && file.flush();
+}
 
 bool mountDataFiles()
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace TestSupport {
@@ -9,4 +10,6 @@ bool mountDataFiles();
 // Root of the source tree and of the build tree.
 QString sourceDir();
 QString binaryDir();
+// Writes a whole file, making its folder first; false when any step fails.
+bool writeFile(const QString &path, const QByteArray &bytes);
 }

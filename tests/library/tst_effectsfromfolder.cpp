@@ -2,6 +2,7 @@
 #include "AppGlobalVaribles.h"
 #include "Effect.h"
 #include "EffectFileFixtures.h"
+#include "effectfolder.h"
 #include "EffectFixtures.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
@@ -10,7 +11,6 @@
 #include "Logger.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -28,10 +28,9 @@ private slots:
     void everyStepInTheDebugLog();
 
 private:
-    QString put(const QString &relative, const QByteArray &bytes);
     QStringList deviceFilterNames(const EffectManager &manager, quint8 generation) const;
 
-    QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<EffectFolder> m_folder;
 };
 
 void TestEffectsFromFolder::initTestCase()
@@ -43,22 +42,12 @@ void TestEffectsFromFolder::initTestCase()
 
 void TestEffectsFromFolder::init()
 {
-    m_dir.reset(new QTemporaryDir);
+    m_folder.reset(new EffectFolder);
     QSettings *settings = AppGlobalVaribles::instance()->settings();
     for (const char *key : {"main/readEffectsZdlFromFolder", "main/readEffectsZd2FromFolder",
                             "main/effectsZdlFolderPath", "main/effectsZd2FolderPath",
                             "main/effectsZdlPreferLoadFromFolder", "main/effectsZd2PreferLoadFromFolder"})
         settings->remove(key);
-}
-
-QString TestEffectsFromFolder::put(const QString &relative, const QByteArray &bytes)
-{
-    const QString path = m_dir->path() + QLatin1Char('/') + relative;
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
 }
 
 QStringList TestEffectsFromFolder::deviceFilterNames(const EffectManager &manager, quint8 generation) const
@@ -72,9 +61,9 @@ QStringList TestEffectsFromFolder::deviceFilterNames(const EffectManager &manage
 
 void TestEffectsFromFolder::settingOffReadsNothing()
 {
-    put("160_COMP-v1.01.ZDL", EffectFileFixtures::zdl());
+    m_folder->put("160_COMP-v1.01.ZDL", EffectFileFixtures::zdl());
     AppGlobalVaribles::instance()->settings()->setValue("main/effectsZdlFolderPath",
-                                                        QUrl::fromLocalFile(m_dir->path()).toString());
+                                                        m_folder->url());
     EffectManager manager(EffectFixtures::fixtureCatalogues());
     QCOMPARE(manager.librarySet(1)->effectModel->rowCount(), 7);
     QCOMPARE(deviceFilterNames(manager, 1).size(), 8);
@@ -83,10 +72,10 @@ void TestEffectsFromFolder::settingOffReadsNothing()
 
 void TestEffectsFromFolder::folderWithOneNonEffectAddsFilterRow()
 {
-    put("readme.ZDL", "not an effect");
+    m_folder->put("readme.ZDL", "not an effect");
     QSettings *settings = AppGlobalVaribles::instance()->settings();
     settings->setValue("main/readEffectsZdlFromFolder", true);
-    settings->setValue("main/effectsZdlFolderPath", QUrl::fromLocalFile(m_dir->path()).toString());
+    settings->setValue("main/effectsZdlFolderPath", m_folder->url());
     EffectManager manager(EffectFixtures::fixtureCatalogues());
     QCOMPARE(manager.librarySet(1)->effectModel->rowCount(), 7);
     QCOMPARE(manager.librarySet(1)->effectModel->allEffectsCount(), 7);
@@ -108,10 +97,10 @@ void TestEffectsFromFolder::preferSetting()
     QFETCH(bool, prefer);
     QFETCH(int, row);
     // The same identifier as the library's "160 Comp" (row 0).
-    put("mine/160_COMP-v1.02.ZDL", EffectFileFixtures::zdl(1024, 1, 16777269, "1.02"));
+    m_folder->put("mine/160_COMP-v1.02.ZDL", EffectFileFixtures::zdl(1024, 1, 16777269, "1.02"));
     QSettings *settings = AppGlobalVaribles::instance()->settings();
     settings->setValue("main/readEffectsZdlFromFolder", true);
-    settings->setValue("main/effectsZdlFolderPath", QUrl::fromLocalFile(m_dir->path()).toString());
+    settings->setValue("main/effectsZdlFolderPath", m_folder->url());
     settings->setValue("main/effectsZdlPreferLoadFromFolder", prefer);
     EffectManager manager(EffectFixtures::fixtureCatalogues());
     const EffectLibrarySet *set = manager.librarySet(1);
@@ -124,10 +113,10 @@ void TestEffectsFromFolder::preferSetting()
 
 void TestEffectsFromFolder::secondGenerationFolder()
 {
-    put("BASSDRV-1.10.ZD2", EffectFileFixtures::zd2());
+    m_folder->put("BASSDRV-1.10.ZD2", EffectFileFixtures::zd2());
     QSettings *settings = AppGlobalVaribles::instance()->settings();
     settings->setValue("main/readEffectsZd2FromFolder", true);
-    settings->setValue("main/effectsZd2FolderPath", QUrl::fromLocalFile(m_dir->path()).toString());
+    settings->setValue("main/effectsZd2FolderPath", m_folder->url());
     EffectManager manager(EffectFixtures::fixtureCatalogues());
     const EffectModel *model = manager.librarySet(2)->effectModel;
     QCOMPARE(model->rowCount(), 4);
@@ -138,10 +127,10 @@ void TestEffectsFromFolder::secondGenerationFolder()
 
 void TestEffectsFromFolder::everyStepInTheDebugLog()
 {
-    const QString path = put("Hall-1.00.zdl", EffectFileFixtures::zdl(2048, 9, 0x09000001, "1.00"));
+    const QString path = m_folder->put("Hall-1.00.zdl", EffectFileFixtures::zdl(2048, 9, 0x09000001, "1.00"));
     QSettings *settings = AppGlobalVaribles::instance()->settings();
     settings->setValue("main/readEffectsZdlFromFolder", true);
-    settings->setValue("main/effectsZdlFolderPath", QUrl::fromLocalFile(m_dir->path()).toString());
+    settings->setValue("main/effectsZdlFolderPath", m_folder->url());
     EffectManager manager(EffectFixtures::fixtureCatalogues());
     QFile log(Logger::instance()->filePath());
     QVERIFY(log.open(QIODevice::ReadOnly));

@@ -5,11 +5,11 @@
 #include "FolderEffectReader.h"
 #include "LibraryTables.h"
 #include "EffectFileFixtures.h"
+#include "effectfolder.h"
 
 #include <QDir>
 #include <QImage>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -37,10 +37,9 @@ private slots:
     void zd2Fields();
 
 private:
-    QString put(const QString &relative, const QByteArray &bytes);
     bool scan(quint8 generation, bool prefer = false, const QString &folder = QString());
 
-    QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<EffectFolder> m_folder;
     QScopedPointer<QObject> m_owner;
     QScopedPointer<EffectLibrarySet> m_set;
     QStringList m_log;
@@ -48,20 +47,10 @@ private:
 
 void TestFolderEffectReader::init()
 {
-    m_dir.reset(new QTemporaryDir);
+    m_folder.reset(new EffectFolder);
     m_owner.reset(new QObject);
     m_set.reset(new EffectLibrarySet(m_owner.data()));
     m_log.clear();
-}
-
-QString TestFolderEffectReader::put(const QString &relative, const QByteArray &bytes)
-{
-    const QString path = m_dir->path() + QLatin1Char('/') + relative;
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
 }
 
 bool TestFolderEffectReader::scan(quint8 generation, bool prefer, const QString &folder)
@@ -71,17 +60,17 @@ bool TestFolderEffectReader::scan(quint8 generation, bool prefer, const QString 
     tables.typeNameByDeviceType = LibraryTables::typeNameByDeviceType();
     tables.defaultZicSize = 2600;
     FolderEffectReader reader(generation, *m_set, tables, [this](const QString &line) { m_log << line; });
-    const QString url = folder.isNull() ? QUrl::fromLocalFile(m_dir->path()).toString() : folder;
+    const QString url = folder.isNull() ? m_folder->url() : folder;
     return reader.read(url, prefer);
 }
 
 void TestFolderEffectReader::zdlFolderScan()
 {
-    put("160_COMP-v1.01.ZDL", EffectFileFixtures::zdl(14166));
-    put("sub/deeper/MyNewCompressor.beta.zdl", EffectFileFixtures::zdl(1024, 20, 0x01000099));
-    put(".hidden.ZDL", EffectFileFixtures::zdl());
-    put("notes.txt", EffectFileFixtures::zdl());
-    put("other.ZD2", EffectFileFixtures::zdl());
+    m_folder->put("160_COMP-v1.01.ZDL", EffectFileFixtures::zdl(14166));
+    m_folder->put("sub/deeper/MyNewCompressor.beta.zdl", EffectFileFixtures::zdl(1024, 20, 0x01000099));
+    m_folder->put(".hidden.ZDL", EffectFileFixtures::zdl());
+    m_folder->put("notes.txt", EffectFileFixtures::zdl());
+    m_folder->put("other.ZD2", EffectFileFixtures::zdl());
     QSignalSpy inserted(m_set->effectModel, &QAbstractItemModel::rowsInserted);
 
     QVERIFY(scan(1));
@@ -104,7 +93,7 @@ void TestFolderEffectReader::zdlFolderScan()
 
 void TestFolderEffectReader::zdlFileFields()
 {
-    const QString path = put("160_COMP-v1.01.ZDL", EffectFileFixtures::zdl(14166, 1, 0x01000035, "1.01"));
+    const QString path = m_folder->put("160_COMP-v1.01.ZDL", EffectFileFixtures::zdl(14166, 1, 0x01000035, "1.01"));
     QVERIFY(scan(1));
     QCOMPARE(m_set->effectModel->rowCount(), 1);
     const Effect *effect = m_set->effectModel->effect(0);
@@ -160,8 +149,8 @@ void TestFolderEffectReader::folderWithoutEffects()
 {
     QFETCH(QString, folder);
     QFETCH(QString, message);
-    put("readme.txt", "no effects here");
-    put(".hidden.zdl", EffectFileFixtures::zdl());
+    m_folder->put("readme.txt", "no effects here");
+    m_folder->put(".hidden.zdl", EffectFileFixtures::zdl());
     QVERIFY(!scan(1, false, folder));
     QCOMPARE(m_log.last(), message);
     QCOMPARE(m_set->effectModel->rowCount(), 0);
@@ -169,7 +158,7 @@ void TestFolderEffectReader::folderWithoutEffects()
 
 void TestFolderEffectReader::onlyRejectedFileStillCounts()
 {
-    put("broken.ZDL", QByteArray(2000, 'x'));
+    m_folder->put("broken.ZDL", QByteArray(2000, 'x'));
     QVERIFY(scan(1));
     QCOMPARE(m_set->effectModel->rowCount(), 0);
     QCOMPARE(m_set->effectModel->allEffectsCount(), 0);
@@ -203,7 +192,7 @@ void TestFolderEffectReader::badFilesLeaveNoTrace()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    put(name, bytes);
+    m_folder->put(name, bytes);
     QVERIFY(scan(quint8(generation)));
     QCOMPARE(m_set->effectModel->rowCount(), 0);
     QVERIFY(m_set->effectIndexHash.isEmpty());
@@ -230,7 +219,7 @@ void TestFolderEffectReader::lookupPreference()
     m_set->effectModel->appendEffect(new Effect());
     m_set->effectIndexHash.insert(0x01000035, 0);
     m_set->effectInDeviceFileNameHash.insert("160_COMP.ZDL", 0);
-    put("a/160_COMP-v1.01.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000035));
+    m_folder->put("a/160_COMP-v1.01.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000035));
     QVERIFY(scan(1, prefer));
     QCOMPARE(m_set->effectModel->rowCount(), 2); // the folder effect always gets its row
     QCOMPARE(m_set->effectIndexHash.value(0x01000035), expectedRow);
@@ -240,7 +229,7 @@ void TestFolderEffectReader::lookupPreference()
     init();
     m_set->effectModel->appendEffect(new Effect());
     m_set->effectIndexHash.insert(0x01000035, 0);
-    put("NEWFX.ZDL", EffectFileFixtures::zdl(1024, 3, 0x010000AA));
+    m_folder->put("NEWFX.ZDL", EffectFileFixtures::zdl(1024, 3, 0x010000AA));
     QVERIFY(scan(1, prefer));
     QCOMPARE(m_set->effectIndexHash.value(0x01000035, -1), 0);
     QCOMPARE(m_set->effectIndexHash.value(0x010000AA, -1), 1);
@@ -249,8 +238,8 @@ void TestFolderEffectReader::lookupPreference()
 
 void TestFolderEffectReader::zdlPicture()
 {
-    put("Comp.ZDL", EffectFileFixtures::zdl());
-    const QString png = put("Comp.png", EffectFileFixtures::bmp(2, 2, 0, 0));
+    m_folder->put("Comp.ZDL", EffectFileFixtures::zdl());
+    const QString png = m_folder->put("Comp.png", EffectFileFixtures::bmp(2, 2, 0, 0));
     QVERIFY(scan(1));
     QCOMPARE(m_set->effectModel->effect(0)->effectFiles().first()->iconFile(), png);
     QVERIFY(m_log.contains("Icon file: " + png));
@@ -315,9 +304,9 @@ void TestFolderEffectReader::sideFile()
     QFETCH(QString, description);
     QFETCH(QStringList, dependencies);
     QFETCH(QStringList, logLines);
-    put("Comp.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000077));
-    const QString sidePath = put("Comp.json", json);
-    const QString picture = put("pics/comp.png", EffectFileFixtures::bmp(2, 2, 0, 0));
+    m_folder->put("Comp.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000077));
+    const QString sidePath = m_folder->put("Comp.json", json);
+    const QString picture = m_folder->put("pics/comp.png", EffectFileFixtures::bmp(2, 2, 0, 0));
     QVERIFY(scan(1));
     QCOMPARE(m_set->effectModel->rowCount(), 1);
     const Effect *effect = m_set->effectModel->effect(0);
@@ -330,11 +319,11 @@ void TestFolderEffectReader::sideFile()
     QCOMPARE(m_set->effectInDeviceFileNameHash.value(inDevice, -1), 0);
     QVERIFY(m_log.contains("Json found - " + sidePath));
     for (QString line : logLines) {
-        line.replace("<dir>", m_dir->path());
+        line.replace("<dir>", m_folder->path());
         QVERIFY2(m_log.contains(line), qPrintable(line + " not in " + m_log.join('|')));
     }
     if (json.contains("pics/comp.png")) {
-        QCOMPARE(file->iconFile(), m_dir->path() + "/pics/comp.png");
+        QCOMPARE(file->iconFile(), m_folder->path() + "/pics/comp.png");
         QVERIFY(QFile::exists(picture));
         QCOMPARE(effect->descriptionRus(), QStringLiteral("Компрессор"));
     }
@@ -342,8 +331,8 @@ void TestFolderEffectReader::sideFile()
 
 void TestFolderEffectReader::sideFileUpperCaseName()
 {
-    put("Comp.ZDL", EffectFileFixtures::zdl());
-    const QString side = put("Comp.JSON", R"({"name": "Upper"})");
+    m_folder->put("Comp.ZDL", EffectFileFixtures::zdl());
+    const QString side = m_folder->put("Comp.JSON", R"({"name": "Upper"})");
     QVERIFY(scan(1));
     QCOMPARE(m_set->effectModel->effect(0)->name(), QStringLiteral("Upper"));
     QVERIFY(m_log.contains("Json found - " + side));
@@ -392,14 +381,14 @@ void TestFolderEffectReader::zd2Companions()
     EffectFileFixtures::Zd2 spec;
     spec.withIcon = withIcon;
     spec.icon = icon;
-    put("FX.ZD2", EffectFileFixtures::zd2(spec));
+    m_folder->put("FX.ZD2", EffectFileFixtures::zd2(spec));
     if (!zicName.isEmpty())
-        put(zicName, zic);
+        m_folder->put(zicName, zic);
     QVERIFY(scan(2));
     QCOMPARE(m_set->effectModel->rowCount(), 1);
     const Effect *effect = m_set->effectModel->effect(0);
     const EffectFile *file = effect->effectFiles().first();
-    QCOMPARE(file->zicFile(), QString(zicFile).replace("<dir>", m_dir->path()));
+    QCOMPARE(file->zicFile(), QString(zicFile).replace("<dir>", m_folder->path()));
     QCOMPARE(int(file->zicByteSize()), zicBytes);
     QCOMPARE(int(file->zicPageSize()), zicBytes ? 1 : 0);
     QCOMPARE(file->iconFile(), iconFile);
@@ -419,9 +408,9 @@ void TestFolderEffectReader::zd2Fields()
     EffectFileFixtures::Zd2 spec;
     spec.size = 5000;
     spec.description = "Bass overdrive.\r\nWarm.";
-    const QString path = put("deep/BASSDRV-1.10_SH.ZD2", EffectFileFixtures::zd2(spec));
-    const QString zir = put("deep/BASSDRV-1.10_SH.zIR", QByteArray(4091, 'r'));
-    put("deep/BASSDRV-1.10_SH.zdl", EffectFileFixtures::zdl()); // another generation
+    const QString path = m_folder->put("deep/BASSDRV-1.10_SH.ZD2", EffectFileFixtures::zd2(spec));
+    const QString zir = m_folder->put("deep/BASSDRV-1.10_SH.zIR", QByteArray(4091, 'r'));
+    m_folder->put("deep/BASSDRV-1.10_SH.zdl", EffectFileFixtures::zdl()); // another generation
     QVERIFY(scan(2));
     QCOMPARE(m_set->effectModel->rowCount(), 1);
     const Effect *effect = m_set->effectModel->effect(0);

@@ -6,11 +6,11 @@
 #include "EffectFile.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
-#include "LoopbackMidiBus.h"
 #include "Midi.h"
 #include "MidiTiming.h"
 #include "ThreadManager.h"
 #include "libraryonpedal.h"
+#include "loopbackpedal.h"
 #include "logcapture.h"
 #include "testsupport.h"
 
@@ -21,19 +21,13 @@ using namespace LibraryOnPedal;
 class TestEffectsImport : public QObject
 {
     Q_OBJECT
-    std::shared_ptr<LoopbackMidiBus> m_bus;
-    std::shared_ptr<SimulatedPedal> m_pedal;
+    std::unique_ptr<LoopbackPedal> m_loopback;
+    SimulatedPedal *m_pedal = nullptr;
 
     EffectModel *model() const { return EffectManager::instance()->effectModel(); }
     Effect *effect(int row) const { return model()->effect(row); }
 
-    void plug(const char *name, DeviceManager::DeviceNumber number)
-    {
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(number);
-        AppGlobalVaribles::instance()->setIsNormalMode(true);
-        m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QString::fromLatin1(name)));
-        m_bus->plug(m_pedal);
-    }
+    void plug(DeviceManager::DeviceNumber number) { m_pedal = &m_loopback->plug(number); }
 
     // A pedal with rows a and b installed, c listed but not in use, d's file
     // without a list entry, an unknown ZD2 file, two other files and an empty one.
@@ -63,19 +57,19 @@ private slots:
     }
     void init()
     {
-        m_bus = LoopbackMidiBus::create();
-        m_bus->install();
+        m_loopback = std::make_unique<LoopbackPedal>();
         AppGlobalVaribles::instance()->setCheckForNewerVersionOfEffects(true);
         AppGlobalVaribles::instance()->setCheckForSmallerSizeEffects(true);
     }
     void cleanup()
     {
-        LoopbackMidiBus::uninstall();
+        m_pedal = nullptr;
+        m_loopback.reset();
     }
 
     void secondGenerationImport()
     {
-        plug("G1 Four", DeviceManager::G1_Four);
+        plug(DeviceManager::G1_Four);
         const QVector<int> rows = installTypicalPedal();
         QSignalSpy progress(ThreadManager::instance(), &ThreadManager::readProgressSignal);
         LogCapture log;
@@ -136,7 +130,7 @@ private slots:
         QFETCH(bool, versionFlag);
         QFETCH(bool, sizeFlag);
         QFETCH(int, action);
-        plug("G1 Four", DeviceManager::G1_Four);
+        plug(DeviceManager::G1_Four);
         AppGlobalVaribles::instance()->setCheckForNewerVersionOfEffects(newerSetting);
         AppGlobalVaribles::instance()->setCheckForSmallerSizeEffects(smallerSetting);
         const int row = availableRows(1).first();
@@ -167,7 +161,7 @@ private slots:
     void effectListRecordsOnly()
     {
         QFETCH(int, trailing);
-        plug("G3n", DeviceManager::G3n);
+        plug(DeviceManager::G3n);
         const QVector<int> rows = availableRows(2);
         PedalFileSystem fs(1696);
         QByteArray list = PedalFileSystem::effectList({listed(rows[0]), listed(rows[1])});
@@ -196,7 +190,7 @@ private slots:
     {
         QFETCH(QString, fault);
         QFETCH(QString, result);
-        plug("G1X Four", DeviceManager::G1X_Four);
+        plug(DeviceManager::G1X_Four);
         installTypicalPedal();
         if (fault == "noList") {
             PedalFileSystem fs = m_pedal->fileSystem();
@@ -204,7 +198,7 @@ private slots:
             m_pedal->setFileSystem(fs);
         }
         if (fault == "unplugged")
-            m_bus->clear();
+            m_loopback->unplug();
         FileSystemFaults fsFaults;
         fsFaults.corruptChecksum = fault == "checksum";
         m_pedal->setFileSystemFaults(fsFaults);
@@ -219,7 +213,7 @@ private slots:
 
     void demoLibraryAndRealPedalDeletesNothing()
     {
-        plug("G1 Four", DeviceManager::G1_Four);
+        plug(DeviceManager::G1_Four);
         const QVector<int> rows = installTypicalPedal();
         SimulatedPedal::Faults faults;
         faults.posesAsRealPedal = true;
@@ -238,18 +232,16 @@ private slots:
 
     void firstGenerationProbe_data()
     {
-        QTest::addColumn<QString>("pedal");
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("perBatch");
-        QTest::newRow("MS-50G") << "MS-50G" << int(DeviceManager::MS_50G) << 5;
-        QTest::newRow("MS-60B") << "MS-60B" << int(DeviceManager::MS_60B) << 3;
+        QTest::newRow("MS-50G") << int(DeviceManager::MS_50G) << 5;
+        QTest::newRow("MS-60B") << int(DeviceManager::MS_60B) << 3;
     }
     void firstGenerationProbe()
     {
-        QFETCH(QString, pedal);
         QFETCH(int, number);
         QFETCH(int, perBatch);
-        plug(pedal.toLatin1().constData(), DeviceManager::DeviceNumber(number));
+        plug(DeviceManager::DeviceNumber(number));
         QCOMPARE(model()->rowCount(), 241);
         const QVector<int> rows = availableRows(3, 10);
         PedalPatchStore store = m_pedal->patchStore();
@@ -285,7 +277,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(int, occurrence);
         QFETCH(QString, result);
-        plug("MS-70CDR", DeviceManager::MS_70CDR);
+        plug(DeviceManager::MS_70CDR);
         PedalPatchStore store = m_pedal->patchStore();
         store.select(12);
         m_pedal->setPatchStore(store);

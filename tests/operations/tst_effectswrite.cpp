@@ -6,11 +6,11 @@
 #include "EffectFile.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
-#include "LoopbackMidiBus.h"
 #include "Midi.h"
 #include "MidiTiming.h"
 #include "ThreadManager.h"
 #include "libraryonpedal.h"
+#include "loopbackpedal.h"
 #include "logcapture.h"
 #include "testsupport.h"
 
@@ -21,8 +21,8 @@ using namespace LibraryOnPedal;
 class TestEffectsWrite : public QObject
 {
     Q_OBJECT
-    std::shared_ptr<LoopbackMidiBus> m_bus;
-    std::shared_ptr<SimulatedPedal> m_pedal;
+    std::unique_ptr<LoopbackPedal> m_loopback;
+    SimulatedPedal *m_pedal = nullptr;
 
     EffectModel *model() const { return EffectManager::instance()->effectModel(); }
     Effect *effect(int row) const { return model()->effect(row); }
@@ -31,28 +31,12 @@ class TestEffectsWrite : public QObject
 
     void plugG1Four(const QVector<int> &installed)
     {
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
-        AppGlobalVaribles::instance()->setIsNormalMode(true);
-        m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1 Four")));
-        PedalFileSystem fs(PedalFileSystem::capacityPagesOf(DeviceManager::G1_Four));
-        QVector<PedalFileSystem::ListedEffect> entries;
-        for (int row : installed)
-            entries.append(listed(row));
-        fs.put("FLST_SEQ.ZT2", PedalFileSystem::effectList(entries));
-        fs.put("GUARDZDL.ZT2", QByteArray(100, 'g'));
-        putFiles(fs, installed);
-        m_pedal->setFileSystem(fs);
-        m_bus->plug(m_pedal);
+        m_pedal = &m_loopback->plug(DeviceManager::G1_Four);
+        m_pedal->setFileSystem(pedalWith(DeviceManager::G1_Four, installed));
     }
 
     // The effect list the pedal should hold for the checked rows.
-    QByteArray expectedList() const
-    {
-        QVector<PedalFileSystem::ListedEffect> entries;
-        for (int row : checkedRows())
-            entries.append(listed(row));
-        return PedalFileSystem::effectList(entries);
-    }
+    QByteArray expectedList() const { return effectListOf(checkedRows()); }
 
 private slots:
     void initTestCase()
@@ -65,8 +49,7 @@ private slots:
     }
     void init()
     {
-        m_bus = LoopbackMidiBus::create();
-        m_bus->install();
+        m_loopback = std::make_unique<LoopbackPedal>();
         AppGlobalVaribles::instance()->setCheckForNewerVersionOfEffects(true);
         AppGlobalVaribles::instance()->setCheckForSmallerSizeEffects(true);
         AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
@@ -74,7 +57,8 @@ private slots:
     }
     void cleanup()
     {
-        LoopbackMidiBus::uninstall();
+        m_pedal = nullptr;
+        m_loopback.reset();
     }
 
     void roundTrip()
@@ -238,6 +222,77 @@ private slots:
         QStringList expected = {"FLST_SEQ.ZT2", "GUARDZDL.ZT2", pedalName(rows[1]), pedalName(rows[2])};
         expected.sort();
         QCOMPARE(names, expected);
+    }
+
+    // A file left on the pedal under the name about to be written (the pedal made
+    // it before its reply to the opening got lost, or the write broke off mid-file)
+    // is replaced, instead of blocking every later write of that name.
+    void leftoverFileOfTheSameName_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::newRow("open reply lost") << "lostOpenReply";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("partly written file") << "partial";
+    }
+    void leftoverFileOfTheSameName()
+    {
+        QFETCH(QString, leftover);
+        const QVector<int> rows = availableRows(2);
+        plugG1Four({rows[0]});
+        ThreadManager *threads = ThreadManager::instance();
+        QCOMPARE(threads->readInstalledEffects(), Midi::ok);
+        check(rows[1], true);
+        const QString name = pedalName(rows[1]);
+        const int fullSize = fileBytes(effect(rows[1])).size();
+
+        if (leftover == "lostOpenReply") {
+            // The effect list is opened first, the effect file second.
+            SimulatedPedal::Faults faults;
+            faults.dropCommand = "fsOpenWrite";
+            faults.dropOccurrence = 2;
+            m_pedal->setFaults(faults);
+            QCOMPARE(threads->writeEffects(),
+                     QStringLiteral("Write file, set file name. The response time from the device has expired"));
+            QCOMPARE(m_pedal->fileSystem().file(name), QByteArray());
+            QVERIFY(m_pedal->fileSystem().contains(name));
+            m_pedal->setFaults(SimulatedPedal::Faults());
+        } else {
+            PedalFileSystem fs = m_pedal->fileSystem();
+            fs.put(name, leftover == "empty" ? QByteArray() : fileBytes(effect(rows[1])).left(1500));
+            m_pedal->setFileSystem(fs);
+        }
+        QCOMPARE(effect(rows[1])->action(), Effect::UploadAction);
+
+        LogCapture log;
+        QCOMPARE(threads->writeEffects(), Midi::ok);
+        QVERIFY(log.contains("Deleted a leftover file of that name: " + name));
+        QCOMPARE(m_pedal->fileSystem().file(name).size(), fullSize);
+        QCOMPARE(m_pedal->fileSystem().file("FLST_SEQ.ZT2"), expectedList());
+        QCOMPARE(m_pedal->fileSystem().count(), 4);
+        QCOMPARE(effect(rows[1])->action(), Effect::NoneAction);
+        QCOMPARE(threads->readInstalledEffects(), Midi::ok);
+        QCOMPARE(checkedRows(), (QVector<int>{rows[0], rows[1]}));
+    }
+
+    // A full file system refuses the opening too: nothing is deleted for it.
+    void fullFileSystemDeletesNothing()
+    {
+        const QVector<int> rows = availableRows(2);
+        plugG1Four({rows[0]});
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        check(rows[1], true);
+        FileSystemFaults fsFaults;
+        fsFaults.refuseWrite = true;
+        m_pedal->setFileSystemFaults(fsFaults);
+        const QStringList before = m_pedal->fileSystem().names();
+        m_pedal->resetCounters();
+        QCOMPARE(ThreadManager::instance()->writeEffects(),
+                 QStringLiteral("Error writing file FLST_SEQ.ZT2, bad file name or file exist"));
+        // The old effect list was deleted before (as always); no other file was.
+        QStringList expected = before;
+        expected.removeOne("FLST_SEQ.ZT2");
+        QCOMPARE(m_pedal->fileSystem().names(), expected);
+        QCOMPARE(m_pedal->count("fsOpenWrite"), 1);
     }
 
     void lostDeleteAnswerIsNotAFailure()

@@ -4,7 +4,7 @@
 #include "Device.h"
 #include "DeviceManager.h"
 #include "Experimental.h"
-#include "LoopbackMidiBus.h"
+#include "loopbackpedal.h"
 #include "MidiTiming.h"
 #include "SimulatedPedal.h"
 #include "ThreadManager.h"
@@ -31,16 +31,15 @@ private slots:
 private:
     void plug(DeviceManager::DeviceNumber number, SimulatedPedal::Mode mode);
 
-    std::shared_ptr<LoopbackMidiBus> m_bus;
-    std::shared_ptr<SimulatedPedal> m_pedal;
+    std::unique_ptr<LoopbackPedal> m_loopback;
+    SimulatedPedal *m_pedal = nullptr;
     ThreadManager *m_threads = nullptr;
 };
 
 void TestExperimental::init()
 {
     MidiTiming::setScale(0.02);
-    m_bus = LoopbackMidiBus::create();
-    m_bus->install();
+    m_loopback = std::make_unique<LoopbackPedal>();
     m_threads = new ThreadManager();
 }
 
@@ -48,17 +47,14 @@ void TestExperimental::cleanup()
 {
     m_threads->closeMidiPortExperimental();
     delete m_threads;
-    LoopbackMidiBus::uninstall();
-    m_bus.reset();
-    m_pedal.reset();
+    m_pedal = nullptr;
+    m_loopback.reset();
     MidiTiming::setScale(1.0);
 }
 
 void TestExperimental::plug(DeviceManager::DeviceNumber number, SimulatedPedal::Mode mode)
 {
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(int(number));
-    m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byNumber(int(number)), mode);
-    m_bus->plug(m_pedal);
+    m_pedal = &m_loopback->plug(number, mode);
 }
 
 void TestExperimental::callsWithoutWorkerAnswerAtOnce()

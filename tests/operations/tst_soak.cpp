@@ -14,11 +14,11 @@
 #include "EffectFile.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
-#include "LoopbackMidiBus.h"
 #include "Midi.h"
 #include "MidiTiming.h"
 #include "ThreadManager.h"
 #include "libraryonpedal.h"
+#include "loopbackpedal.h"
 #include "logcapture.h"
 #include "testsupport.h"
 
@@ -59,9 +59,8 @@ const QStringList fixedFiles = {QStringLiteral("FLST_SEQ.ZT2"), QStringLiteral("
 class TestSoak : public QObject
 {
     Q_OBJECT
-    std::shared_ptr<LoopbackMidiBus> m_bus;
-    std::shared_ptr<SimulatedPedal> m_pedal;
-    int m_plug = -1;
+    std::unique_ptr<LoopbackPedal> m_loopback;
+    SimulatedPedal *m_pedal = nullptr;
     QRandomGenerator m_random;
     QVector<int> m_pool;
     QStringList m_failures;
@@ -73,48 +72,21 @@ class TestSoak : public QObject
 
     void fail(const QString &text) { m_failures << QStringLiteral("cycle %1: %2").arg(m_cycle).arg(text); }
 
-    void plugPedal(const QVector<int> &installed)
-    {
-        m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1 Four")));
-        PedalFileSystem fs(PedalFileSystem::capacityPagesOf(DeviceManager::G1_Four));
-        QVector<PedalFileSystem::ListedEffect> entries;
-        for (int row : installed)
-            entries.append(listed(row));
-        fs.put("FLST_SEQ.ZT2", PedalFileSystem::effectList(entries));
-        fs.put("GUARDZDL.ZT2", QByteArray(100, 'g'));
-        putFiles(fs, installed);
-        m_pedal->setFileSystem(fs);
-        m_plug = m_bus->plug(m_pedal);
-    }
-
-    // After a fault the pedal is unplugged and plugged in again, as a user would do
-    // with a pedal that stopped answering: it keeps its files, nothing else.
-    void replug()
-    {
-        const PedalFileSystem fs = m_pedal->fileSystem();
-        m_bus->unplug(m_plug);
-        m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1 Four")));
-        m_pedal->setFileSystem(fs);
-        m_plug = m_bus->plug(m_pedal);
-    }
-
     void injectFault(Fault fault)
     {
         SimulatedPedal::Faults faults;
         FileSystemFaults fsFaults;
         switch (fault) {
         case Fault::DroppedReply: {
-            // A lost reply to opening a file for writing leaves an empty file that the
-            // next write cannot open again (open fault, not yet mended); it is only
-            // injected when STOMPVAULT_SOAK_OPEN_FAULTS is set.
-            QStringList commands = {QStringLiteral("fsWriteChunk"), QStringLiteral("fsDelete"), QStringLiteral("fsRead")};
-            if (qEnvironmentVariableIsSet("STOMPVAULT_SOAK_OPEN_FAULTS"))
-                commands << QStringLiteral("fsOpenWrite");
+            // A lost reply to opening a file for writing leaves an empty file behind.
+            const QStringList commands = {QStringLiteral("fsWriteChunk"), QStringLiteral("fsDelete"),
+                                          QStringLiteral("fsRead"), QStringLiteral("fsOpenWrite")};
             faults.dropCommand = commands.at(m_random.bounded(commands.size()));
             faults.dropOccurrence = 1 + m_random.bounded(3);
             break;
         }
-        case Fault::SilentMidFile: fsFaults.silentAfterChunks = 1 + m_random.bounded(4); break;
+        // The effect list is about two dozen chunks: later limits cut an effect file short.
+        case Fault::SilentMidFile: fsFaults.silentAfterChunks = 1 + m_random.bounded(80); break;
         case Fault::CorruptChecksum: fsFaults.corruptChecksum = true; break;
         case Fault::FullFileSystem: fsFaults.refuseWrite = true; break;
         default: break;
@@ -122,11 +94,9 @@ class TestSoak : public QObject
         m_pedal->setFaults(faults);
         m_pedal->setFileSystemFaults(fsFaults);
     }
-    void clearFaults()
-    {
-        injectFault(Fault::None);
-        replug();
-    }
+    // After a fault the pedal is unplugged and plugged in again, as a user would do
+    // with a pedal that stopped answering: it keeps its files, nothing else.
+    void clearFaults() { m_pedal = &m_loopback->replug(); }
 
     // A random subset of the pool, at most six effects (they fit any pedal's space).
     QVector<int> chooseSelection()
@@ -173,13 +143,10 @@ class TestSoak : public QObject
         QStringList names = fs.names();
         names.sort();
         QStringList expected = fixedFiles;
-        QVector<PedalFileSystem::ListedEffect> entries;
-        for (int row : selection) {
+        for (int row : selection)
             expected.append(pedalName(row));
-            entries.append(listed(row));
-        }
         expected.sort();
-        return names == expected && fs.file("FLST_SEQ.ZT2") == PedalFileSystem::effectList(entries);
+        return names == expected && fs.file("FLST_SEQ.ZT2") == effectListOf(selection);
     }
 
     void checkCounters()
@@ -259,13 +226,11 @@ private slots:
         const int cycleLimit = environmentNumber("STOMPVAULT_SOAK_CYCLES", 1000000);
         m_random.seed(seed);
 
-        m_bus = LoopbackMidiBus::create();
-        m_bus->install();
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
-        AppGlobalVaribles::instance()->setIsNormalMode(true);
+        m_loopback = std::make_unique<LoopbackPedal>();
+        m_pedal = &m_loopback->plug(DeviceManager::G1_Four);
         m_pool = availableRows(10);
         QVERIFY(m_pool.size() == 10);
-        plugPedal({m_pool[0], m_pool[1], m_pool[2]});
+        m_pedal->setFileSystem(pedalWith(DeviceManager::G1_Four, {m_pool[0], m_pool[1], m_pool[2]}));
         QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
 
         QMap<QString, int> injected;
@@ -279,7 +244,8 @@ private slots:
             if (m_failures.size() > failuresBefore && m_failures.size() > 20)
                 break;
         }
-        LoopbackMidiBus::uninstall();
+        m_pedal = nullptr;
+        m_loopback.reset();
 
         QStringList faults;
         for (auto it = injected.cbegin(); it != injected.cend(); ++it)

@@ -10,11 +10,11 @@
 #include "EffectManager.h"
 #include "EffectModel.h"
 #include "FsImageReader.h"
-#include "LoopbackMidiBus.h"
 #include "Midi.h"
 #include "MidiTiming.h"
 #include "ThreadManager.h"
 #include "libraryonpedal.h"
+#include "loopbackpedal.h"
 #include "logcapture.h"
 #include "testsupport.h"
 
@@ -25,17 +25,14 @@ using namespace LibraryOnPedal;
 class TestUpdateModeWrite : public QObject
 {
     Q_OBJECT
-    std::shared_ptr<LoopbackMidiBus> m_bus;
-    std::shared_ptr<SimulatedPedal> m_pedal;
+    std::unique_ptr<LoopbackPedal> m_loopback;
+    SimulatedPedal *m_pedal = nullptr;
 
     EffectModel *model() const { return EffectManager::instance()->effectModel(); }
 
     void plugInUpdateMode(DeviceManager::DeviceNumber number)
     {
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(number);
-        AppGlobalVaribles::instance()->setIsNormalMode(false);
-        m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byNumber(number), SimulatedPedal::Mode::FirmwareUpdate);
-        m_bus->plug(m_pedal);
+        m_pedal = &m_loopback->plug(number, SimulatedPedal::Mode::FirmwareUpdate);
     }
 
     // Leaves exactly these rows checked.
@@ -74,14 +71,13 @@ private slots:
     }
     void init()
     {
-        m_bus = LoopbackMidiBus::create();
-        m_bus->install();
+        m_loopback = std::make_unique<LoopbackPedal>();
         AppGlobalVaribles::instance()->setWriteDrums(false);
     }
     void cleanup()
     {
-        LoopbackMidiBus::uninstall();
-        m_pedal.reset();
+        m_pedal = nullptr;
+        m_loopback.reset();
     }
 
     void secondGenerationRoundTrip_data()
