@@ -208,13 +208,18 @@ Item {
                         id: slot
                         readonly property int generation: modelData
                         readonly property bool current: frame.grouped && frame.shownGeneration === generation
-                        property bool built: false
+                        // Kept once shown for a chosen pedal model: the view built at start,
+                        // before the stored model is chosen, goes if that model is of the other
+                        // generation.
+                        readonly property bool chosen: current && AppGlobalVaribles.currentEffectGeneration !== 0
+                        property bool kept: false
                         anchors.fill: parent
                         anchors.margins: 6
                         visible: current
-                        active: current || (frame.grouped && built)
-                        onLoaded: built = true
-                        onActiveChanged: if (!active) built = false
+                        active: current || (frame.grouped && kept)
+                        onLoaded: kept = chosen
+                        onChosenChanged: if (chosen && item) kept = true
+                        onActiveChanged: if (!active) kept = false
                         sourceComponent: GroupedView {
                             generation: slot.generation
                             current: slot.current

@@ -58,6 +58,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void startBuildsOnlyTheStoredModelsView_data();
+    void startBuildsOnlyTheStoredModelsView();
     void oneViewPerGenerationIsKept();
     void otherViewsFreeTheGroupedViews();
     void outgoingLibraryIsNotRecounted_data();
@@ -111,6 +113,32 @@ bool TestGroupedView::load()
         return false;
     QmlDriver::settle(m_window);
     return true;
+}
+
+void TestGroupedView::startBuildsOnlyTheStoredModelsView_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("generation");
+
+    QTest::newRow("MS-50G") << int(DeviceManager::MS_50G) << 1;
+    QTest::newRow("G1 Four") << int(DeviceManager::G1_Four) << 2;
+}
+
+void TestGroupedView::startBuildsOnlyTheStoredModelsView()
+{
+    QFETCH(int, stored);
+    QFETCH(int, generation);
+
+    // The program starts with no generation until the selector chooses the stored model.
+    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    globals->setCurrentDeviceIndex(0);
+    globals->setCurrentEffectGeneration(0);
+    AppGlobalVaribles::instance()->settings()->setValue("main/lastActiveDevice", stored);
+    QVERIFY(load());
+    QCOMPARE(int(globals->currentEffectGeneration()), generation);
+    QTRY_COMPARE(groupedViews().size(), 1);
+    QCOMPARE(groupedViews().first()->property("generation").toInt(), generation);
+    QVERIFY(QmlDriver::isShown(item("groupedView")));
 }
 
 void TestGroupedView::oneViewPerGenerationIsKept()
