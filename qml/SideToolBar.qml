@@ -3,7 +3,9 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
+import AppSettings 1.0
 import Translator 1.0
+import "Common/Controls"
 
 // The column of frame buttons. Releasing a button makes its frame current and names it.
 Rectangle {
@@ -12,6 +14,7 @@ Rectangle {
 
     property int currentFrame: 0
     signal frameSelected(int index, string name)
+    // The user chose to install a newer version (from the start-up question or the button).
     signal updateRequested()
     // The "About program" frame starts its own update check when it is shown anew.
     signal aboutSelected()
@@ -31,6 +34,18 @@ Rectangle {
     ]
 
     function frameName(index) { return frames[index].name }
+
+    // The check at start listens to its own result only: a later manual check in the
+    // about frame does not ask the start-up question again.
+    UpdateCheck {
+        id: startupCheck
+        onUpdateRequested: bar.updateRequested()
+    }
+
+    Component.onCompleted: {
+        if (AppSettings.checkUpdatesOnStartup)
+            startupCheck.start(false)
+    }
 
     ButtonGroup { id: frameButtons }
 

@@ -23,15 +23,23 @@ Rectangle {
     implicitHeight: 56
     color: AppColors.isLightColorTheme ? AppColors.secondary : AppColors.surface
 
+    // Whether the current frame has a tool bar of its own here.
+    property bool frameToolBarShown: true
+    // Below this width the frame's name gives way to the frame's tool bar: the side bar
+    // shows which frame is current.
+    readonly property bool narrow: width < 900 && frameToolBarShown
+
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12
-        spacing: 12
+        spacing: bar.narrow ? 8 : 12
 
         Label {
             objectName: "frameNameLabel"
-            Layout.preferredWidth: 190
+            visible: !bar.narrow
+            // A short name leaves its room to the frame's tool bar.
+            Layout.preferredWidth: Math.min(190, implicitWidth)
             elide: Text.ElideRight
             font.pixelSize: 20
             font.weight: AppGlobalVaribles.os === "MacOS" ? Font.DemiBold : Font.Bold
@@ -42,15 +50,18 @@ Rectangle {
         DeviceSelector {
             id: deviceSelector
             objectName: "deviceSelector"
-            Layout.preferredWidth: 170
+            Layout.preferredWidth: bar.narrow ? 130 : 170
         }
 
         Label {
             objectName: "connectionLabel"
-            Layout.preferredWidth: 100
+            Layout.preferredWidth: bar.narrow ? implicitWidth : 100
             font.pixelSize: 14
-            color: deviceSelector.connected ? AppColors.primary
-                                            : (AppColors.isLightColorTheme ? AppColors.onSecondary : AppColors.onSurface)
+            // The primary colour is too faint on the light theme's grey bar: there the state
+            // is told by the weight of the text.
+            color: deviceSelector.connected && !AppColors.isLightColorTheme
+                   ? AppColors.primary : (AppColors.isLightColorTheme ? AppColors.onSecondary : AppColors.onSurface)
+            font.weight: deviceSelector.connected ? Font.DemiBold : Font.Normal
             text: deviceSelector.connected ? qsTr("Connected") + Translator.emptyString : qsTr("Not connected") + Translator.emptyString
         }
 

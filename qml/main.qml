@@ -11,6 +11,7 @@ import EffectProperty 1.0
 import ReadAllPatchesProgressWindow 1.0
 import ReadProgressWindow 1.0
 import UpdateMessageDialog 1.0
+import UpdateProgramWindow 1.0
 import WriteDoubleProgressWindow 1.0
 import WriteProgressWindow 1.0
 import Translator 1.0
@@ -28,10 +29,13 @@ AppMainWindow {
 
     property int currentFrame: 0
     property string activeFrameName: sideToolBar.frameName(0)
+    // The platform, which decides how a newer version is installed; a test may set another.
+    property string os: AppGlobalVaribles.os
 
     header: TopToolBar {
         id: topToolBar
         frameName: appMainWindow.activeFrameName
+        frameToolBarShown: appMainWindow.currentFrame === 0 || appMainWindow.currentFrame === 2
     }
 
     RowLayout {
@@ -47,6 +51,7 @@ AppMainWindow {
                 appMainWindow.activeFrameName = name
             }
             onAboutSelected: aboutFrame.forgetCheck()
+            onUpdateRequested: appMainWindow.updateProgram()
         }
 
         StackLayout {
@@ -112,7 +117,8 @@ AppMainWindow {
     // The shared windows open inside this window.
     function adoptSharedWindows() {
         var shared = [AppDialog, WriteProgressWindow, WriteDoubleProgressWindow, ReadProgressWindow,
-                      ReadAllPatchesProgressWindow, EffectProperty, DeviceModeDialog, UpdateMessageDialog]
+                      ReadAllPatchesProgressWindow, UpdateProgramWindow, EffectProperty, DeviceModeDialog,
+                      UpdateMessageDialog]
         for (var i = 0; i < shared.length; ++i)
             shared[i].parent = appMainWindow.contentItem
     }
@@ -132,10 +138,14 @@ AppMainWindow {
         }
     }
 
-    // Installing a newer version: unsaved lists first, then its download page.
+    // Installing a newer version: unsaved lists first, then the platform's way: the program
+    // downloads the installer on Windows, elsewhere the download page opens in the browser.
     function updateProgram() {
         effectsFrame.checkerSave.run(qsTr("Save effect list before update program?") + Translator.emptyString, function () {
-            Qt.openUrlExternally(Links.downloadPage(AppGlobalVaribles.translatorName))
+            if (appMainWindow.os === "Windows")
+                UpdateProgramWindow.open()
+            else
+                Qt.openUrlExternally(Links.downloadPage(AppGlobalVaribles.translatorName))
         })
     }
 

@@ -3,10 +3,9 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
-import AppSettings 1.0
 import ThreadManager 1.0
 import Translator 1.0
-import UpdateMessageDialog 1.0
+import "../Common/Controls"
 import "../Common/Links.js" as Links
 
 // Name and version, a manual update check, what the program does, contacts and the
@@ -39,45 +38,22 @@ Item {
         }
         checked = true
         checkState = "checking"
-        resultListener.enabled = true
-        threadManager.checkUpdate(true)
+        // A manual check also offers a build the user skipped before.
+        updateCheck.start(true)
     }
 
-    function takeResult(result, url) {
-        resultListener.enabled = false
-        if (result === "") {
-            AppGlobalVaribles.appUpdateAvailable = false
-            checkState = "none"
-            return
+    UpdateCheck {
+        id: updateCheck
+        threadManager: frame.threadManager
+        onFinished: {
+            if (version === "") {
+                frame.checkState = "none"
+            } else {
+                frame.foundVersion = version
+                frame.checkState = "found"
+            }
         }
-        AppGlobalVaribles.appUpdateAvailable = true
-        AppGlobalVaribles.appUpdateUrl = url
-        foundVersion = result
-        checkState = "found"
-        UpdateMessageDialog.message = qsTr("New version %1 available").arg(result) + Translator.emptyString
-        answerListener.enabled = true
-        UpdateMessageDialog.open()
-    }
-
-    Connections {
-        id: resultListener
-        target: frame.threadManager
-        enabled: false
-        ignoreUnknownSignals: true
-        function onCheckingResultSignal(checkingResult, url) { frame.takeResult(checkingResult, url) }
-    }
-
-    Connections {
-        id: answerListener
-        target: UpdateMessageDialog
-        enabled: false
-        function onSendAnswer(answer) {
-            answerListener.enabled = false
-            if (answer === UpdateMessageDialog.Update)
-                frame.updateRequested()
-            else if (answer === UpdateMessageDialog.Skip)
-                AppSettings.skipUpdateBuildNumber = AppGlobalVaribles.newAppVersionBuild
-        }
+        onUpdateRequested: frame.updateRequested()
     }
 
     component LinkLabel: Label {

@@ -19,8 +19,8 @@ DialogFrame {
     readonly property int device: AppGlobalVaribles.currentDeviceIndex
 
     frameTitle: qsTr("Change device mode") + Translator.emptyString
-    width: 360 + pictureWidth
-    height: 360
+    width: Math.min(360 + pictureWidth, roomWidth)
+    height: Math.min(360, roomHeight)
     closePolicy: Popup.CloseOnEscape
 
     // The instruction for the selected model; empty when the model has none.

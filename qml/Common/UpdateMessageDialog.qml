@@ -23,8 +23,8 @@ DialogFrame {
     signal sendAnswer(int answer)
 
     frameTitle: titleText
-    width: hasNotes ? 640 : 420
-    height: hasNotes ? 480 : 170
+    width: Math.min(hasNotes ? 640 : 420, roomWidth)
+    height: Math.min(hasNotes ? 480 : 170, roomHeight)
     closePolicy: Popup.CloseOnEscape
 
     function answer(value) {

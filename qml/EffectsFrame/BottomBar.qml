@@ -18,17 +18,38 @@ Rectangle {
 
     implicitHeight: 32
     color: AppColors.surface
+    readonly property bool narrow: width < 560
+
+    // Shortened, with the whole text as a tool tip, where the window is narrow.
+    component CountsLabel: Label {
+        id: label
+        Layout.fillWidth: true
+        Layout.minimumWidth: 40
+        // The whole text's width (the label's own shrinks with its elided text).
+        Layout.preferredWidth: Math.ceil(natural.advanceWidth)
+        Layout.maximumWidth: Math.ceil(natural.advanceWidth)
+        elide: Text.ElideRight
+        TextMetrics { id: natural; font: label.font; text: label.text }
+        font.pixelSize: 13
+        color: AppColors.onSurface
+        HoverHandler { id: hover }
+        ToolTip.visible: hover.hovered && label.truncated
+        ToolTip.text: label.text
+        ToolTip.delay: AppGlobalVaribles.toolTipDelay
+        ToolTip.timeout: AppGlobalVaribles.toolTipTimeout
+    }
 
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 10
         anchors.rightMargin: 10
-        spacing: 24
+        spacing: bar.narrow ? 12 : 24
 
         Label {
             id: fileLabel
             objectName: "fileNameLabel"
             Layout.maximumWidth: bar.width / 3
+            Layout.minimumWidth: Math.min(implicitWidth, 60)
             elide: Text.ElideMiddle
             font.pixelSize: 13
             color: AppColors.onSurface
@@ -47,7 +68,7 @@ Rectangle {
             ToolTip.timeout: AppGlobalVaribles.toolTipTimeout
         }
 
-        Label {
+        CountsLabel {
             objectName: "pagesLabel"
             font.pixelSize: 13
             color: AppColors.onSurface
@@ -57,7 +78,7 @@ Rectangle {
                   + Translator.emptyString
         }
 
-        Label {
+        CountsLabel {
             objectName: "pendingLabel"
             visible: bar.normalMode
             font.pixelSize: 13
@@ -71,6 +92,6 @@ Rectangle {
 
         Item { Layout.fillWidth: true }
 
-        ViewControls { id: viewControls }
+        ViewControls { id: viewControls; compact: bar.narrow }
     }
 }

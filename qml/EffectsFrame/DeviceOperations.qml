@@ -69,7 +69,7 @@ QtObject {
             return qsTr("Device not connected") + Translator.emptyString
         if (!frame.normalMode && model.checkedEffectsCount === 0)
             return qsTr("No effect selected") + Translator.emptyString
-        if (frame.memoryFill > 100)
+        if (frame.memoryExceeded)
             return qsTr("Memory size exceeded") + Translator.emptyString
         if (frame.normalMode && model.forUploadEffectsCountOnline === 0 && model.forDeleteEffectsCountOnline === 0
                 && model.forUpdateEffectsCountOnline === 0)

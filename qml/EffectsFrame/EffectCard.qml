@@ -117,6 +117,13 @@ Rectangle {
         font.pixelSize: 10
         color: AppColors.onSurfaceInactive
         text: card.effect.currentEffectFileName
+        // The name sits over the top of the icon: a band of the card's colour keeps it legible.
+        background: Rectangle {
+            x: (parent.width - parent.contentWidth) / 2 - 2
+            width: parent.contentWidth + 4
+            color: AppColors.surface
+            opacity: 0.85
+        }
     }
 
     // Pending action, bottom left.

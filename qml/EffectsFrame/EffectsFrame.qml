@@ -36,14 +36,20 @@ Item {
     readonly property bool shortcutsEnabled: toolBarVisible && !AppDialog.visible && !ReadProgressWindow.visible
                                              && !WriteProgressWindow.visible && !WriteDoubleProgressWindow.visible
 
+    // Pages the selection takes and the pages the pedal has for effects.
+    readonly property real selectedPages: normalMode ? effectModel.checkedEffectsPageSizeOnline
+                                                     : effectModel.checkedEffectsPageSize
+    readonly property real effectPages: normalMode ? DeviceManager.currentFsPageSizeOnline
+                                                   : DeviceManager.currentFsPageSize
     // Share of the pedal's effect memory the selection takes, in percent with one decimal.
     readonly property real memoryFill: {
-        var pages = normalMode ? effectModel.checkedEffectsPageSizeOnline : effectModel.checkedEffectsPageSize
-        var total = normalMode ? DeviceManager.currentFsPageSizeOnline : DeviceManager.currentFsPageSize
-        if (total <= 0)
-            return pages > 0 ? 100.1 : 0
-        return Math.round(1000 * pages / total) / 10
+        if (effectPages <= 0)
+            return selectedPages > 0 ? 100.1 : 0
+        return Math.round(1000 * selectedPages / effectPages) / 10
     }
+    // Decided on the pages, not on the rounded share: a selection a page over a large
+    // budget still shows 100.0 but does not fit.
+    readonly property bool memoryExceeded: selectedPages > effectPages
     // Files the pedal would hold after a write, against its limit.
     readonly property int fileCount: {
         var count = effectModel.checkedEffectsCount + effectModel.dependenciesFilesCount

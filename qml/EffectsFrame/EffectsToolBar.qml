@@ -16,6 +16,9 @@ Item {
     property var frame
     readonly property color textColor: AppColors.isLightColorTheme ? AppColors.onSecondary : AppColors.onSurface
 
+    // Nothing is drawn under the elements beside the tool bar when the window is narrow.
+    clip: true
+
     RowLayout {
         anchors.fill: parent
         spacing: 2
@@ -52,10 +55,12 @@ Item {
             sourceComponent: bar.frame.operationButtons
         }
 
-        Item { Layout.preferredWidth: 12 }
+        Item { Layout.preferredWidth: bar.width < 640 ? 4 : 12 }
 
         Label {
             objectName: "memoryLabel"
+            // The gauge alone where even the short word has no room.
+            visible: bar.width >= 420
             font.pixelSize: 14
             color: bar.textColor
             text: (bar.width < 640 ? qsTr("Memory") : qsTr("Memory fill: ")) + Translator.emptyString
@@ -76,19 +81,28 @@ Item {
             textFont.pixelSize: 11
             backgroundColor: "transparent"
             foregroundColor: Qt.rgba(0.5, 0.5, 0.5, 0.35)
-            progressColor: bar.frame.memoryFill > 100 ? AppColors.error : AppColors.primary
+            progressColor: bar.frame.memoryExceeded ? AppColors.error : AppColors.primary
             textColor: bar.textColor
         }
 
         Label {
+            id: selectedLabel
             objectName: "selectedLabel"
             Layout.leftMargin: 12
             font.pixelSize: 14
             color: bar.frame.fileLimitExceeded ? AppColors.primary : bar.textColor
-            text: qsTr("Selected: %1 of %2").arg(EffectManager.effectModel.checkedEffectsCount)
-                                            .arg(EffectManager.effectModel.allEffectsCount) + Translator.emptyString
+            readonly property int checkedCount: EffectManager.effectModel.checkedEffectsCount
+            readonly property int allCount: EffectManager.effectModel.allEffectsCount
+            readonly property string fullText: qsTr("Selected: %1 of %2").arg(checkedCount).arg(allCount)
+                                               + Translator.emptyString
+            // Where the words do not fit, the two numbers alone.
+            Layout.fillWidth: true
+            Layout.minimumWidth: Math.ceil(shortMetrics.advanceWidth)
+            Layout.preferredWidth: Math.ceil(fullMetrics.advanceWidth)
+            text: width >= Math.ceil(fullMetrics.advanceWidth) ? fullText : checkedCount + "/" + allCount
+            TextMetrics { id: fullMetrics; font: selectedLabel.font; text: selectedLabel.fullText }
+            TextMetrics { id: shortMetrics; font: selectedLabel.font; text: selectedLabel.checkedCount + "/" + selectedLabel.allCount }
         }
-        Item { Layout.fillWidth: true }
     }
 
     Shortcut {

@@ -11,11 +11,13 @@ GridView {
     property real scale_: AppSettings.effectFlowScale
     readonly property real minCellWidth: 106 + 128 * scale_
     readonly property real minCellHeight: 52 + 96 * scale_
-    readonly property int columns: Math.max(1, Math.floor(width / minCellWidth))
+    // The cards share the width beside the scroll bar, so the last column is not under it.
+    readonly property real cardsWidth: width - 10
+    readonly property int columns: Math.max(1, Math.floor(cardsWidth / minCellWidth))
 
     clip: true
     model: EffectManager.effectFiltredByDeviceAndTypeProxyModel
-    cellWidth: Math.floor(width / columns)
+    cellWidth: Math.floor(cardsWidth / columns)
     cellHeight: minCellHeight
     boundsBehavior: Flickable.StopAtBounds
     cacheBuffer: 400

@@ -12,6 +12,8 @@ RowLayout {
     objectName: "viewControls"
 
     property bool shortcutsEnabled: true
+    // A shorter slider for a narrow window.
+    property bool compact: false
     spacing: 2
 
     // The scale setting of the view on screen.
@@ -64,7 +66,7 @@ RowLayout {
     Slider {
         id: slider
         objectName: "scaleSlider"
-        Layout.preferredWidth: 120
+        Layout.preferredWidth: controls.compact ? 70 : 120
         from: 0.5
         to: 1.5
         stepSize: 0.1

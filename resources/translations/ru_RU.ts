@@ -4,10 +4,6 @@
 <context>
     <name>AboutFrame</name>
     <message>
-        <source>New version %1 available</source>
-        <translation>Доступна новая версия %1</translation>
-    </message>
-    <message>
         <source>Version: %1</source>
         <translation>Версия: %1</translation>
     </message>
@@ -1501,6 +1497,13 @@ Previous file: %4</source>
     </message>
 </context>
 <context>
+    <name>UpdateCheck</name>
+    <message>
+        <source>New version %1 available</source>
+        <translation>Доступна новая версия %1</translation>
+    </message>
+</context>
+<context>
     <name>UpdateMessageDialog</name>
     <message>
         <source>Question</source>
@@ -1517,6 +1520,29 @@ Previous file: %4</source>
     <message>
         <source>Skip</source>
         <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateProgramWindow</name>
+    <message>
+        <source>Program update</source>
+        <translation>Обновление программы</translation>
+    </message>
+    <message>
+        <source>Download: %1%</source>
+        <translation>Загрузка: %1%</translation>
+    </message>
+    <message>
+        <source>Update error</source>
+        <translation>Ошибка обновления</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
     </message>
     <message>
         <source>Cancel</source>

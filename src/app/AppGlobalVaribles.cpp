@@ -61,10 +61,16 @@ QString AppGlobalVaribles::appVersionLabel() const { return QString::fromUtf8(Bu
 QString AppGlobalVaribles::os() const { return QString::fromUtf8(BuildConfig::os); }
 QString AppGlobalVaribles::appArchitecture() const { return QString::fromUtf8(BuildConfig::architecture); }
 
+QString AppGlobalVaribles::updateServer() const
+{
+    // Like the server's credentials, its address is configuration: a build setting that
+    // the settings store may override. An empty one means no update is offered.
+    return m_settings->value(QStringLiteral("update/server"), QString::fromUtf8(BuildConfig::updateServer)).toString();
+}
+
 QString AppGlobalVaribles::urlDistInfo() const
 {
-    // The server address is a build setting; an empty one means no update is offered.
-    return QString::fromUtf8(BuildConfig::updateServer) + QStringLiteral("/dist//")
+    return updateServer() + QStringLiteral("/dist//")
            + QString::fromUtf8(BuildConfig::osFolder) + QStringLiteral("/version.json");
 }
 

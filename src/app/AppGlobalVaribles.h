@@ -106,6 +106,9 @@ public:
     QString appVersionShort() const { return m_appVersionShort; }
     QString appVersionLong() const { return m_appVersionLong; }
     QString urlDistInfo() const;
+    // The update server's address: the setting "update/server", else the build setting;
+    // empty when no server is configured.
+    QString updateServer() const;
     bool isEnabledDeveloperFunctions() const { return m_isEnabledDeveloperFunctions; }
     QSettings *settings() const { return m_settings; }
 

@@ -397,6 +397,7 @@ template <typename Change>
 void EffectModel::changeRow(Effect *e, Change change)
 {
     const bool normalMode = AppGlobalVaribles::instance()->isNormalMode();
+    const Counters counts = counters();
     const RowShare before = shareOf(e, normalMode);
     const EffectFile *oldFile = e->currentEffectFile();
     const bool wasSelected = e->checked() && e->available();
@@ -414,8 +415,8 @@ void EffectModel::changeRow(Effect *e, Change change)
     }
     addShare(before, -1);
     addShare(after, 1);
-    if (before.checkedCount != after.checkedCount)
-        emit checkedEffectsCountChanged();
+    // Bindings on the counters (the memory gauge, "Selected") follow every edit.
+    notifyChangedCounters(counts);
 }
 
 void EffectModel::countDependencies(const EffectFile *file, int sign, bool normalMode)
@@ -661,8 +662,7 @@ void EffectModel::notifyChangedCounters(const Counters &before)
         &EffectModel::forUpdateEffectsCountOnlineChanged, &EffectModel::forUpdateEffectsPageSizeDeltaOnlineChanged};
     const Counters after = counters();
     for (int i = 0; i < 12; ++i) {
-        // The checked count signalled each step itself.
-        if (i != 1 && after.values[i] != before.values[i])
+        if (after.values[i] != before.values[i])
             emit(this->*signalOf[i])();
     }
 }
@@ -709,10 +709,8 @@ void EffectModel::recount()
         }
 
         addShare(shareOf(e, normalMode), 1);
-        if (selected) {
-            emit checkedEffectsCountChanged();
+        if (selected)
             countDependencies(file, 1, normalMode);
-        }
         const QModelIndex idx = index(row);
         emit dataChanged(idx, idx, {ActionRole, VersionUpdateAvailableRole, SmallSizeUpdateAvailableRole});
     }

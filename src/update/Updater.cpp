@@ -38,7 +38,7 @@ Updater::Config Updater::programConfig()
     AppGlobalVaribles *globals = AppGlobalVaribles::instance();
     Config config;
     // Without a configured server the update check offers nothing.
-    if (!QString::fromUtf8(BuildConfig::updateServer).isEmpty())
+    if (!globals->updateServer().isEmpty())
         config.distInfoUrl = globals->urlDistInfo();
     config.os = globals->os();
     config.architecture = globals->appArchitecture();

@@ -1,8 +1,10 @@
 #include "LocalHttpServer.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 QByteArray reasonPhrase(int status)
@@ -97,7 +99,7 @@ void LocalHttpServer::onReadyRead(QTcpSocket *socket)
     m_requests.append(request);
     emit requestReceived(request.path);
 
-    const Response response = m_responses.value(request.path, Response{404, "not found", {}, -1});
+    const Response response = m_responses.value(request.path, Response{404, "not found", {}, -1, -1});
     const bool stall = response.announcedLength >= 0;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     head += "Content-Length: " + QByteArray::number(stall ? response.announcedLength : response.body.size()) + "\r\n";
@@ -107,8 +109,23 @@ void LocalHttpServer::onReadyRead(QTcpSocket *socket)
     for (const auto &header : response.headers)
         head += header.first + ": " + header.second + "\r\n";
     head += "\r\n";
-    socket->write(head + response.body);
+    if (response.secondPartDelayMs < 0) {
+        socket->write(head + response.body);
+        socket->flush();
+        if (!stall)
+            socket->disconnectFromHost();
+        return;
+    }
+    const int half = response.body.size() / 2;
+    socket->write(head + response.body.left(half));
     socket->flush();
-    if (!stall)
-        socket->disconnectFromHost();
+    QPointer<QTcpSocket> later(socket);
+    QTimer::singleShot(response.secondPartDelayMs, this, [later, rest = response.body.mid(half), stall] {
+        if (!later)
+            return;
+        later->write(rest);
+        later->flush();
+        if (!stall)
+            later->disconnectFromHost();
+    });
 }

@@ -24,6 +24,9 @@ public:
         // When set, the announced Content-Length is this, the body is sent and the
         // connection is then held open without sending the rest (a stalled download).
         qint64 announcedLength = -1;
+        // When set, the body goes out in two parts, the second this many milliseconds
+        // after the first (clients report progress at most every so often).
+        int secondPartDelayMs = -1;
     };
 
     struct Request

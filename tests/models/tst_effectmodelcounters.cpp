@@ -1,10 +1,13 @@
 // Long random sequences of the changes the program makes to an effect table
 // model (checks, the import's and the writer's action changes, update skips,
 // recounts, option and mode changes); after every step each counter must equal
-// a recomputation from the effects' state.
+// a recomputation from the effects' state, and what its change signal last
+// announced (the interface binds to the counters).
 #include "EffectFixtures.h"
 #include "EffectModel.h"
 
+#include <QMetaProperty>
+#include <memory>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -97,6 +100,30 @@ QVector<qint64> actual(const EffectModel &m)
             m.forUpdateEffectsPageSizeDeltaOnline()};
 }
 
+// The value of one counter as a binding sees it: read again on each change signal.
+class CounterShadow : public QObject
+{
+    Q_OBJECT
+public:
+    CounterShadow(QObject *model, const char *name) : m_model(model)
+    {
+        const QMetaObject *meta = model->metaObject();
+        m_property = meta->property(meta->indexOfProperty(name));
+        refresh();
+        connect(model, m_property.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("refresh()")));
+    }
+    QString name() const { return QString::fromLatin1(m_property.name()); }
+    qint64 seen() const { return m_seen; }
+    qint64 current() const { return m_property.read(m_model).toLongLong(); }
+public slots:
+    void refresh() { m_seen = current(); }
+
+private:
+    QObject *m_model;
+    QMetaProperty m_property;
+    qint64 m_seen = 0;
+};
+
 }
 
 class TestEffectModelCounters : public QObject
@@ -152,6 +179,13 @@ void TestEffectModelCounters::countersStayExact()
     }
     globals->setIsNormalMode(true);
     model.recount();
+    std::vector<std::unique_ptr<CounterShadow>> shadows;
+    for (const char *name : {"checkedEffectsCount", "dependenciesFilesCount", "checkedEffectsPageSize",
+                             "checkedEffectsPageSizeOnline", "forUploadEffectsCountOnline",
+                             "forUploadEffectsPageSizeOnline", "forDeleteEffectsCountOnline",
+                             "forDeleteEffectsPageSizeOnline", "forUpdateEffectsCountOnline",
+                             "forUpdateEffectsPageSizeDeltaOnline"})
+        shadows.push_back(std::make_unique<CounterShadow>(&model, name));
 
     const auto randomRow = [&]() { return model.index(random.bounded(model.rowCount())); };
     for (int step = 0; step < 4000; ++step) {
@@ -238,6 +272,11 @@ void TestEffectModelCounters::countersStayExact()
         }
         for (const QString &name : dependencyNames)
             QCOMPARE(model.dependencyFile(name)->usesCounter(), expected.uses.value(name));
+        for (const auto &shadow : shadows) {
+            if (shadow->seen() != shadow->current())
+                qWarning() << "step" << step << "operation" << operation << "counter" << shadow->name();
+            QCOMPARE(shadow->seen(), shadow->current());
+        }
     }
 }
 

@@ -41,6 +41,8 @@ private slots:
     void effectPropertyTexts();
     void effectPropertyStaysInsideWindow();
     void effectPropertyClosesOnClick();
+    void dialogsFitASmallWindow_data();
+    void dialogsFitASmallWindow();
 
 private:
     QObject *window(const char *name) { return QmlDriver::singleton(m_engine, name); }
@@ -51,6 +53,9 @@ private:
     QQmlEngine *m_engine = nullptr;
     QQuickWindow *m_window = nullptr;
 };
+
+// The main window's content area at its smallest (half of a 1366 by 740 desktop, less the top bar).
+static const QSize kSmallContent(683, 314);
 
 static const char *kPopups[] = {"AppDialog", "EffectProperty", "WriteProgressWindow",
                                 "WriteDoubleProgressWindow", "ReadProgressWindow",
@@ -497,6 +502,41 @@ void TestDialogs::effectPropertyClosesOnClick()
     QTRY_VERIFY(popup->property("opened").toBool());
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(950, 650));
     QTRY_VERIFY(!popup->property("visible").toBool());
+}
+
+void TestDialogs::dialogsFitASmallWindow_data()
+{
+    QTest::addColumn<QString>("windowName");
+    QTest::addColumn<QString>("button"); // must stay on screen
+
+    QTest::newRow("update question with notes") << "UpdateMessageDialog" << "updateButton";
+    QTest::newRow("device mode") << "DeviceModeDialog" << "deviceModeOkButton";
+    QTest::newRow("message") << "AppDialog" << "okButton";
+    QTest::newRow("double progress") << "WriteDoubleProgressWindow" << "writeDoubleProgressWindowOkButton";
+}
+
+void TestDialogs::dialogsFitASmallWindow()
+{
+    QFETCH(QString, windowName);
+    QFETCH(QString, button);
+
+    const QSize before = m_window->size();
+    m_window->resize(kSmallContent);
+    QTRY_COMPARE(m_window->contentItem()->size().toSize(), kSmallContent);
+    QmlDriver::singleton(m_engine, "AppGlobalVaribles")->setProperty("releaseNotes", QString(40, QLatin1Char('n')) + "\n");
+    QObject *popup = window(qPrintable(windowName));
+    QVERIFY(open(popup));
+    QQuickItem *frame = qvariant_cast<QQuickItem *>(popup->property("contentItem"));
+    QVERIFY(frame);
+    QmlDriver::settle(m_window);
+    const QRectF area = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    const QRectF window(QPointF(), kSmallContent);
+    const bool fits = window.contains(area);
+    const QRectF onScreen = item(popup, button)->mapRectToScene(QRectF(QPointF(), item(popup, button)->size()));
+    QMetaObject::invokeMethod(popup, "close");
+    m_window->resize(before);
+    QVERIFY2(fits, qPrintable(QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+    QVERIFY(window.contains(onScreen));
 }
 
 int main(int argc, char **argv)

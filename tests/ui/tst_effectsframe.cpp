@@ -41,6 +41,7 @@ private slots:
     void unsavedChangesAtExit_data();
     void unsavedChangesAtExit();
     void brokenFirstListIsReportedAlone();
+    void bothBrokenListsAreReportedInTurn();
 
 private:
     QQuickWindow *load(int view);
@@ -440,6 +441,44 @@ void TestEffectsFrame::brokenFirstListIsReportedAlone()
     QObject *settings = shared("AppSettings");
     QVERIFY(settings->property("lastUsedEffectListFileGen1").toString().isEmpty());
     QCOMPARE(settings->property("lastUsedEffectListFileGen2").toString(), good);
+}
+
+void TestEffectsFrame::bothBrokenListsAreReportedInTurn()
+{
+    QStringList urls;
+    for (const char *name : {"first.stv", "second.stv"}) {
+        QFile broken(m_folder.filePath(name));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("[ 1, 2");
+        broken.close();
+        urls << QUrl::fromLocalFile(broken.fileName()).toString();
+    }
+    store()->setValue("effectFileSaveSettings/lastUsedEffectListFileGen1", urls[0]);
+    store()->setValue("effectFileSaveSettings/lastUsedEffectListFileGen2", urls[1]);
+
+    QVERIFY(load(1));
+    QObject *settings = shared("AppSettings");
+    // Both settings are cleared before the user answers anything.
+    QVERIFY(dialogOpened());
+    QVERIFY(settings->property("lastUsedEffectListFileGen1").toString().isEmpty());
+    QVERIFY(settings->property("lastUsedEffectListFileGen2").toString().isEmpty());
+    for (const char *name : {"first.stv", "second.stv"}) {
+        QVERIFY(dialogOpened());
+        const QString message = shared("AppDialog")->property("message").toString();
+        QVERIFY2(message.startsWith(QStringLiteral("Error loading effects list file: %1\n").arg(name)), qPrintable(message));
+        QVERIFY(answer("okButton"));
+        QTest::qWait(50);
+    }
+    QTRY_VERIFY(!shared("AppDialog")->property("visible").toBool());
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    QVERIFY(!g->startupOpenFileGen1Error());
+    QVERIFY(!g->startupOpenFileGen2Error());
+    // The next start tries neither file.
+    delete m_engine;
+    m_engine = nullptr;
+    store()->sync();
+    QVERIFY(store()->value("effectFileSaveSettings/lastUsedEffectListFileGen1").toString().isEmpty());
+    QVERIFY(store()->value("effectFileSaveSettings/lastUsedEffectListFileGen2").toString().isEmpty());
 }
 
 int main(int argc, char **argv)

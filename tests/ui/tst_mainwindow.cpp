@@ -8,6 +8,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QtTest>
@@ -26,6 +27,7 @@ private slots:
     void maximisingKeepsNormalGeometry();
     void sideButtonsSwitchFrames_data();
     void sideButtonsSwitchFrames();
+    void narrowWindowShortensTopBar();
     void developerFramesFollowBuild();
     void updateButtonFollowsAvailability();
     void selectorStartsAtStoredModel();
@@ -55,6 +57,8 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     store()->clear();
+    // No update check at start: its answer would change the update button under a test.
+    store()->setValue("main/checkUpdatesOnStartup", false);
     AppGlobalVaribles *g = AppGlobalVaribles::instance();
     g->setIsFatalError(false);
     g->setStartupOpenFileGen1Error(false);
@@ -226,6 +230,45 @@ void TestMainWindow::sideButtonsSwitchFrames()
     QVERIFY(QmlDriver::click(item("effectsFrameButton")));
     QTRY_COMPARE(stack->property("currentIndex").toInt(), 0);
     QCOMPARE(item("frameNameLabel")->property("text").toString(), QStringLiteral("Effects"));
+}
+
+void TestMainWindow::narrowWindowShortensTopBar()
+{
+    // A normal window, wide at first.
+    store()->setValue("window/windowX", 0);
+    store()->setValue("window/windowY", 30);
+    store()->setValue("window/windowWidth", 1280);
+    store()->setValue("window/windowHeight", 700);
+    store()->setValue("window/windowState", 0);
+    QVERIFY(load());
+    QQuickItem *name = item("frameNameLabel");
+    QQuickItem *selected = item("selectedLabel");
+    const auto right = [](QQuickItem *i) { return i->mapToScene(QPointF(i->width(), 0)).x(); };
+    const auto left = [](QQuickItem *i) { return i->mapToScene(QPointF()).x(); };
+
+    QCOMPARE(m_window->width(), 1280);
+    QTRY_VERIFY(QmlDriver::isShown(name));
+    QVERIFY2(selected->property("text").toString().startsWith("Selected: "), qPrintable(selected->property("text").toString()));
+
+    // Narrow: the effects tool bar keeps every control clear of the donation button.
+    m_window->setWidth(700);
+    QmlDriver::settle(m_window);
+    QTRY_VERIFY(!QmlDriver::isShown(name));
+    QQuickItem *donate = item("donateButton");
+    for (const char *control : {"newButton", "openButton", "saveButton", "saveAsButton", "importButton",
+                                "writeButton", "memoryGauge", "selectedLabel"}) {
+        QQuickItem *c = item(control);
+        QVERIFY2(c && QmlDriver::isShown(c), control);
+        QVERIFY2(right(c) <= left(donate), control);
+    }
+    QVERIFY2(QRegularExpression("^\\d+/\\d+$").match(selected->property("text").toString()).hasMatch(),
+             qPrintable(selected->property("text").toString()));
+    QVERIFY(right(item("connectionLabel")) <= left(item("newButton")));
+
+    // A frame without a tool bar of its own keeps its name.
+    QVERIFY(QmlDriver::click(item("settingsFrameButton")));
+    QTRY_VERIFY(QmlDriver::isShown(name));
+    QCOMPARE(name->property("text").toString(), QStringLiteral("Settings"));
 }
 
 void TestMainWindow::developerFramesFollowBuild()

@@ -15,6 +15,10 @@ Popup {
     default property alias body: bodyArea.data
     property alias buttonItems: buttonRow.data
     property int bodyMargins: 16
+    // The room the window leaves: a dialog larger than a small window shrinks to it,
+    // so that its buttons stay on screen.
+    readonly property real roomWidth: parent ? parent.width - 16 : Number.POSITIVE_INFINITY
+    readonly property real roomHeight: parent ? parent.height - 16 : Number.POSITIVE_INFINITY
 
     anchors.centerIn: parent
     // Pop-ups take the window's theme explicitly: they are created before they join the window.
