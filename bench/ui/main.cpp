@@ -15,8 +15,8 @@
 #include "DeviceManager.h"
 
 #include <QElapsedTimer>
-#include <QMap>
 #include <QGuiApplication>
+#include <QMap>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -175,8 +175,7 @@ int main(int argc, char **argv)
                     switchCpu << parts.value(2).toDouble();
                     firstSwitches << parts.value(3).toDouble();
                     firstSwitchCpu << parts.value(4).toDouble();
-                }
-                else if (parts.first() == "step") {
+                } else if (parts.first() == "step") {
                     if (!steps.contains(parts.value(1)))
                         stepOrder << parts.value(1);
                     steps[parts.value(1)] << parts.value(2).toDouble();

@@ -3,8 +3,7 @@ import QtQuick.Templates 2.15 as T
 import QtQuick.Controls.Universal 2.15
 
 // A flat button of the cards and group headers. It looks like a tool button but is made of
-// fewer items: the grouped view holds hundreds of them and builds them again on every
-// change of effect generation.
+// fewer items: the effect views hold hundreds of them.
 T.AbstractButton {
     id: control
 
