@@ -35,11 +35,19 @@ Rectangle {
         anchors.rightMargin: 12
         spacing: bar.narrow ? 8 : 12
 
+        // Long frame names (Russian ones) take a second line and a smaller font, never "...".
         Label {
             objectName: "frameNameLabel"
             visible: !bar.narrow
             // A short name leaves its room to the frame's tool bar.
             Layout.preferredWidth: Math.min(190, implicitWidth)
+            Layout.fillHeight: true
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 12
+            lineHeight: 0.9
             elide: Text.ElideRight
             font.pixelSize: 20
             font.weight: AppGlobalVaribles.os === "MacOS" ? Font.DemiBold : Font.Bold

@@ -89,7 +89,9 @@ Item {
             Layout.margins: 16
             spacing: 10
 
-            RowLayout {
+            // The button rows wrap when the window is narrow (Russian texts are longer).
+            Flow {
+                Layout.fillWidth: true
                 spacing: 8
                 Button {
                     objectName: "iconStartButton"
@@ -104,7 +106,7 @@ Item {
                 TextField {
                     id: offsetField
                     objectName: "iconOffsetField"
-                    Layout.preferredWidth: 100
+                    width: 100
                     selectByMouse: true
                     validator: IntValidator { bottom: 0 }
                 }
@@ -133,13 +135,17 @@ Item {
                 }
             }
 
-            RowLayout {
+            Flow {
+                Layout.fillWidth: true
                 spacing: 8
                 Label {
+                    height: pattern23x32Button.height
+                    verticalAlignment: Text.AlignVCenter
                     color: AppColors.onBackground
                     text: qsTr("Find by pattern:") + Translator.emptyString
                 }
                 Button {
+                    id: pattern23x32Button
                     objectName: "findPattern23x32Button"
                     text: qsTr("Find pt. 23x32") + Translator.emptyString
                     onClicked: CustomEffectManager.findByPattern23x32(frame.currentEffect)

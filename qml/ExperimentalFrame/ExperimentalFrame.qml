@@ -65,6 +65,8 @@ Item {
     ExperimentalToolBar {
         parent: frame.toolBarParent
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        // Never wider than its slot: the buttons give way before they run under the next control.
+        width: parent ? Math.min(implicitWidth, parent.width) : implicitWidth
         visible: frame.toolBarVisible
         writeRun: writeRun
     }
@@ -198,7 +200,9 @@ Item {
             }
         }
 
-        RowLayout {
+        // Wraps when the window is narrow (Russian texts are longer).
+        Flow {
+            Layout.fillWidth: true
             spacing: 8
             Button {
                 objectName: "getFsSizeButton"
@@ -239,7 +243,7 @@ Item {
             TextField {
                 id: fileNameField
                 objectName: "fileNameField"
-                Layout.preferredWidth: 200
+                width: 200
                 font.pixelSize: 14
                 selectByMouse: true
             }

@@ -56,10 +56,31 @@ RowLayout {
             { kind: "fw", name: "writeFwButton", text: qsTr("Write FW bin from file") + Translator.emptyString },
             { kind: "boot", name: "writeFwBootButton", text: qsTr("Write FW with Boot bin from file") + Translator.emptyString }
         ]
+        // Narrower than their text when the tool bar is short of room: the text wraps and,
+        // at the smallest window sizes, takes a smaller font rather than being cut.
         delegate: Button {
+            id: button
             objectName: modelData.name
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+            Layout.minimumWidth: 80
+            Layout.preferredHeight: 48
             font.pixelSize: 14
             text: modelData.text
+            contentItem: Label {
+                text: button.text
+                font: button.font
+                wrapMode: Text.WordWrap
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 10
+                maximumLineCount: 4
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                lineHeight: 0.9
+            }
+            ToolTip.visible: hovered && contentItem.truncated
+            ToolTip.text: text
             onClicked: bar.ask(modelData.kind)
         }
     }

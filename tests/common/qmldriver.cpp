@@ -58,10 +58,13 @@ static QObject *findIn(QObject *node, const QString &name, int depth)
     for (QObject *child : node->children())
         if (QObject *hit = findIn(child, name, depth + 1))
             return hit;
+    // Most visual children are QObject children too and were searched above; visiting
+    // them again would double the work at every level of the tree.
     if (auto *item = qobject_cast<QQuickItem *>(node))
         for (QQuickItem *child : item->childItems())
-            if (QObject *hit = findIn(child, name, depth + 1))
-                return hit;
+            if (child->parent() != node)
+                if (QObject *hit = findIn(child, name, depth + 1))
+                    return hit;
     if (auto *window = qobject_cast<QQuickWindow *>(node))
         return findIn(window->contentItem(), name, depth + 1);
     return nullptr;

@@ -1,10 +1,17 @@
-// Renders the main window offscreen, as a user sees it, into PNG files: the effects frame
-// in each view and theme with a pedal connected, and the write progress window.
+// Renders the main window offscreen, as a user sees it, into PNG files: every frame in
+// English and Russian, the effects frame in each view and theme, and the write progress
+// window. The pedal shown is the program's own backend talking to a simulated G1 Four on
+// the in-memory MIDI service: the device search finds it and the effects frame reads it.
 // Run it in a private home (scripts/screenshots.sh does): it writes the settings store.
 #include "AppGlobalVaribles.h"
+#include "CustomEffectManager.h"
 #include "DataFiles.h"
 #include "DeviceManager.h"
+#include "MidiTiming.h"
 #include "QmlRegistration.h"
+#include "ShotList.h"
+#include "SimulatedPedalSetup.h"
+#include "ThreadManager.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -19,15 +26,9 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <cstdio>
+#include <functional>
 
 namespace {
-
-struct Shot {
-    QString file;
-    int theme;       // 0 light, 1 dark
-    int view;        // 0 grouped, 1 flow, 2 table
-    QString popup;   // shared window to open before the grab, or empty
-};
 
 void wait(int ms)
 {
@@ -37,18 +38,50 @@ void wait(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// Opens a shared window with the values of a write in progress.
-void openPopup(QQmlEngine *engine, const QString &name)
+// Runs the event loop until done() holds or ms pass; returns done().
+bool waitFor(const std::function<bool()> &done, int ms)
 {
-    QObject *holder = nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QObject *singleton(QQmlEngine *engine, const QString &name)
+{
     QQmlComponent component(engine);
     component.setData("import QtQuick 2.15\nimport " + name.toUtf8() + " 1.0\nQtObject { property QtObject target: "
                           + name.toUtf8() + " }\n", QUrl("qrc:/qml/screenshot.qml"));
-    holder = component.create();
+    QObject *holder = component.create();
     if (!holder)
-        return;
-    QObject *popup = holder->property("target").value<QObject *>();
+        return nullptr;
+    QObject *target = holder->property("target").value<QObject *>();
     delete holder;
+    return target;
+}
+
+QObject *findNamed(QObject *node, const QString &name)
+{
+    if (!node)
+        return nullptr;
+    if (node->objectName() == name)
+        return node;
+    for (QObject *child : node->children())
+        if (QObject *hit = findNamed(child, name))
+            return hit;
+    if (auto *item = qobject_cast<QQuickItem *>(node))
+        for (QQuickItem *child : item->childItems())
+            if (child->parent() != node)
+                if (QObject *hit = findNamed(child, name))
+                    return hit;
+    return nullptr;
+}
+
+// Opens the double progress window with the values of a write in progress.
+void openWriteProgress(QQmlEngine *engine)
+{
+    QObject *popup = singleton(engine, QStringLiteral("WriteDoubleProgressWindow"));
     if (!popup)
         return;
     popup->setProperty("messageTop", QStringLiteral("Upload effect: \"RingMod\""));
@@ -56,6 +89,36 @@ void openPopup(QQmlEngine *engine, const QString &name)
     popup->setProperty("messageBottom", QStringLiteral("Effects written: 7 of 18"));
     popup->setProperty("valueBottom", 0.39);
     QMetaObject::invokeMethod(popup, "open");
+}
+
+bool anyProgressOpen(QQmlEngine *engine)
+{
+    for (const char *name : {"ReadProgressWindow", "WriteProgressWindow", "WriteDoubleProgressWindow"}) {
+        QObject *popup = singleton(engine, QLatin1String(name));
+        if (popup && popup->property("opened").toBool())
+            return true;
+    }
+    return false;
+}
+
+// The pedal is connected and selected, and whatever it started (the import on
+// connection) has ended: no progress window for a while.
+bool waitForQuietPedal(QQmlEngine *engine)
+{
+    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    if (!waitFor([globals] { return globals->isDeviceConnected()
+                                    && globals->currentDeviceIndex() == SimulatedPedalSetup::model; }, 20000))
+        return false;
+    QElapsedTimer quiet;
+    quiet.start();
+    QElapsedTimer total;
+    total.start();
+    while (quiet.elapsed() < 600 && total.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (anyProgressOpen(engine))
+            quiet.restart();
+    }
+    return quiet.elapsed() >= 600;
 }
 
 // The whole window: header, frames and open pop-ups.
@@ -69,18 +132,52 @@ QImage grab(QQuickWindow *window)
         return {};
     bool ready = false;
     QObject::connect(result.data(), &QQuickItemGrabResult::ready, [&ready] { ready = true; });
-    QElapsedTimer timer;
-    timer.start();
-    while (!ready && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitFor([&ready] { return ready; }, 5000);
     return ready ? result->image() : QImage();
+}
+
+// Makes a frame current the way its side button does.
+bool showFrame(QQuickWindow *window, int frame)
+{
+    QObject *bar = findNamed(window->contentItem(), QStringLiteral("sideToolBar"));
+    if (!bar)
+        return false;
+    QVariant name;
+    QMetaObject::invokeMethod(bar, "frameName", Q_RETURN_ARG(QVariant, name), Q_ARG(QVariant, frame));
+    return QMetaObject::invokeMethod(bar, "frameSelected", Q_ARG(int, frame), Q_ARG(QString, name.toString()));
+}
+
+// What the user has done in the frame before the picture is taken, and undone after it.
+void prepare(const Shot &shot, QQmlEngine *engine, QQuickWindow *window)
+{
+    if (shot.action == Shot::WriteProgress) {
+        openWriteProgress(engine);
+    } else if (shot.action == Shot::PedalFiles) {
+        QObject *frame = findNamed(window->contentItem(), QStringLiteral("experimentalFrame"));
+        if (QObject *field = findNamed(frame, QStringLiteral("fileNameField")))
+            field->setProperty("text", QStringLiteral("FLST_SEQ.ZT2"));
+        for (const char *step : {"openPort", "getFsSize", "getFileList", "getFileInfo"})
+            QMetaObject::invokeMethod(frame, step);
+    } else if (shot.action == Shot::IconRead) {
+        CustomEffectManager::instance()->startReadIconFromZdl(0);
+    }
+}
+
+void finish(const Shot &shot, QQuickWindow *window)
+{
+    if (shot.action == Shot::PedalFiles) {
+        QObject *frame = findNamed(window->contentItem(), QStringLiteral("experimentalFrame"));
+        QMetaObject::invokeMethod(frame, "closePort");
+    }
 }
 
 bool take(const Shot &shot, const QString &folder, QSize size)
 {
     QSettings *store = AppGlobalVaribles::instance()->settings();
     store->setValue("main/themeIndex", shot.theme);
+    store->setValue("main/translatorIndex", shot.russian ? 1 : 0);
     store->setValue("main/checkUpdatesOnStartup", false);
+    store->setValue("main/lastActiveDevice", int(SimulatedPedalSetup::model));
     store->setValue("EffectsFrame/effectsView", shot.view);
     store->setValue("window/windowX", 0);
     store->setValue("window/windowY", 30);
@@ -98,15 +195,17 @@ bool take(const Shot &shot, const QString &folder, QSize size)
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
     if (!window)
         return false;
-    wait(300);
-    DeviceManager::instance()->deviceConnected(DeviceManager::G1_Four);
-    wait(400);
-    if (!shot.popup.isEmpty()) {
-        openPopup(&engine, shot.popup);
-        wait(300);
+    if (!waitForQuietPedal(&engine)) {
+        std::fprintf(stderr, "the simulated pedal did not connect\n");
+        return false;
     }
+    if (!showFrame(window, shot.frame))
+        return false;
+    wait(200);
+    prepare(shot, &engine, window);
+    wait(400);
     const QImage image = grab(window);
-    DeviceManager::instance()->deviceDisconnected(DeviceManager::G1_Four);
+    finish(shot, window);
     const QString path = folder + "/" + shot.file;
     if (image.isNull() || !image.save(path)) {
         std::fprintf(stderr, "grab %s: %dx%d\n", image.isNull() ? "failed" : "not saved", image.width(), image.height());
@@ -132,31 +231,39 @@ int main(int argc, char **argv)
     parser.addPositionalArgument("folder", "Where the PNG files go.");
     parser.addOption({"data", "Folder of the data files.", "path"});
     parser.addOption({"size", "Window size, WIDTHxHEIGHT.", "size", "1280x800"});
+    parser.addOption({"timing", "Factor on every protocol pause (1 is the pedal's real timing).", "factor", "1"});
+    parser.addOption({"only", "Render only the pictures whose file name contains this text.", "text"});
     parser.process(app);
     const QString folder = parser.positionalArguments().value(0, QStringLiteral("screenshots"));
     const QStringList wh = parser.value("size").split('x');
     const QSize size(wh.value(0).toInt(), wh.value(1).toInt());
+    if (size.width() < 200 || size.height() < 200) {
+        std::fprintf(stderr, "bad size %s\n", qPrintable(parser.value("size")));
+        return 2;
+    }
+    const double timing = parser.value("timing").toDouble();
+    if (timing > 0)
+        MidiTiming::setScale(timing);
     QDir().mkpath(folder);
 
     QmlRegistration::registerTypes();
-    QmlRegistration::publishControllers();
     DataFiles::mountAndReport(parser.isSet("data") ? parser.value("data")
                                                    : DataFiles::dataDirectory(QCoreApplication::applicationDirPath()));
+    AppGlobalVaribles::instance()->settings()->clear();
+    // The pedal is on the in-memory MIDI service before the device search starts looking.
+    SimulatedPedalSetup pedal;
+    QmlRegistration::publishControllers();
 
-    const QList<Shot> shots = {
-        {"effects-grouped-dark.png", 1, 0, {}},
-        {"effects-flow-dark.png", 1, 1, {}},
-        {"effects-table-dark.png", 1, 2, {}},
-        {"effects-grouped-light.png", 0, 0, {}},
-        {"effects-flow-light.png", 0, 1, {}},
-        {"effects-table-light.png", 0, 2, {}},
-        {"write-progress-dark.png", 1, 0, "WriteDoubleProgressWindow"},
-    };
     int failed = 0;
-    for (const Shot &shot : shots)
+    for (const Shot &shot : ShotList::all(AppGlobalVaribles::instance()->isDebug(),
+                                          AppGlobalVaribles::instance()->isTest())) {
+        if (parser.isSet("only") && !shot.file.contains(parser.value("only")))
+            continue;
         if (!take(shot, folder, size)) {
             std::fprintf(stderr, "could not render %s\n", qPrintable(shot.file));
             ++failed;
         }
+    }
+    ThreadManager::instance()->stopDeviceSearch();
     return failed == 0 ? 0 : 1;
 }

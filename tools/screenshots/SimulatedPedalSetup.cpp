@@ -1,0 +1,38 @@
+#include "SimulatedPedalSetup.h"
+
+#include "AppGlobalVaribles.h"
+#include "EffectManager.h"
+#include "LoopbackMidiBus.h"
+#include "SimulatedPedal.h"
+#include "libraryonpedal.h"
+
+namespace {
+// How many library effects the pedal carries: enough to fill a few cards.
+constexpr int installedEffects = 8;
+}
+
+SimulatedPedalSetup::SimulatedPedalSetup()
+{
+    // The effect files chosen for a row depend on the model: the library exists first and
+    // follows the model's change.
+    EffectManager::instance();
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(int(model));
+    m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byNumber(int(model)));
+    PedalFileSystem fs(PedalFileSystem::capacityPagesOf(int(model)));
+    // Every third effect from the top, so that the first cards show both states.
+    QVector<int> rows;
+    const QVector<int> candidates = LibraryOnPedal::availableRows(3 * installedEffects);
+    for (int i = 0; i < candidates.size(); i += 3)
+        rows.append(candidates.at(i));
+    fs.put(QStringLiteral("FLST_SEQ.ZT2"), LibraryOnPedal::effectListOf(rows));
+    LibraryOnPedal::putFiles(fs, rows);
+    m_pedal->setFileSystem(fs);
+    m_bus = LoopbackMidiBus::create();
+    m_bus->install();
+    m_bus->plug(m_pedal);
+}
+
+SimulatedPedalSetup::~SimulatedPedalSetup()
+{
+    LoopbackMidiBus::uninstall();
+}
