@@ -31,6 +31,7 @@ private slots:
 
     void experimentalFileRoundTrip();
     void fileListOfEmptyFileSystem();
+    void fsSizeAtRealTiming();
     void portWithoutPedalKeepsSearching();
     void firmwareChangeInNormalModeAsksForUpdateMode();
     void firmwareChangeInUpdateMode();
@@ -89,6 +90,7 @@ void TestPedalFrames::initTestCase()
 
 void TestPedalFrames::cleanup()
 {
+    MidiTiming::setScale(0.05);
     for (const char *name : {"AppDialog", "WriteProgressWindow", "DeviceModeDialog", "ReadProgressWindow"})
         QMetaObject::invokeMethod(shared(name), "close");
     m_experimental->setProperty("resultText", QString());
@@ -256,6 +258,24 @@ void TestPedalFrames::fileListOfEmptyFileSystem()
     QVERIFY2(text.length() > QStringLiteral("\n\nFiles in device: \n").length(), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("byteSize")));
     clickAndWait("closeMidiPortButton");
+}
+
+void TestPedalFrames::fsSizeAtRealTiming()
+{
+    QVERIFY(plug(DeviceManager::G1X_Four, SimulatedPedal::Mode::Normal));
+    showFrame(2);
+    // The pedal's own pauses, as a user meets them.
+    MidiTiming::setScale(1.0);
+    clickAndWait("openMidiPortButton");
+    clickAndWait("getFsSizeButton");
+    clickAndWait("closeMidiPortButton");
+    MidiTiming::setScale(0.05);
+    const PedalFileSystem fs = m_pedal->fileSystem();
+    QVERIFY2(resultText().contains(QString("FS page size = %1\nFree page size = %2\n")
+                                       .arg(fs.capacityPages())
+                                       .arg(fs.freePages())),
+             qPrintable(resultText()));
+    QVERIFY(resultText().endsWith(QStringLiteral("\nMidi port is closed\n")));
 }
 
 void TestPedalFrames::portWithoutPedalKeepsSearching()
