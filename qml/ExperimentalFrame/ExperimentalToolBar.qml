@@ -65,6 +65,11 @@ RowLayout {
             Layout.maximumWidth: implicitWidth
             Layout.minimumWidth: 80
             Layout.preferredHeight: 48
+            // Thin padding leaves the text room for four short lines.
+            topPadding: 2
+            bottomPadding: 2
+            leftPadding: 6
+            rightPadding: 6
             font.pixelSize: 14
             text: modelData.text
             contentItem: Label {
@@ -77,7 +82,7 @@ RowLayout {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                lineHeight: 0.9
+                lineHeight: 0.8
             }
             ToolTip.visible: hovered && contentItem.truncated
             ToolTip.text: text

@@ -5,6 +5,7 @@
 #include "CustomEffectManager.h"
 #include "DeviceManager.h"
 #include "EffectIconModel.h"
+#include "Translator.h"
 #include "fakebackend.h"
 #include "qmldriver.h"
 
@@ -37,6 +38,9 @@ private slots:
     void fileCommands();
     void openPortWithoutPedal();
     void eraseResult();
+
+    void narrowWindowInRussian_data();
+    void narrowWindowInRussian();
 
     void iconGridCells();
     void iconOffsetIsSet();
@@ -97,6 +101,11 @@ void TestDeviceFrames::cleanupTestCase()
 
 void TestDeviceFrames::init()
 {
+    Translator::instance()->setTranslation(QStringLiteral("en_EN"));
+    if (m_window->width() != 1500) {
+        m_window->resize(1500, 900);
+        QTRY_COMPARE(m_window->width(), 1500);
+    }
     FakeBackend::reset(m_fake);
     for (const char *name : {"AppDialog", "WriteProgressWindow", "DeviceModeDialog"})
         QMetaObject::invokeMethod(shared(name), "close");
@@ -420,6 +429,47 @@ void TestDeviceFrames::eraseResult()
     m_experimental->setProperty("resultText", "some\nlines\n");
     QVERIFY(QmlDriver::click(item("eraseResultButton")));
     QCOMPARE(m_experimental->property("resultText").toString(), QString());
+}
+
+void TestDeviceFrames::narrowWindowInRussian_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    QTest::newRow("English, wide") << "en_EN" << 1500;
+    QTest::newRow("Russian, wide") << "ru_RU" << 1500;
+    QTest::newRow("Russian, smallest window") << "ru_RU" << 960;
+}
+
+// Longer texts and a narrow window: the frame's name is never cut, the experimental tool bar
+// stays left of the donation button, and each button of the frame lies inside the frame.
+void TestDeviceFrames::narrowWindowInRussian()
+{
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    Translator::instance()->setTranslation(language);
+    m_window->resize(width, 540);
+    QTRY_COMPARE(m_window->width(), width);
+    selectDevice(DeviceManager::G1_Four, true);
+    showFrame(2);
+
+    QQuickItem *name = item("frameNameLabel");
+    QVERIFY(QmlDriver::isShown(name));
+    QVERIFY2(!name->property("truncated").toBool(), qPrintable(name->property("text").toString()));
+    QQuickItem *toolBar = item("experimentalToolBar");
+    QQuickItem *donate = item("donateButton");
+    QVERIFY(QmlDriver::isShown(toolBar) && QmlDriver::isShown(donate));
+    const qreal toolBarRight = toolBar->mapToScene(QPointF(toolBar->width(), 0)).x();
+    QVERIFY2(toolBarRight <= donate->mapToScene(QPointF(0, 0)).x(),
+             qPrintable(QString("tool bar ends at %1").arg(toolBarRight)));
+    for (const char *button : {"writeFsButton", "writeFwButton", "writeFwBootButton"}) {
+        QQuickItem *label = item(button)->property("contentItem").value<QQuickItem *>();
+        QVERIFY2(label && !label->property("truncated").toBool(), button);
+    }
+    for (const char *button : {"getFsSizeButton", "deleteFileButton", "fileNameField", "eraseResultButton"}) {
+        QQuickItem *control = item(button);
+        QVERIFY(QmlDriver::isShown(control));
+        QVERIFY2(control->mapToScene(QPointF(control->width(), 0)).x() <= m_window->width(), button);
+    }
 }
 
 static QQuickItem *findVisual(QQuickItem *item, const QString &name)
