@@ -58,7 +58,7 @@ Rectangle {
         DeviceSelector {
             id: deviceSelector
             objectName: "deviceSelector"
-            Layout.preferredWidth: bar.narrow ? 130 : 170
+            Layout.preferredWidth: bar.narrow ? 120 : 170
         }
 
         Label {
@@ -86,6 +86,8 @@ Rectangle {
             text: qsTr("Donate") + Translator.emptyString
             font.pixelSize: 14
             implicitHeight: 32
+            leftPadding: bar.narrow ? 6 : 8
+            rightPadding: bar.narrow ? 6 : 8
             palette.button: AppColors.primary
             palette.buttonText: AppColors.onPrimary
             background: Rectangle {

@@ -66,6 +66,7 @@ Item {
             text: (bar.width < 640 ? qsTr("Memory") : qsTr("Memory fill: ")) + Translator.emptyString
         }
         RadialBar {
+            id: memoryGauge
             objectName: "memoryGauge"
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
@@ -95,7 +96,9 @@ Item {
             readonly property int allCount: EffectManager.effectModel.allEffectsCount
             readonly property string fullText: qsTr("Selected: %1 of %2").arg(checkedCount).arg(allCount)
                                                + Translator.emptyString
-            // Where the words do not fit, the two numbers alone.
+            // Where the words do not fit, the two numbers alone, and where even they do not,
+            // nothing rather than a cut number.
+            visible: bar.width - (memoryGauge.x + memoryGauge.width) - Layout.leftMargin >= Layout.minimumWidth
             Layout.fillWidth: true
             Layout.minimumWidth: Math.ceil(shortMetrics.advanceWidth)
             Layout.preferredWidth: Math.ceil(fullMetrics.advanceWidth)
@@ -103,6 +106,8 @@ Item {
             TextMetrics { id: fullMetrics; font: selectedLabel.font; text: selectedLabel.fullText }
             TextMetrics { id: shortMetrics; font: selectedLabel.font; text: selectedLabel.checkedCount + "/" + selectedLabel.allCount }
         }
+        // Keeps the controls to the left while the count is hidden.
+        Item { Layout.fillWidth: true; visible: !selectedLabel.visible }
     }
 
     Shortcut {

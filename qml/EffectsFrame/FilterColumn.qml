@@ -19,7 +19,10 @@ ScrollView {
     clip: true
     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
+    // Wraps rather than being cut where a translation is longer than the column is wide.
     component Heading: Label {
+        Layout.fillWidth: true
+        wrapMode: Text.WordWrap
         font.pixelSize: 16
         font.weight: AppGlobalVaribles.os === "MacOS" ? Font.DemiBold : Font.Bold
         color: AppColors.onBackground

@@ -8,7 +8,8 @@ ToolButton {
     id: button
     property string tip: ""
     property color iconColor: AppColors.isLightColorTheme ? AppColors.onSecondary : AppColors.onSurface
-    implicitWidth: 40
+    // Narrow enough for the whole tool bar to fit a window at its smallest.
+    implicitWidth: 36
     implicitHeight: 40
     display: AbstractButton.IconOnly
     icon.width: 24
