@@ -15,6 +15,8 @@ Rectangle {
     // The delegate's model object (the effect's roles) and the card scale.
     property var effect
     property real scale_: 1
+    // A card of a view kept off screen carries no name (see GroupedView).
+    property bool named: true
     property bool normalMode: AppGlobalVaribles.isNormalMode
     readonly property var settings: ({ checkNewer: AppGlobalVaribles.checkForNewerVersionOfEffects,
                                        checkSmaller: AppGlobalVaribles.checkForSmallerSizeEffects })
@@ -22,7 +24,7 @@ Rectangle {
                                         || versionButton.hovered || sizeButton.hovered
     readonly property bool selectedAndAvailable: effect.checked && effect.available
 
-    objectName: "effectCard_" + effect.name
+    objectName: named ? "effectCard_" + effect.name : ""
     color: AppColors.surface
     radius: 4
     border.width: highlighted ? 2 : 1
@@ -52,6 +54,8 @@ Rectangle {
                 anchors.fill: parent
                 source: Logic.iconSource(card.effect)
                 sourceSize: Qt.size(128, 96)
+                // Decoded off the interface thread: the view is built and drawn without waiting.
+                asynchronous: true
                 color: card.selectedAndAvailable ? AppColors.onSurface : AppColors.onSurfaceInactive
             }
             Image {
@@ -135,20 +139,17 @@ Rectangle {
         color: card.effect.action === Logic.DeleteAction && card.normalMode ? AppColors.error : AppColors.primary
     }
 
-    component CornerButton: ToolButton {
+    component CornerButton: CardButton {
         property alias iconSource: glyph.source
         property color iconColor: AppColors.onSurface
         width: 28
         height: 28
         padding: 4
-        hoverEnabled: true
         focusPolicy: Qt.NoFocus
         contentItem: TintedIcon {
             id: glyph
             color: parent.enabled ? parent.iconColor : AppColors.onSurfaceInactive
         }
-        ToolTip.delay: AppGlobalVaribles.toolTipDelay
-        ToolTip.timeout: AppGlobalVaribles.toolTipTimeout
     }
 
     CornerButton {
@@ -182,12 +183,13 @@ Rectangle {
         }
     }
 
-    component ValueButton: ToolButton {
+    component ValueButton: CardButton {
         property bool pending: false
         property bool skipped: false
+        // As wide as a tool button of the style at least, so the two values keep their places.
+        implicitWidth: Math.max(68, implicitContentWidth + leftPadding + rightPadding)
         height: 22
         padding: 2
-        hoverEnabled: true
         focusPolicy: Qt.NoFocus
         font.pixelSize: 12
         contentItem: Label {
@@ -202,6 +204,4 @@ Rectangle {
         ToolTip.delay: AppGlobalVaribles.toolTipDelay
         ToolTip.timeout: AppGlobalVaribles.toolTipTimeout
     }
-
-
 }

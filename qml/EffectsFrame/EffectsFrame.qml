@@ -27,6 +27,10 @@ Item {
     property alias checkerSave: checker
 
     readonly property bool normalMode: AppGlobalVaribles.isNormalMode
+    readonly property bool grouped: AppSettings.effectsView !== AppSettings.Table
+                                    && AppSettings.effectsView !== AppSettings.Flow
+    // The library on screen: generation 1, or 2 (also before a model with a generation is chosen).
+    readonly property int shownGeneration: AppGlobalVaribles.currentEffectGeneration === 1 ? 1 : 2
     readonly property var effectModel: EffectManager.effectModel
     // Keys act only while the frame is on screen and no window is open above it.
     readonly property bool shortcutsEnabled: toolBarVisible && !AppDialog.visible && !ReadProgressWindow.visible
@@ -164,7 +168,12 @@ Item {
     }
     Connections {
         target: AppGlobalVaribles
-        function onCurrentDeviceIndexChanged() { EffectManager.recountCheckedEffectsPageSize() }
+        // A new generation swaps the library, which recounts by itself; recounting the
+        // outgoing library for a model it does not serve would only redraw its cards.
+        function onCurrentDeviceIndexChanged() {
+            if (DeviceManager.currentDeviceEffectGeneration === AppGlobalVaribles.currentEffectGeneration)
+                EffectManager.recountCheckedEffectsPageSize()
+        }
     }
 
     RowLayout {
@@ -192,8 +201,37 @@ Item {
                     id: viewLoader
                     anchors.fill: parent
                     anchors.margins: 6
-                    sourceComponent: AppSettings.effectsView === AppSettings.Table ? tableView
-                                   : AppSettings.effectsView === AppSettings.Flow ? flowView : groupedView
+                    active: !frame.grouped
+                    sourceComponent: AppSettings.effectsView === AppSettings.Table ? tableView : flowView
+                }
+
+                // The grouped view is built once per effect generation and kept while it is the
+                // chosen view: a change of pedal model between generations then shows the other
+                // generation's view instead of building its hundreds of cards again.
+                Repeater {
+                    model: [1, 2]
+                    delegate: Loader {
+                        id: slot
+                        readonly property int generation: modelData
+                        readonly property bool current: frame.grouped && frame.shownGeneration === generation
+                        // Kept once shown for a chosen pedal model: the view built at start,
+                        // before the stored model is chosen, goes if that model is of the other
+                        // generation.
+                        readonly property bool chosen: current && AppGlobalVaribles.currentEffectGeneration !== 0
+                        property bool kept: false
+                        anchors.fill: parent
+                        anchors.margins: 6
+                        visible: current
+                        active: current || (frame.grouped && kept)
+                        onLoaded: kept = chosen
+                        onChosenChanged: if (chosen && item) kept = true
+                        onActiveChanged: if (!active) kept = false
+                        sourceComponent: GroupedView {
+                            generation: slot.generation
+                            current: slot.current
+                            visibleEffects: frame.visibleEffects
+                        }
+                    }
                 }
 
                 // Ctrl and the wheel change the scale of the view.
@@ -220,7 +258,6 @@ Item {
         }
     }
 
-    Component { id: groupedView; GroupedView { visibleEffects: frame.visibleEffects } }
     Component { id: flowView; FlowView {} }
     Component { id: tableView; EffectsTable { visibleEffects: frame.visibleEffects } }
 

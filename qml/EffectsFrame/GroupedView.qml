@@ -7,10 +7,15 @@ import EffectManager 1.0
 import Translator 1.0
 import "../Common/Controls"
 
-// The visible effects in one section per effect type.
+// The visible effects of one effect generation in one section per effect type.
 ListView {
     id: view
-    objectName: "groupedView"
+    // Only the view on screen carries names, so a search by name finds what the user sees.
+    objectName: current ? "groupedView" : ""
+
+    // The generation shown, and whether it is the current one (the view is on screen).
+    property int generation: 2
+    property bool current: true
 
     property real scale_: AppSettings.effectGroupScale
     readonly property real spacing_: 12
@@ -22,7 +27,8 @@ ListView {
     property int shownSections: 0
 
     clip: true
-    model: EffectManager.filterFiltredByTypeModel
+    model: EffectManager.filterFiltredByTypeModelOf(generation)
+    readonly property var groupModels: EffectManager.effectFiltredByTypeModelsOf(generation)
     boundsBehavior: Flickable.StopAtBounds
     cacheBuffer: 800
     ScrollBar.vertical: ScrollBar {
@@ -30,7 +36,7 @@ ListView {
         policy: ScrollBar.AlwaysOn
     }
 
-    component GroupButton: ToolButton {
+    component GroupButton: CardButton {
         property alias iconSource: glyph.source
         property string tip
         implicitWidth: 26
@@ -46,12 +52,14 @@ ListView {
     delegate: Column {
         id: section
         readonly property int groupNumber: model.number
-        readonly property var groupModel: EffectManager.effectFiltredByTypeModels[groupNumber]
+        readonly property var groupModel: view.groupModels[groupNumber]
         readonly property int effectCount: cards.count
-        objectName: "group_" + model.name
+        objectName: view.current ? "group_" + model.name : ""
         width: view.width - 10
         visible: effectCount > 0
-        height: visible ? implicitHeight : 0
+        // Not "visible ? ...": that is false for every section while the view is off screen,
+        // and the list would then take all sections (and all their cards) for on screen.
+        height: effectCount > 0 ? implicitHeight : 0
         spacing: 8
         bottomPadding: 12
 
@@ -106,6 +114,7 @@ ListView {
                 id: cards
                 model: section.groupModel
                 delegate: EffectCard {
+                    named: view.current
                     width: view.cellWidth
                     height: view.cellHeight
                     effect: model

@@ -125,8 +125,18 @@ EffectLibrarySet *EffectManager::librarySet(quint8 generation) const
 
 QList<QObject *> EffectManager::effectFiltredByTypeModelList() const
 {
+    return effectFiltredByTypeModelsOf(m_current == &m_zdl ? 1 : 2);
+}
+
+FilterProxyModel *EffectManager::filterFiltredByTypeModelOf(int generation) const
+{
+    return librarySet(quint8(generation))->filterFiltredByTypeModel;
+}
+
+QList<QObject *> EffectManager::effectFiltredByTypeModelsOf(int generation) const
+{
     QList<QObject *> list;
-    for (QSortFilterProxyModel *proxy : m_current->effectFiltredByTypeModels)
+    for (QSortFilterProxyModel *proxy : librarySet(quint8(generation))->effectFiltredByTypeModels)
         list.append(proxy);
     return list;
 }

@@ -127,6 +127,11 @@ public slots:
     bool checkFileExist(QString filePath);
     bool isCkeckedOrLockedRoles(QVector<int> roles);
 
+    // A generation's type sections and their effect lists, whichever generation is current:
+    // the grouped view keeps one view per generation.
+    FilterProxyModel *filterFiltredByTypeModelOf(int generation) const;
+    QList<QObject *> effectFiltredByTypeModelsOf(int generation) const;
+
 signals:
     void effectModelChanged();
     void effectFiltredByDeviceAndTypeProxyModelChanged();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EffectFileLimits.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -26,9 +28,3 @@ struct ParsedEffectFile
     bool hasIconChunk = false;
     QByteArray iconChunk; // the BMP bytes of the "ICON" chunk
 };
-
-// Limits shared by both formats.
-namespace EffectFileLimits {
-constexpr int minBytes = 1024;
-constexpr int maxBytes = 1048576;
-}

@@ -35,14 +35,8 @@ ParsedEffectFile parse(const QByteArray &data, const QString &fileName,
         p.log << QStringLiteral("Error: start label \"ZDLFx\" not found");
         return p;
     }
-    if (data.size() < EffectFileLimits::minBytes) {
-        p.log << QStringLiteral("Error: too small file size");
+    if (!EffectFileLimits::checkSize(data, p.log))
         return p;
-    }
-    if (data.size() > EffectFileLimits::maxBytes) {
-        p.log << QStringLiteral("Error: too big file size");
-        return p;
-    }
 
     p.name = EffectFileBytes::textAt(data, nameOffset);
     if (p.name.isEmpty()) {

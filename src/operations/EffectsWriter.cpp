@@ -32,16 +32,6 @@ bool setting(const char *key)
     return AppGlobalVaribles::instance()->settings()->value(QLatin1String(key), false).toBool();
 }
 
-Zd2Patch::Family familyOf(DeviceManager::DeviceNumber number)
-{
-    const DeviceManager *devices = DeviceManager::instance();
-    if (devices->isFourDevice(number))
-        return Zd2Patch::Family::Four;
-    if (devices->isGB3nDevice(number) || devices->isG5nDevice(number))
-        return Zd2Patch::Family::GB3nOrG5n;
-    return Zd2Patch::Family::Other;
-}
-
 DeviceManager::DeviceNumber currentNumber()
 {
     const Device *device = DeviceManager::instance()->currentDevice();
@@ -124,7 +114,7 @@ bool EffectsWriter::effectBytes(const Effect *effect, const EffectFile *file, QB
     if (effect->isFromResource() || setting("main/replaceTypeNumberZd2"))
         Zd2Patch::setTypeNumber(data, typeNumbers.value(effect->type(), 0));
     if ((effect->isFromResource() || setting("main/replace0xCIndexZd2")) && effect->typeNumber() != 0)
-        Zd2Patch::replaceIndex(data, familyOf(currentNumber()), AppGlobalVaribles::instance()->isNormalMode());
+        Zd2Patch::replaceIndex(data, Zd2Patch::familyOf(currentNumber(), *DeviceManager::instance()), AppGlobalVaribles::instance()->isNormalMode());
     return true;
 }
 

@@ -16,6 +16,7 @@ const char directoryHeaderGen2[] = {'\x01', '\xA5', '\x03', '\x00', '\xFF', '\xF
 constexpr int directoryHeaderSize = 8;
 constexpr int directoryEnd = effectListAddress;
 constexpr int nameFieldSize = 12;
+constexpr int msTypeOffset = 60;
 const QString effectListZdtName = QStringLiteral("FLST_SEQ.ZDT");
 const QString effectListZt2Name = QStringLiteral("FLST_SEQ.ZT2");
 
@@ -194,22 +195,15 @@ bool readSourceFile(const FsImageFile &file, QByteArray *bytes)
 
 void applyPatches(QByteArray &bytes, const FsImagePatches &patches)
 {
-    auto setByte = [&bytes](int at, quint8 value) {
-        if (bytes.size() <= at)
-            bytes.append(QByteArray(at + 1 - bytes.size(), '\0'));
-        bytes[at] = char(value);
-    };
-    if (patches.msTypeByte60)
-        setByte(60, *patches.msTypeByte60);
-    if (patches.typeNumberByte95)
-        setByte(95, *patches.typeNumberByte95);
-    if (!patches.replacedIndexValues.isEmpty() && bytes.size() >= 16) {
-        quint32 value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= quint32(quint8(bytes[12 + i])) << (8 * i);
-        if (patches.replacedIndexValues.contains(value))
-            putLe(bytes, 12, 7, 4);
+    if (patches.msTypeByte60) {
+        if (bytes.size() <= msTypeOffset)
+            bytes.append(QByteArray(msTypeOffset + 1 - bytes.size(), '\0'));
+        bytes[msTypeOffset] = char(*patches.msTypeByte60);
     }
+    if (patches.typeNumberByte95)
+        Zd2Patch::setTypeNumber(bytes, *patches.typeNumberByte95);
+    // The image carries the index where a normal-mode write finds it, at 0x0C.
+    Zd2Patch::replaceIndex(bytes, patches.indexFamily, true);
 }
 
 FsImageResult effectListZdt(const QVector<FlstZdtEntry> &entries)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Zd2Patch.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -14,8 +16,8 @@ struct FsImagePatches
     std::optional<quint8> msTypeByte60;
     // The type number of a second-generation effect (byte 95).
     std::optional<quint8> typeNumberByte95;
-    // Index values at bytes 12-15 that are replaced by 7 (empty: no replacement).
-    QVector<quint32> replacedIndexValues;
+    // Family whose index values at bytes 12-15 are replaced by 7 (Other: none).
+    Zd2Patch::Family indexFamily = Zd2Patch::Family::Other;
 };
 
 // One file that goes into the image.

@@ -25,16 +25,6 @@ FsImageFile plainFile(const BaseFile &file)
     return entry;
 }
 
-// The index values at bytes 12-15 that a family of pedals does not accept.
-QVector<quint32> replacedIndexValues(DeviceManager::DeviceNumber number, const DeviceManager &devices)
-{
-    if (devices.isFourDevice(number))
-        return {144, 8, 5, 4, 1};
-    if (devices.isGB3nDevice(number) || devices.isG5nDevice(number))
-        return {144, 8, 2, 4, 6};
-    return {};
-}
-
 FsImagePatches effectPatches(DeviceManager::DeviceNumber number, const Device &device, const DeviceManager &devices,
                              const Effect &effect, const QHash<QString, quint8> &typeNumberByTypeName,
                              const Options &options)
@@ -46,7 +36,7 @@ FsImagePatches effectPatches(DeviceManager::DeviceNumber number, const Device &d
         if (effect.isFromResource() || options.replaceTypeNumberZd2)
             patches.typeNumberByte95 = typeNumberByTypeName.value(effect.type(), 0);
         if ((effect.isFromResource() || options.replace0xCIndexZd2) && effect.typeNumber() != 0)
-            patches.replacedIndexValues = replacedIndexValues(number, devices);
+            patches.indexFamily = Zd2Patch::familyOf(number, devices);
     }
     return patches;
 }

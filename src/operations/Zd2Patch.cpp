@@ -1,8 +1,18 @@
 #include "Zd2Patch.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace Zd2Patch {
+
+Family familyOf(DeviceManager::DeviceNumber number, const DeviceManager &devices)
+{
+    if (devices.isFourDevice(number))
+        return Family::Four;
+    if (devices.isGB3nDevice(number) || devices.isG5nDevice(number))
+        return Family::GB3nOrG5n;
+    return Family::Other;
+}
 
 void setTypeNumber(QByteArray &data, quint8 typeNumber)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeviceManager.h"
+
 #include <QByteArray>
 
 // The changes made to a ZD2 file's bytes just before it is written to a
@@ -10,6 +12,9 @@ namespace Zd2Patch {
 constexpr int typeNumberOffset = 95;
 
 enum class Family { Other, Four, GB3nOrG5n };
+
+// The family whose index values are replaced (Other: none are).
+Family familyOf(DeviceManager::DeviceNumber number, const DeviceManager &devices);
 
 // Sets the type-number byte, lengthening a file too short to hold it.
 void setTypeNumber(QByteArray &data, quint8 typeNumber);

@@ -3,9 +3,7 @@
 #include "childprocess.h"
 #include "testsupport.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QThread>
 
 #include <jack/jack.h>
@@ -14,10 +12,23 @@
 
 namespace {
 
-bool serverAnswers()
+// Stopped servers leave their entry in JACK's shared registry, which holds eight; a killed
+// one keeps it until a server of the same name starts again. So tests take their server
+// names from a small fixed set instead of making up new ones.
+constexpr int kServerNames = 4;
+
+QString serverNameOf(int slot)
+{
+    return QStringLiteral("stompvault-test-%1").arg(slot);
+}
+
+bool serverAnswers(const QString &name)
 {
     jack_status_t status;
-    jack_client_t *client = jack_client_open("stompvault-test-probe", JackNoStartServer, &status);
+    const QByteArray server = name.toLocal8Bit();
+    jack_client_t *client = jack_client_open("stompvault-test-probe",
+                                             jack_options_t(JackNoStartServer | JackServerName), &status,
+                                             server.constData());
     if (!client)
         return false;
     jack_client_close(client);
@@ -26,10 +37,7 @@ bool serverAnswers()
 
 }
 
-JackServer::JackServer()
-    : m_name(QStringLiteral("stompvault-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(QRandomGenerator::global()->generate()))
-{
-}
+JackServer::JackServer() = default;
 
 JackServer::~JackServer()
 {
@@ -38,6 +46,22 @@ JackServer::~JackServer()
 
 bool JackServer::start(QString *errorText)
 {
+    QString lastError = QStringLiteral("every test server name is in use");
+    for (int slot = 0; slot < kServerNames; ++slot) {
+        const QString name = serverNameOf(slot);
+        if (serverAnswers(name))
+            continue; // another test's server
+        if (startNamed(name, &lastError))
+            return true;
+        // Another test may have taken the name in the meantime; try the next one.
+    }
+    *errorText = lastError;
+    return false;
+}
+
+bool JackServer::startNamed(const QString &name, QString *errorText)
+{
+    m_name = name;
     qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
     qputenv("JACK_NO_START_SERVER", "1");
     qputenv("JACK_NO_AUDIO_RESERVATION", "1");
@@ -50,18 +74,20 @@ bool JackServer::start(QString *errorText)
                                                QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
     if (!m_process->waitForStarted(5000)) {
         *errorText = QStringLiteral("jackd does not start: ") + m_process->errorString();
+        m_process.reset();
         return false;
     }
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 10000) {
-        if (serverAnswers())
-            return true;
         if (m_process->state() != QProcess::Running)
             break;
+        if (serverAnswers(m_name))
+            return true;
         QThread::msleep(50);
     }
     *errorText = QStringLiteral("jackd does not answer: ") + QString::fromLocal8Bit(m_process->readAll());
+    stop();
     return false;
 }
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-// A private JACK server for tests that use the real MIDI path: started with a
-// name of its own (no sound hardware needed), made the default server of this
-// process, stopped when the object goes.
+// A private JACK server for tests that use the real MIDI path: started under the
+// first free name of a small fixed set (no sound hardware needed), made the
+// default server of this process, stopped when the object goes.
 class JackServer
 {
 public:
@@ -21,6 +21,8 @@ public:
     QString name() const { return m_name; }
 
 private:
+    bool startNamed(const QString &name, QString *errorText);
+
     QString m_name;
     std::unique_ptr<QProcess> m_process;
 };

@@ -217,6 +217,18 @@ void TestEffectManager::filterRowsAndTypeProxies()
     AppGlobalVaribles::instance()->setCurrentDeviceIndex(0);
     QCOMPARE(manager.effectFiltredByTypeModels(), zdl->effectFiltredByTypeModels);
     QCOMPARE(manager.property("effectFiltredByTypeModels").value<QList<QObject *>>().size(), 11);
+
+    // A generation's sections and lists are reachable whichever generation is current
+    // (generation 0, no model chosen, reads as generation 2).
+    for (int generation : {0, 1, 2}) {
+        const EffectLibrarySet *set = manager.librarySet(quint8(generation));
+        QCOMPARE(manager.filterFiltredByTypeModelOf(generation), set->filterFiltredByTypeModel);
+        const QList<QObject *> lists = manager.effectFiltredByTypeModelsOf(generation);
+        QCOMPARE(lists.size(), set->effectFiltredByTypeModels.size());
+        for (int i = 0; i < lists.size(); ++i)
+            QCOMPARE(lists.at(i), static_cast<QObject *>(set->effectFiltredByTypeModels.at(i)));
+    }
+    QVERIFY(manager.filterFiltredByTypeModelOf(2) != manager.filterFiltredByTypeModel());
 }
 
 void TestEffectManager::dependencyAndCommonTables()

@@ -163,6 +163,28 @@ private slots:
         QCOMPARE(data.left(offset), before.left(offset));
         QCOMPARE(data.mid(offset + 4), before.mid(offset + 4));
     }
+
+    // Which pedals get the index replacement, for the normal-mode write and the image alike.
+    void familyOfModel_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("family");
+        using D = DeviceManager;
+        using F = Zd2Patch::Family;
+        QTest::newRow("G1 Four") << int(D::G1_Four) << int(F::Four);
+        QTest::newRow("B1X Four") << int(D::B1X_Four) << int(F::Four);
+        QTest::newRow("G3n") << int(D::G3n) << int(F::GB3nOrG5n);
+        QTest::newRow("B3n") << int(D::B3n) << int(F::GB3nOrG5n);
+        QTest::newRow("G5n") << int(D::G5n) << int(F::GB3nOrG5n);
+        QTest::newRow("MS-50G+") << int(D::MS_50G_Plus) << int(F::Other);
+        QTest::newRow("MS-50G") << int(D::MS_50G) << int(F::Other);
+    }
+    void familyOfModel()
+    {
+        QFETCH(int, model);
+        QFETCH(int, family);
+        QCOMPARE(int(Zd2Patch::familyOf(DeviceManager::DeviceNumber(model), *DeviceManager::instance())), family);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEffectListBuilder)

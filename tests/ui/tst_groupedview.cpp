@@ -1,0 +1,247 @@
+// The grouped view of the effects frame across pedal models of both generations: one view
+// per generation, built when first shown and kept while the grouped view is chosen; only the
+// view on screen carries names; the library that goes off screen is not recounted.
+#include "AppGlobalVaribles.h"
+#include "DeviceManager.h"
+#include "EffectLibrarySet.h"
+#include "EffectManager.h"
+#include "EffectModel.h"
+#include "qmldriver.h"
+#include "testsupport.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+bool hasProperty(const QObject *object, const char *name)
+{
+    return object->metaObject()->indexOfProperty(name) >= 0;
+}
+
+// Descendant items that have the QML property NAME (cards have "named", grouped views "groupModels").
+QList<QQuickItem *> itemsWith(QQuickItem *root, const char *name)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (hasProperty(child, name))
+            found << child;
+        found << itemsWith(child, name);
+    }
+    return found;
+}
+
+// Descendant items whose name starts with PREFIX.
+QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &prefix)
+{
+    QList<QQuickItem *> found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName().startsWith(prefix))
+            found << child;
+        found << itemsNamed(child, prefix);
+    }
+    return found;
+}
+
+}
+
+class TestGroupedView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startBuildsOnlyTheStoredModelsView_data();
+    void startBuildsOnlyTheStoredModelsView();
+    void oneViewPerGenerationIsKept();
+    void otherViewsFreeTheGroupedViews();
+    void outgoingLibraryIsNotRecounted_data();
+    void outgoingLibraryIsNotRecounted();
+
+private:
+    bool load();
+    void select(int model) { item("deviceSelector")->setProperty("currentIndex", model); }
+    QQuickItem *item(const QString &name) { return QmlDriver::findItem(m_window, name); }
+    QList<QQuickItem *> groupedViews() { return itemsWith(m_window->contentItem(), "groupModels"); }
+
+    QQmlApplicationEngine *m_engine = nullptr;
+    QQuickWindow *m_window = nullptr;
+};
+
+void TestGroupedView::initTestCase()
+{
+    QVERIFY(TestSupport::mountDataFiles());
+    QmlDriver::registerAll();
+}
+
+void TestGroupedView::init()
+{
+    QSettings *store = AppGlobalVaribles::instance()->settings();
+    store->clear();
+    store->setValue("main/lastActiveDevice", int(DeviceManager::G1_Four));
+    store->setValue("main/checkUpdatesOnStartup", false);
+    store->setValue("EffectsFrame/effectsView", 0);
+    store->setValue("window/windowX", 0);
+    store->setValue("window/windowY", 30);
+    store->setValue("window/windowWidth", 1280);
+    store->setValue("window/windowHeight", 800);
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+}
+
+void TestGroupedView::cleanup()
+{
+    delete m_engine;
+    m_engine = nullptr;
+    m_window = nullptr;
+}
+
+bool TestGroupedView::load()
+{
+    m_engine = new QQmlApplicationEngine();
+    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    if (m_engine->rootObjects().size() != 1)
+        return false;
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    if (!m_window || !QTest::qWaitForWindowExposed(m_window))
+        return false;
+    QmlDriver::settle(m_window);
+    return true;
+}
+
+void TestGroupedView::startBuildsOnlyTheStoredModelsView_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("generation");
+
+    QTest::newRow("MS-50G") << int(DeviceManager::MS_50G) << 1;
+    QTest::newRow("G1 Four") << int(DeviceManager::G1_Four) << 2;
+}
+
+void TestGroupedView::startBuildsOnlyTheStoredModelsView()
+{
+    QFETCH(int, stored);
+    QFETCH(int, generation);
+
+    // The program starts with no generation until the selector chooses the stored model.
+    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    globals->setCurrentDeviceIndex(0);
+    globals->setCurrentEffectGeneration(0);
+    AppGlobalVaribles::instance()->settings()->setValue("main/lastActiveDevice", stored);
+    QVERIFY(load());
+    QCOMPARE(int(globals->currentEffectGeneration()), generation);
+    QTRY_COMPARE(groupedViews().size(), 1);
+    QCOMPARE(groupedViews().first()->property("generation").toInt(), generation);
+    QVERIFY(QmlDriver::isShown(item("groupedView")));
+}
+
+void TestGroupedView::oneViewPerGenerationIsKept()
+{
+    QVERIFY(load());
+    QPointer<QQuickItem> second = item("groupedView");
+    QVERIFY(second);
+    QCOMPARE(second->property("generation").toInt(), 2);
+    QVERIFY(QmlDriver::isShown(second));
+    QCOMPARE(groupedViews().size(), 1); // the other generation is built when first shown
+
+    select(DeviceManager::MS_50G);
+    QTRY_VERIFY(item("groupedView") && item("groupedView") != second);
+    QPointer<QQuickItem> first = item("groupedView");
+    QCOMPARE(first->property("generation").toInt(), 1);
+    QVERIFY(QmlDriver::isShown(first));
+    QVERIFY(second); // kept, off screen
+    QVERIFY(!second->isVisible());
+
+    // Every named card is one of the view on screen; the cards kept off screen carry no name.
+    const QList<QQuickItem *> named = itemsNamed(m_window->contentItem(), QStringLiteral("effectCard_"));
+    QVERIFY(!named.isEmpty());
+    for (QQuickItem *card : named)
+        QVERIFY2(first->isAncestorOf(card), qPrintable(card->objectName()));
+    const QList<QQuickItem *> kept = itemsWith(second, "named");
+    QVERIFY(!kept.isEmpty());
+    for (QQuickItem *card : kept)
+        QVERIFY(card->objectName().isEmpty());
+    // Off screen the view keeps the sections it had; it does not take every section for visible
+    // and build every card of the library.
+    const int libraryEffects = EffectManager::instance()->librarySet(2)->effectModel->rowCount();
+    QVERIFY2(kept.size() < libraryEffects, qPrintable(QString::number(kept.size())));
+
+    // Back to the second generation: the same view, named again; the first one is kept now.
+    select(DeviceManager::G1_Four);
+    QTRY_COMPARE(item("groupedView"), second.data());
+    QVERIFY(QmlDriver::isShown(second));
+    QVERIFY(first && !first->isVisible());
+    QCOMPARE(groupedViews().size(), 2);
+    for (QQuickItem *card : itemsNamed(m_window->contentItem(), QStringLiteral("effectCard_")))
+        QVERIFY2(second->isAncestorOf(card), qPrintable(card->objectName()));
+}
+
+void TestGroupedView::otherViewsFreeTheGroupedViews()
+{
+    QVERIFY(load());
+    QPointer<QQuickItem> second = item("groupedView");
+    select(DeviceManager::MS_50G);
+    QTRY_COMPARE(groupedViews().size(), 2);
+    QPointer<QQuickItem> first = item("groupedView");
+
+    QVERIFY(QmlDriver::click(item("flowViewButton")));
+    QTRY_VERIFY(item("flowView"));
+    QTRY_VERIFY(!first && !second);
+    QVERIFY(groupedViews().isEmpty());
+
+    // Chosen again, only the current generation's view is built.
+    QVERIFY(QmlDriver::click(item("groupViewButton")));
+    QTRY_VERIFY(item("groupedView"));
+    QCOMPARE(item("groupedView")->property("generation").toInt(), 1);
+    QCOMPARE(groupedViews().size(), 1);
+    QVERIFY(!item("flowView"));
+}
+
+void TestGroupedView::outgoingLibraryIsNotRecounted_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("sameGeneration");
+
+    QTest::newRow("G1 Four to G5n") << int(DeviceManager::G5n) << true;
+    QTest::newRow("G1 Four to MS-50G") << int(DeviceManager::MS_50G) << false;
+}
+
+void TestGroupedView::outgoingLibraryIsNotRecounted()
+{
+    QFETCH(int, model);
+    QFETCH(bool, sameGeneration);
+
+    QVERIFY(load());
+    EffectManager *manager = EffectManager::instance();
+    EffectModel *outgoing = manager->librarySet(2)->effectModel;
+    QSignalSpy recounts(manager, &EffectManager::checkedEffectsPageSizeChanged);
+    QSignalSpy outgoingChanges(outgoing, &QAbstractItemModel::dataChanged);
+
+    select(model);
+    QCOMPARE(AppGlobalVaribles::instance()->currentDeviceIndex(), model);
+    // One recount for the model chosen: by the frame within a generation, by the library switch across.
+    QCOMPARE(recounts.count(), 1);
+    if (sameGeneration) {
+        QCOMPARE(manager->effectModel(), outgoing);
+    } else {
+        QCOMPARE(manager->effectModel(), manager->librarySet(1)->effectModel);
+        QCOMPARE(outgoingChanges.count(), 0);
+    }
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
+    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+    TestGroupedView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_groupedview.moc"
