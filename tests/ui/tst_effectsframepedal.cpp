@@ -232,6 +232,18 @@ void TestEffectsFramePedal::importButtonMarksInstalledEffects()
     QCOMPARE(checkedRows(), QVector<int>{m_rows[2]});
     QVERIFY(!shared("AppDialog")->property("visible").toBool());
     QVERIFY(item("importButton")->isEnabled());
+
+    // The card of the installed effect says it is on the pedal; the others show no badge.
+    for (int row : m_rows) {
+        QQuickItem *card = item(QStringLiteral("effectCard_") + model()->effect(row)->name());
+        QVERIFY(card);
+        auto *badge = qobject_cast<QQuickItem *>(QmlDriver::find(card, QStringLiteral("actionBadge")));
+        QVERIFY(badge);
+        const bool installed = row == m_rows[2];
+        QCOMPARE(badge->isVisible(), installed);
+        QCOMPARE(badge->property("source").toUrl().toString(),
+                 installed ? QStringLiteral("qrc:/icons/check_20.png") : QString());
+    }
 }
 
 void TestEffectsFramePedal::writeNeedsConnectedPedal()
