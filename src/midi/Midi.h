@@ -141,6 +141,9 @@ private:
     QString demoDataRefusal(const QByteArray &data) const;
     // One block message and its acknowledgement.
     QString sendFlashBlock(quint32 address, const char *block);
+    // Block K of DATA at ADDRESS + K blocks; blocks a buffer of SIZE bytes takes.
+    QString sendFlashBlockOf(quint32 address, const QByteArray &data, int k);
+    static int flashBlocksOf(int size);
     // Erase and write of a user image file (file-system area or any offset).
     struct ImageTexts;
     QString writeImageFile(const QString &fileName, quint32 address, const ImageTexts &texts,

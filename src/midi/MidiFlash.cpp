@@ -113,15 +113,32 @@ QString Midi::sendFlashBlock(quint32 address, const char *block)
     return inMessageIs(flashAcknowledgement) ? ok : tr("Write error");
 }
 
+int Midi::flashBlocksOf(int size)
+{
+    return (size + flashBlockSize - 1) / flashBlockSize;
+}
+
+QString Midi::sendFlashBlockOf(quint32 address, const QByteArray &data, int k)
+{
+    const int start = k * flashBlockSize;
+    if (data.size() - start >= flashBlockSize)
+        return sendFlashBlock(address + quint32(start), data.constData() + start);
+    // A last part shorter than a block is sent as a whole block whose rest is what erased
+    // flash holds (FF), so the end of an odd-sized image is written rather than dropped.
+    QByteArray block = data.mid(start);
+    block.append(QByteArray(flashBlockSize - block.size(), '\xFF'));
+    return sendFlashBlock(address + quint32(start), block.constData());
+}
+
 QString Midi::flashWrite(quint32 address, const QByteArray &data, const QString &name, int totalPages, int &donePages)
 {
     emit progress(tr("Start data transmit - ") + name, fraction(donePages, totalPages));
-    const int blocks = data.size() / flashBlockSize;
+    const int blocks = flashBlocksOf(data.size());
     for (int k = 0; k < blocks; ++k) {
         if (k % 2 == 1)
             ++donePages;
         emit progress(tr("Data transmit - ") + name, fraction(donePages, totalPages));
-        const QString result = sendFlashBlock(address + quint32(k * flashBlockSize), data.constData() + k * flashBlockSize);
+        const QString result = sendFlashBlockOf(address, data, k);
         if (result != ok)
             return result;
     }
@@ -130,13 +147,13 @@ QString Midi::flashWrite(quint32 address, const QByteArray &data, const QString 
 
 QString Midi::dataTransmit(quint32 address, const QByteArray &data, bool withProgress)
 {
-    const int blocks = data.size() / flashBlockSize;
+    const int blocks = flashBlocksOf(data.size());
     if (withProgress)
         emit writeProgress(tr("Start data transmit"), 0.0f);
     for (int k = 0; k < blocks; ++k) {
         if (withProgress)
             emit writeProgress(tr("Data transmit"), fraction(k + 1, blocks));
-        const QString result = sendFlashBlock(address + quint32(k * flashBlockSize), data.constData() + k * flashBlockSize);
+        const QString result = sendFlashBlockOf(address, data, k);
         if (result != ok)
             return result;
     }

@@ -200,7 +200,7 @@ void TestFlash::imageSizes_data()
     QTest::addColumn<int>("blocks");
     QTest::newRow("one byte short") << 45055 << "FS file size too small" << 0u << 0;
     QTest::newRow("smallest") << 45056 << "ok" << 45056u << 22;
-    QTest::newRow("one byte over whole blocks") << 49153 << "ok" << 53248u << 24;
+    QTest::newRow("one byte over whole blocks") << 49153 << "ok" << 53248u << 25;
 }
 
 void TestFlash::imageSizes()
@@ -228,10 +228,9 @@ void TestFlash::imageSizes()
     QCOMPARE(MidiEncoding::decode32(erase, 5), offset);
     QCOMPARE(MidiEncoding::decode32(erase, 10), erasedBytes);
     const QByteArray flash = m_pedal->flash().read(offset, 60000);
-    const int written = blocks * 2048;
-    QCOMPARE(flash.left(written), image.left(written));
-    // A trailing part shorter than a block is not written; the erased rest stays FF.
-    QCOMPARE(flash.mid(written, int(erasedBytes) - written), QByteArray(int(erasedBytes) - written, '\xFF'));
+    // Every byte of the image is written, a short last part too; the erased rest stays FF.
+    QCOMPARE(flash.left(size), image);
+    QCOMPARE(flash.mid(size, int(erasedBytes) - size), QByteArray(int(erasedBytes) - size, '\xFF'));
     QCOMPARE(flash.mid(int(erasedBytes)), QByteArray(60000 - int(erasedBytes), '\x5A'));
 }
 
