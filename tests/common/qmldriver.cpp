@@ -2,6 +2,7 @@
 
 #include "QmlRegistration.h"
 
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -75,6 +76,22 @@ QObject *find(QObject *root, const QString &name) { return findIn(root, name, 0)
 QQuickItem *findItem(QObject *root, const QString &name)
 {
     return qobject_cast<QQuickItem *>(find(root, name));
+}
+
+QQuickWindow *loadMainWindow(QQmlApplicationEngine *engine)
+{
+    engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    if (engine->rootObjects().size() != 1) {
+        qWarning("the main window did not load");
+        return nullptr;
+    }
+    auto *window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
+    if (!window || !QTest::qWaitForWindowExposed(window)) {
+        qWarning("the main window is not shown");
+        return nullptr;
+    }
+    settle(window);
+    return window;
 }
 
 void settle(QQuickWindow *window)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+class QQmlApplicationEngine;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
@@ -23,6 +24,9 @@ QQuickItem *findItem(QObject *root, const QString &name);
 // Left click at the centre of a visible item; false when it cannot be clicked.
 bool click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Loads the program's main window into ENGINE, waits until it is shown and laid out;
+// nullptr (and a warning) when it does not load.
+QQuickWindow *loadMainWindow(QQmlApplicationEngine *engine);
 // Lets the window lay out and render pending changes (layouts position items late).
 void settle(QQuickWindow *window);
 // True when the item and all its ancestors are visible and it has a size.

@@ -62,10 +62,8 @@ void TestAboutFrame::init()
     AppGlobalVaribles::instance()->setAppUpdateUrl(QString());
     m_browser.opened.clear();
     m_engine = new QQmlApplicationEngine();
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    QCOMPARE(m_engine->rootObjects().size(), 1);
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window));
+    m_window = QmlDriver::loadMainWindow(m_engine);
+    QVERIFY(m_window);
     m_fake = FakeBackend::create(m_engine);
     item("aboutFrame")->setProperty("threadManager", QVariant::fromValue(m_fake));
     QVERIFY(QmlDriver::click(item("aboutFrameButton")));

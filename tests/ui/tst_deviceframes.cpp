@@ -75,10 +75,8 @@ void TestDeviceFrames::initTestCase()
     AppGlobalVaribles::instance()->settings()->clear();
     AppGlobalVaribles::instance()->settings()->setValue("main/checkUpdatesOnStartup", false);
     m_engine = new QQmlApplicationEngine();
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    QCOMPARE(m_engine->rootObjects().size(), 1);
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window));
+    m_window = QmlDriver::loadMainWindow(m_engine);
+    QVERIFY(m_window);
     // Wide enough for the experimental frame's row of buttons.
     m_window->showNormal();
     m_window->setMinimumSize(QSize(100, 100));

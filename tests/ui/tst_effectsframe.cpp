@@ -110,13 +110,7 @@ QQuickWindow *TestEffectsFrame::load(int view)
     store()->setValue("window/windowWidth", 1280);
     store()->setValue("window/windowHeight", 800);
     m_engine = new QQmlApplicationEngine();
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    if (m_engine->rootObjects().size() != 1)
-        return nullptr;
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    if (!m_window || !QTest::qWaitForWindowExposed(m_window))
-        return nullptr;
-    QmlDriver::settle(m_window);
+    m_window = QmlDriver::loadMainWindow(m_engine);
     return m_window;
 }
 

@@ -114,14 +114,8 @@ void TestEffectsFramePedal::cleanup()
 bool TestEffectsFramePedal::load()
 {
     m_engine = new QQmlApplicationEngine();
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    if (m_engine->rootObjects().size() != 1)
-        return false;
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    if (!m_window || !QTest::qWaitForWindowExposed(m_window))
-        return false;
-    QmlDriver::settle(m_window);
-    return true;
+    m_window = QmlDriver::loadMainWindow(m_engine);
+    return m_window != nullptr;
 }
 
 bool TestEffectsFramePedal::plugAndWaitForImport(const QVector<int> &rows)

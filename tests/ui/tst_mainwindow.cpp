@@ -77,13 +77,7 @@ void TestMainWindow::cleanup()
 QQuickWindow *TestMainWindow::load()
 {
     m_engine = new QQmlApplicationEngine();
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    if (m_engine->rootObjects().size() != 1)
-        return nullptr;
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    if (!m_window || !QTest::qWaitForWindowExposed(m_window))
-        return nullptr;
-    QmlDriver::settle(m_window);
+    m_window = QmlDriver::loadMainWindow(m_engine);
     return m_window;
 }
 

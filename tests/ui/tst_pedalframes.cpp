@@ -76,10 +76,8 @@ void TestPedalFrames::initTestCase()
     store->setValue("main/checkUpdatesOnStartup", false);
     QmlDriver::registerAll();
     m_engine = new QQmlApplicationEngine();
-    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
-    QCOMPARE(m_engine->rootObjects().size(), 1);
-    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    QVERIFY(m_window && QTest::qWaitForWindowExposed(m_window));
+    m_window = QmlDriver::loadMainWindow(m_engine);
+    QVERIFY(m_window);
     m_window->showNormal();
     m_window->setMinimumSize(QSize(100, 100));
     m_window->resize(1500, 900);
