@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 #include <initializer_list>
 #include <memory>
 
@@ -141,9 +143,9 @@ private:
     QString demoDataRefusal(const QByteArray &data) const;
     // One block message and its acknowledgement.
     QString sendFlashBlock(quint32 address, const char *block);
-    // Block K of DATA at ADDRESS + K blocks; blocks a buffer of SIZE bytes takes.
-    QString sendFlashBlockOf(quint32 address, const QByteArray &data, int k);
-    static int flashBlocksOf(int size);
+    // DATA block by block from ADDRESS; BEFOREBLOCK is told each block's number first.
+    QString sendFlashBlocks(quint32 address, const QByteArray &data,
+                            const std::function<void(int block, int blocks)> &beforeBlock);
     // Erase and write of a user image file (file-system area or any offset).
     struct ImageTexts;
     QString writeImageFile(const QString &fileName, quint32 address, const ImageTexts &texts,

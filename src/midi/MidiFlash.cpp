@@ -113,51 +113,47 @@ QString Midi::sendFlashBlock(quint32 address, const char *block)
     return inMessageIs(flashAcknowledgement) ? ok : tr("Write error");
 }
 
-int Midi::flashBlocksOf(int size)
+QString Midi::sendFlashBlocks(quint32 address, const QByteArray &data,
+                              const std::function<void(int block, int blocks)> &beforeBlock)
 {
-    return (size + flashBlockSize - 1) / flashBlockSize;
-}
-
-QString Midi::sendFlashBlockOf(quint32 address, const QByteArray &data, int k)
-{
-    const int start = k * flashBlockSize;
-    if (data.size() - start >= flashBlockSize)
-        return sendFlashBlock(address + quint32(start), data.constData() + start);
-    // A last part shorter than a block is sent as a whole block whose rest is what erased
-    // flash holds (FF), so the end of an odd-sized image is written rather than dropped.
-    QByteArray block = data.mid(start);
-    block.append(QByteArray(flashBlockSize - block.size(), '\xFF'));
-    return sendFlashBlock(address + quint32(start), block.constData());
+    const int blocks = (data.size() + flashBlockSize - 1) / flashBlockSize;
+    for (int k = 0; k < blocks; ++k) {
+        beforeBlock(k, blocks);
+        const int start = k * flashBlockSize;
+        QString result;
+        if (data.size() - start >= flashBlockSize) {
+            result = sendFlashBlock(address + quint32(start), data.constData() + start);
+        } else {
+            // A last part shorter than a block is sent as a whole block whose rest is what
+            // erased flash holds (FF), so the end of an odd-sized image is written, not dropped.
+            QByteArray block = data.mid(start);
+            block.append(QByteArray(flashBlockSize - block.size(), '\xFF'));
+            result = sendFlashBlock(address + quint32(start), block.constData());
+        }
+        if (result != ok)
+            return result;
+    }
+    return ok;
 }
 
 QString Midi::flashWrite(quint32 address, const QByteArray &data, const QString &name, int totalPages, int &donePages)
 {
     emit progress(tr("Start data transmit - ") + name, fraction(donePages, totalPages));
-    const int blocks = flashBlocksOf(data.size());
-    for (int k = 0; k < blocks; ++k) {
+    return sendFlashBlocks(address, data, [&](int k, int) {
         if (k % 2 == 1)
             ++donePages;
         emit progress(tr("Data transmit - ") + name, fraction(donePages, totalPages));
-        const QString result = sendFlashBlockOf(address, data, k);
-        if (result != ok)
-            return result;
-    }
-    return ok;
+    });
 }
 
 QString Midi::dataTransmit(quint32 address, const QByteArray &data, bool withProgress)
 {
-    const int blocks = flashBlocksOf(data.size());
     if (withProgress)
         emit writeProgress(tr("Start data transmit"), 0.0f);
-    for (int k = 0; k < blocks; ++k) {
+    return sendFlashBlocks(address, data, [&](int k, int blocks) {
         if (withProgress)
             emit writeProgress(tr("Data transmit"), fraction(k + 1, blocks));
-        const QString result = sendFlashBlockOf(address, data, k);
-        if (result != ok)
-            return result;
-    }
-    return ok;
+    });
 }
 
 QString Midi::writeImageFile(const QString &fileName, quint32 address, const ImageTexts &texts,
