@@ -23,7 +23,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QTimer>
 #include <QVector>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -74,8 +78,17 @@ public:
     }
 
 private:
+    // How long a click waits for a frame before it is delivered anyway.
+    static constexpr int frameWaitMs = 2000;
+
     void serve(QLocalSocket *socket)
     {
+        // Requests after a click wait until it has landed, so that they see what it did.
+        if (m_clicksPending > 0) {
+            if (!m_waiting.contains(socket))
+                m_waiting.append(socket);
+            return;
+        }
         while (socket->canReadLine()) {
             const QJsonObject request = QJsonDocument::fromJson(socket->readLine()).object();
             QJsonObject reply = handle(request);
@@ -180,25 +193,57 @@ private:
 
     // Clicks and keys are delivered after the reply: what they start may run a
     // local event loop for a long time (a pedal operation behind its progress
-    // window), and the driver keeps asking questions meanwhile.
+    // window), and the driver keeps asking questions meanwhile. A click waits for
+    // the next frame, as a user's would: a window that has just opened has its
+    // layouts arranged only when it is drawn.
     QJsonObject click(QObject *object)
     {
         auto *item = qobject_cast<QQuickItem *>(object);
         if (!item || !isShown(item))
             return failure(QStringLiteral("not a shown item"));
         QPointer<QQuickItem> target(item);
-        QMetaObject::invokeMethod(this, [target] {
-            if (!target || !target->window())
+        QQuickWindow *window = item->window();
+        auto delivered = std::make_shared<bool>(false);
+        ++m_clicksPending;
+        const auto deliver = [this, target, delivered] {
+            if (*delivered)
                 return;
-            const QPointF point = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-            QQuickWindow *window = target->window();
-            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-                QMouseEvent event(type, point, point, window->mapToGlobal(point.toPoint()), Qt::LeftButton,
-                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-                QGuiApplication::sendEvent(window, &event);
-            }
+            *delivered = true;
+            // The waiting requests are served once the click's own handling has run,
+            // or from within the event loop that the handling starts.
+            --m_clicksPending;
+            QMetaObject::invokeMethod(this, &Automation::serveWaiting, Qt::QueuedConnection);
+            if (target && target->window())
+                clickAtCentre(target);
+        };
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(window, &QQuickWindow::frameSwapped, this, [deliver, connection] {
+            disconnect(*connection);
+            deliver();
         }, Qt::QueuedConnection);
+        // A window that draws nothing (hidden, or never exposed) still gets the click.
+        QTimer::singleShot(frameWaitMs, this, deliver);
+        window->update();
         return success();
+    }
+
+    void serveWaiting()
+    {
+        const QVector<QPointer<QLocalSocket>> waiting = std::exchange(m_waiting, {});
+        for (const QPointer<QLocalSocket> &socket : waiting)
+            if (socket)
+                serve(socket);
+    }
+
+    static void clickAtCentre(QQuickItem *target)
+    {
+        const QPointF point = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QQuickWindow *window = target->window();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, point, point, window->mapToGlobal(point.toPoint()), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QGuiApplication::sendEvent(window, &event);
+        }
     }
 
     // The rows of an item model held in a property of the target, with the named
@@ -253,6 +298,8 @@ private:
 
     QQmlApplicationEngine *m_engine;
     QLocalServer m_server;
+    int m_clicksPending = 0;
+    QVector<QPointer<QLocalSocket>> m_waiting;
 };
 
 }

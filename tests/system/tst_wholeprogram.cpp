@@ -10,6 +10,9 @@
 #include "EffectFile.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
+#include "FsImageReader.h"
+#include "PedalFlash.h"
+#include "PedalModels.h"
 #include "PedalStateFolder.h"
 #include "appprocess.h"
 #include "jackfixture.h"
@@ -87,6 +90,27 @@ QStringList visibleIn(AppProcess &app)
 {
     return namesWhere(app, QStringLiteral("effectFiltredByDeviceAndTypeProxyModel"), {},
                       [](const QJsonObject &) { return true; });
+}
+
+// The effect files (of the given suffix) in the file-system image that the simulated
+// pedal keeps in its flash.
+QStringList effectFilesInFlash(const QString &stateFolder, const QString &model, const QString &suffix)
+{
+    const PedalModel *pedalModel = PedalModels::byName(model);
+    const std::optional<QByteArray> saved = PedalStateFolder(stateFolder).loadFlash();
+    if (!pedalModel || !saved)
+        return {QStringLiteral("(no flash saved)")};
+    PedalFlash flash(pedalModel->number);
+    flash.setContents(*saved);
+    const FsImageReader::Contents contents = FsImageReader::read(flash.fsArea());
+    if (!contents.ok())
+        return {contents.error};
+    QStringList names;
+    for (const FsImageReader::File &file : contents.files)
+        if (file.name.endsWith(suffix))
+            names << file.name;
+    names.sort();
+    return names;
 }
 
 PedalFileSystem pedalFiles(const QString &stateFolder)
@@ -178,25 +202,58 @@ private slots:
         QTRY_COMPARE(visibleIn(app), namesOf(rows));
     }
 
-    // Writes with the shortcut and waits for the progress window, which closes itself
-    // when the write is done. On this shared machine the JACK server now and then
-    // drops a message when it misses a cycle: the user answers the error and writes
-    // again, and the write finishes what is left.
-    static void writeWithShortcut(AppProcess &app)
+    // Writes with the shortcut and waits for the end of the write: in normal mode the
+    // double progress window closes itself; an image write (firmware-update mode)
+    // leaves its window open with the Ok button enabled, and the user closes it. On
+    // this shared machine the JACK server now and then drops a message when it misses
+    // a cycle: the user answers the error and writes again.
+    static void writeWithShortcut(AppProcess &app, bool image = false)
     {
-        const QString shown = QStringLiteral("writeDoubleProgressTop");
+        const QString shown = image ? QStringLiteral("writeProgressWindow") : QStringLiteral("writeDoubleProgressTop");
+        const QString error = QStringLiteral("appDialogMessage");
         for (int attempt = 1;; ++attempt) {
             QVERIFY(app.key(QStringLiteral("Ctrl+W")));
-            QTRY_VERIFY_WITH_TIMEOUT(app.isShown(shown) || app.isShown(QStringLiteral("appDialogMessage")), 20000);
-            QTRY_VERIFY_WITH_TIMEOUT(!app.isShown(shown), operationTime);
-            if (!app.isShown(QStringLiteral("appDialogMessage")))
-                return;
-            const QString error = app.get(QStringLiteral("appDialogMessage"), QStringLiteral("text")).toString();
-            QVERIFY2(attempt < 5, qPrintable(error));
-            qWarning("write attempt %d ended with \"%s\"; writing again", attempt, qPrintable(error));
+            QTRY_VERIFY_WITH_TIMEOUT(app.isShown(shown) || app.isShown(error), 20000);
+            if (image) {
+                const QString ok = QStringLiteral("writeProgressWindowOkButton");
+                QTRY_VERIFY_WITH_TIMEOUT(app.isShown(error) || app.get(ok, QStringLiteral("enabled")).toBool(),
+                                         operationTime);
+                if (!app.isShown(error)) {
+                    QVERIFY(app.click(ok));
+                    QTRY_VERIFY(!app.isShown(shown));
+                    return;
+                }
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(!app.isShown(shown), operationTime);
+                if (!app.isShown(error))
+                    return;
+            }
+            const QString text = app.get(error, QStringLiteral("text")).toString();
+            QVERIFY2(attempt < 5, qPrintable(text));
+            qWarning("write attempt %d ended with \"%s\"; writing again", attempt, qPrintable(text));
             QVERIFY(app.click(QStringLiteral("okButton")));
-            QTRY_VERIFY(!app.isShown(QStringLiteral("appDialogMessage")));
+            QTRY_VERIFY(!app.isShown(error));
         }
+    }
+
+    // Closes the window; the program asks about each unsaved list (one per effect
+    // generation), and the user declines each time.
+    static void closeDecliningSave(AppProcess &app)
+    {
+        const QString dontSave = QStringLiteral("dontSaveButton");
+        const auto question = [&app] {
+            return app.get(QStringLiteral("appDialogMessage"), QStringLiteral("text")).toString();
+        };
+        QVERIFY(!app.call(QStringLiteral("mainWindow"), QStringLiteral("close"), {}).isUndefined());
+        QString answered;
+        for (int asked = 0; asked < 2; ++asked) {
+            QTRY_VERIFY(!app.isRunning() || (app.isShown(dontSave) && question() != answered));
+            if (!app.isRunning())
+                break;
+            answered = question();
+            QVERIFY(app.click(dontSave));
+        }
+        QVERIFY(app.waitForEnd(15000));
     }
 
     // A pedal that appears is chosen in the model selector and shown connected;
@@ -283,6 +340,80 @@ private slots:
         QVERIFY(error.contains(QStringLiteral("noSuchItem")));
         QVERIFY(!app.click(QStringLiteral("AppGlobalVaribles"), &error));
         QVERIFY2(app.quit(&error), qPrintable(error));
+    }
+
+    // A pedal in firmware-update mode takes the selection as one file-system image;
+    // the program then starts it normally and reads it back: a second-generation pedal
+    // is read at once, a first-generation one when the user presses Import (the patch
+    // probe). Both show exactly what was written, and the pedal's flash holds it.
+    void imageWriteReadsBack_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("G1 Four") << "G1 Four" << int(DeviceManager::G1_Four) << "SFX" << ".ZD2";
+        QTest::newRow("MS-50G") << "MS-50G" << int(DeviceManager::MS_50G) << "Dynamics" << ".ZDL";
+    }
+    void imageWriteReadsBack()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, number);
+        QFETCH(QString, type);
+        QFETCH(QString, suffix);
+        AppGlobalVaribles::instance()->setCurrentDeviceIndex(number);
+        const QVector<int> selection = rowsOfType(type, 1000);
+        QVERIFY2(selection.size() > 1, qPrintable(QString::number(selection.size())));
+        const bool firstGeneration = number < int(DeviceManager::G1_Four);
+        QTemporaryDir state;
+
+        AppProcess app;
+        OutputOnFailure diagnosis{app};
+        STEP(startProgram(app));
+        PedalSimProcess pedal;
+        STEP(startPedal(pedal, model, QStringLiteral("update"), state.path()));
+        QTRY_COMPARE_WITH_TIMEOUT(app.get(QStringLiteral("connectionLabel"), QStringLiteral("text")).toString(),
+                                  QStringLiteral("Connected"), searchPeriod);
+        QCOMPARE(app.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(), model);
+        QCOMPARE(app.get(QStringLiteral("DeviceManager"), QStringLiteral("currentDeviceIsInNormalMode")).toBool(), false);
+        QCOMPARE(checkedIn(app), QStringList());
+
+        STEP(showOnlyType(app, type, selection));
+        QVERIFY(app.key(QStringLiteral("Ctrl+A")));
+        QTRY_COMPARE(checkedIn(app), namesOf(selection));
+        STEP(writeWithShortcut(app, true));
+
+        // The program started the pedal normally; the pedal now runs with the image.
+        QTRY_COMPARE_WITH_TIMEOUT(effectFilesInFlash(state.path(), model, suffix), pedalNamesOf(selection),
+                                  searchPeriod);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            app.get(QStringLiteral("DeviceManager"), QStringLiteral("currentDeviceIsInNormalMode")).toBool(),
+            searchPeriod);
+        if (!firstGeneration)
+            QTRY_COMPARE(effectFilesOn(pedalFiles(state.path()), suffix), pedalNamesOf(selection));
+        STEP(closeDecliningSave(app));
+
+        // Started again, the program learns from the pedal what it carries: a
+        // second-generation pedal is read at once; a first-generation one when the
+        // user presses Import, by probing its patches.
+        AppProcess again;
+        OutputOnFailure diagnosisAgain{again};
+        STEP(startProgram(again));
+        QTRY_COMPARE_WITH_TIMEOUT(again.get(QStringLiteral("connectionLabel"), QStringLiteral("text")).toString(),
+                                  QStringLiteral("Connected"), searchPeriod);
+        QCOMPARE(again.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(), model);
+        if (firstGeneration) {
+            QCOMPARE(checkedIn(again), QStringList());
+            QTRY_VERIFY(again.get(QStringLiteral("importButton"), QStringLiteral("enabled")).toBool());
+            QVERIFY(again.click(QStringLiteral("importButton")));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(checkedIn(again), namesOf(selection), operationTime);
+        QTRY_VERIFY_WITH_TIMEOUT(!again.isShown(QStringLiteral("readProgressWindow")), operationTime);
+        QCOMPARE(again.isShown(QStringLiteral("appDialogMessage"))
+                     ? again.get(QStringLiteral("appDialogMessage"), QStringLiteral("text")).toString()
+                     : QString(),
+                 QString());
+        STEP(closeDecliningSave(again));
     }
 
     // A G1 Four carrying three effects: the program finds it and reads it at once;
