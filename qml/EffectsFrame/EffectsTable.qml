@@ -81,7 +81,12 @@ Item {
         columnWidthProvider: function (column) { return table.columnWidth(column) }
         rowHeightProvider: function () { return Math.round(34 * Math.max(1, table.scale_)) }
         ScrollBar.vertical: ScrollBar { width: 10; policy: ScrollBar.AlwaysOn }
-        ScrollBar.horizontal: ScrollBar {}
+        // In a narrow window the columns run past the edge: the bar then stays in sight.
+        ScrollBar.horizontal: ScrollBar {
+            objectName: "tableHorizontalScrollBar"
+            height: 10
+            policy: tableView.contentWidth > tableView.width + 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         delegate: EffectCell {
             normalMode: table.normalMode

@@ -34,6 +34,7 @@ private slots:
     void tableClicks();
     void filterAllAndNone();
     void viewSwitchAndScale();
+    void narrowTableScrollsSideways();
     void saveAsAddsExtensionOnce_data();
     void saveAsAddsExtensionOnce();
     void newOnUneditedListAsksNothing();
@@ -286,6 +287,30 @@ void TestEffectsFrame::viewSwitchAndScale()
     QTRY_COMPARE(qRound(settings->property("tableScale").toDouble() * 10), 14);
     QCOMPARE(item("scaleLabel")->property("text").toString(), QStringLiteral("140%"));
     QCOMPARE(qRound(settings->property("effectFlowScale").toDouble() * 10), 8);
+}
+
+// In a narrow window the table's columns run past its edge: the horizontal bar stays
+// in sight, and the header moves with the rows.
+void TestEffectsFrame::narrowTableScrollsSideways()
+{
+    QVERIFY(load(2));
+    QQuickItem *view = nullptr;
+    QTRY_VERIFY((view = item("tableView")));
+    QQuickItem *bar = item("tableHorizontalScrollBar");
+    QVERIFY(bar);
+    const int asNeeded = 0, alwaysOn = 2; // ScrollBar.Policy
+    QTRY_COMPARE(bar->property("policy").toInt(), asNeeded);
+
+    m_window->resize(m_window->minimumWidth(), m_window->minimumHeight());
+    QTRY_VERIFY(view->property("contentWidth").toReal() > view->width());
+    QTRY_COMPARE(bar->property("policy").toInt(), alwaysOn);
+    QVERIFY(QmlDriver::isShown(bar));
+    const qreal overflow = view->property("contentWidth").toReal() - view->width();
+    view->setProperty("contentX", overflow);
+    QTRY_COMPARE(item("tableHeader")->x(), -overflow);
+
+    m_window->resize(1280, 800);
+    QTRY_COMPARE(bar->property("policy").toInt(), asNeeded);
 }
 
 void TestEffectsFrame::saveAsAddsExtensionOnce_data()
