@@ -10,7 +10,6 @@
 #include <QVariantMap>
 
 #include <functional>
-
 #include <initializer_list>
 #include <memory>
 
