@@ -35,7 +35,7 @@ bool setting(const char *key)
 DeviceManager::DeviceNumber currentNumber()
 {
     const Device *device = DeviceManager::instance()->currentDevice();
-    return DeviceManager::DeviceNumber(device ? device->number() : DeviceManager::UnknownDevice);
+    return DeviceManager::DeviceNumber(device ? device->number() : int(DeviceManager::UnknownDevice));
 }
 
 }
