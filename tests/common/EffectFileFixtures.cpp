@@ -36,29 +36,29 @@ QByteArray zdl(int size, qint8 typeNumber, quint32 effectIndex, const QByteArray
     return data;
 }
 
-QByteArray zd2(const Zd2 &spec)
+QByteArray zd2(const Zd2 &recipe)
 {
-    QByteArray data(qMax(spec.size, 256), '\0');
+    QByteArray data(qMax(recipe.size, 256), '\0');
     data.replace(0, 5, "ZDLFx");
-    putText(data, 89, spec.version);
-    data[95] = char(spec.typeNumber);
-    putU32(data, 96, spec.effectIndex);
-    data.replace(100, spec.name.size(), spec.name);
-    putText(data, 111, spec.typeWord);
+    putText(data, 89, recipe.version);
+    data[95] = char(recipe.typeNumber);
+    putU32(data, 96, recipe.effectIndex);
+    data.replace(100, recipe.name.size(), recipe.name);
+    putText(data, 111, recipe.typeWord);
     int at = 160;
-    if (spec.withDescription) {
-        const QByteArray chunk = tagged("TXE1", spec.description + '\0');
+    if (recipe.withDescription) {
+        const QByteArray chunk = tagged("TXE1", recipe.description + '\0');
         data.replace(at, chunk.size(), chunk);
         at += chunk.size();
     }
-    if (spec.withIcon) {
-        const QByteArray chunk = tagged("ICON", spec.icon);
+    if (recipe.withIcon) {
+        const QByteArray chunk = tagged("ICON", recipe.icon);
         if (at + chunk.size() > data.size())
             data.resize(at + chunk.size());
         data.replace(at, chunk.size(), chunk);
         at += chunk.size();
     }
-    data.resize(qMax(spec.size, at));
+    data.resize(qMax(recipe.size, at));
     return data;
 }
 

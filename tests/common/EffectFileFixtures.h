@@ -24,7 +24,7 @@ struct Zd2 {
     QByteArray icon; // BMP bytes of the "ICON" chunk
 };
 // A second-generation file: label "ZDLFx", fields at 89..111, then the chunks.
-QByteArray zd2(const Zd2 &spec = Zd2());
+QByteArray zd2(const Zd2 &recipe = Zd2());
 
 // A ZIC icon: width at 8, height at 10, flags at 12 and 14, then bitmapBytes
 // bytes (header of 32 bytes when both flags are set, else 16).

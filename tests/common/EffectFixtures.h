@@ -14,7 +14,7 @@
 
 namespace EffectFixtures {
 
-struct FileSpec
+struct FileRecipe
 {
     quint32 pages = 1;
     bool shrinked = false;
@@ -26,25 +26,25 @@ struct FileSpec
     QString fileName = QStringLiteral("effects_zd2/original_effects/Drive/FX-1.00.ZD2");
 };
 
-inline EffectFile *makeFile(const FileSpec &spec)
+inline EffectFile *makeFile(const FileRecipe &recipe)
 {
     auto *file = new EffectFile();
     file->setInDeviceFileName(QStringLiteral("FX.ZD2"));
-    file->setFileName(spec.fileName);
-    file->setPageSize(spec.pages);
-    file->setByteSize(spec.pages * BaseFile::pageDataBytes);
-    file->setShrinked(spec.shrinked);
-    file->setVersion(spec.version);
-    file->setSupportedDevices(spec.ranks);
-    file->setDependencies(spec.dependencies);
-    file->setTypeNumber(spec.specialTypeNumber);
-    file->setDescriptionEng(spec.specialEng);
+    file->setFileName(recipe.fileName);
+    file->setPageSize(recipe.pages);
+    file->setByteSize(recipe.pages * BaseFile::pageDataBytes);
+    file->setShrinked(recipe.shrinked);
+    file->setVersion(recipe.version);
+    file->setSupportedDevices(recipe.ranks);
+    file->setDependencies(recipe.dependencies);
+    file->setTypeNumber(recipe.specialTypeNumber);
+    file->setDescriptionEng(recipe.specialEng);
     return file;
 }
 
 // An effect as the catalogue loader leaves it; the effect owns its files and
 // `owner` owns the effect.
-inline Effect *makeEffect(QObject *owner, const QString &name, const QVector<FileSpec> &files,
+inline Effect *makeEffect(QObject *owner, const QString &name, const QVector<FileRecipe> &files,
                           const QString &type = QStringLiteral("Drive"), quint8 typeNumber = 3)
 {
     auto *effect = new Effect(owner);
@@ -55,8 +55,8 @@ inline Effect *makeEffect(QObject *owner, const QString &name, const QVector<Fil
     effect->setDescriptionEng(name + QStringLiteral(" eng"));
     effect->setDefaultDescriptionEng(name + QStringLiteral(" eng"));
     effect->setDevicesContain({QStringLiteral("G1 Four")});
-    for (const FileSpec &spec : files) {
-        EffectFile *file = makeFile(spec);
+    for (const FileRecipe &recipe : files) {
+        EffectFile *file = makeFile(recipe);
         file->setParent(effect);
         effect->appendEffectFile(file);
     }

@@ -36,13 +36,13 @@ void TestEffectListFileReader::init()
     m_dir.reset(new QTemporaryDir);
     m_owner.reset(new QObject);
     m_model = new EffectModel(m_owner.data());
-    EffectFixtures::FileSpec spec;
-    spec.ranks = {{0, 10}, {9, 10}};
+    EffectFixtures::FileRecipe recipe;
+    recipe.ranks = {{0, 10}, {9, 10}};
     for (const char *name : {"Comp", "Z Tron", "Delay"})
-        m_model->appendEffect(EffectFixtures::makeEffect(m_owner.data(), QString::fromLatin1(name), {spec}));
+        m_model->appendEffect(EffectFixtures::makeEffect(m_owner.data(), QString::fromLatin1(name), {recipe}));
     // An effect read from a folder is listed under its file name.
-    spec.fileName = QStringLiteral("/home/user/effects/MyComp-v1.00.ZDL");
-    Effect *folderEffect = EffectFixtures::makeEffect(m_owner.data(), QStringLiteral("MyComp-v1"), {spec});
+    recipe.fileName = QStringLiteral("/home/user/effects/MyComp-v1.00.ZDL");
+    Effect *folderEffect = EffectFixtures::makeEffect(m_owner.data(), QStringLiteral("MyComp-v1"), {recipe});
     folderEffect->setIsFromResource(false);
     m_model->appendEffect(folderEffect);
     m_model->recount();

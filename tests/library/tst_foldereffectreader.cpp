@@ -177,12 +177,12 @@ void TestFolderEffectReader::badFilesLeaveNoTrace_data()
     QTest::newRow("zdl type 10") << 1 << "a.ZDL" << EffectFileFixtures::zdl(1024, 10) << "Unknown type";
     QTest::newRow("zdl empty file") << 1 << "a.ZDL" << QByteArray()
                                     << "Error: start label \"ZOOM EFFECT DLL SYSTEM VER 1.00\" not found";
-    EffectFileFixtures::Zd2 spec;
-    spec.typeWord = "WAH";
-    QTest::newRow("zd2 unknown type") << 2 << "a.ZD2" << EffectFileFixtures::zd2(spec) << "Error: unknown type - WAH";
-    spec = EffectFileFixtures::Zd2();
-    spec.size = 1048577;
-    QTest::newRow("zd2 too big") << 2 << "a.zd2" << EffectFileFixtures::zd2(spec) << "Error: too big file size";
+    EffectFileFixtures::Zd2 recipe;
+    recipe.typeWord = "WAH";
+    QTest::newRow("zd2 unknown type") << 2 << "a.ZD2" << EffectFileFixtures::zd2(recipe) << "Error: unknown type - WAH";
+    recipe = EffectFileFixtures::Zd2();
+    recipe.size = 1048577;
+    QTest::newRow("zd2 too big") << 2 << "a.zd2" << EffectFileFixtures::zd2(recipe) << "Error: too big file size";
     QTest::newRow("zd2 truncated") << 2 << "a.zd2" << EffectFileFixtures::zd2().left(100) << "Error: too small file size";
 }
 
@@ -378,10 +378,10 @@ void TestFolderEffectReader::zd2Companions()
     QFETCH(QString, iconFile);
     QFETCH(QSize, shown);
     QFETCH(QString, logLine);
-    EffectFileFixtures::Zd2 spec;
-    spec.withIcon = withIcon;
-    spec.icon = icon;
-    m_folder->put("FX.ZD2", EffectFileFixtures::zd2(spec));
+    EffectFileFixtures::Zd2 recipe;
+    recipe.withIcon = withIcon;
+    recipe.icon = icon;
+    m_folder->put("FX.ZD2", EffectFileFixtures::zd2(recipe));
     if (!zicName.isEmpty())
         m_folder->put(zicName, zic);
     QVERIFY(scan(2));
@@ -405,10 +405,10 @@ void TestFolderEffectReader::zd2Companions()
 
 void TestFolderEffectReader::zd2Fields()
 {
-    EffectFileFixtures::Zd2 spec;
-    spec.size = 5000;
-    spec.description = "Bass overdrive.\r\nWarm.";
-    const QString path = m_folder->put("deep/BASSDRV-1.10_SH.ZD2", EffectFileFixtures::zd2(spec));
+    EffectFileFixtures::Zd2 recipe;
+    recipe.size = 5000;
+    recipe.description = "Bass overdrive.\r\nWarm.";
+    const QString path = m_folder->put("deep/BASSDRV-1.10_SH.ZD2", EffectFileFixtures::zd2(recipe));
     const QString zir = m_folder->put("deep/BASSDRV-1.10_SH.zIR", QByteArray(4091, 'r'));
     m_folder->put("deep/BASSDRV-1.10_SH.zdl", EffectFileFixtures::zdl()); // another generation
     QVERIFY(scan(2));

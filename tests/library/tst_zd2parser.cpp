@@ -20,7 +20,7 @@ private slots:
     void iconChunk();
 };
 
-using Spec = EffectFileFixtures::Zd2;
+using Recipe = EffectFileFixtures::Zd2;
 
 static ParsedEffectFile parse(const QByteArray &data, const QString &fileName = QStringLiteral("BASSDRV-1.10_SH.ZD2"))
 {
@@ -29,9 +29,9 @@ static ParsedEffectFile parse(const QByteArray &data, const QString &fileName = 
 
 void TestZd2Parser::acceptedFileLogsEveryValue()
 {
-    Spec spec;
-    spec.size = 4091;
-    const ParsedEffectFile p = parse(EffectFileFixtures::zd2(spec));
+    Recipe recipe;
+    recipe.size = 4091;
+    const ParsedEffectFile p = parse(EffectFileFixtures::zd2(recipe));
     QVERIFY(p.ok);
     QCOMPARE(p.name, QStringLiteral("Bass DRV"));
     QCOMPARE(p.effectIndex, 0x03800010u);
@@ -53,26 +53,26 @@ void TestZd2Parser::rejected_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("message");
-    Spec spec;
-    spec.size = 1023;
-    QTest::newRow("1023 bytes") << EffectFileFixtures::zd2(spec) << "Error: too small file size";
-    spec.size = 1048577;
-    QTest::newRow("1048577 bytes") << EffectFileFixtures::zd2(spec) << "Error: too big file size";
+    Recipe recipe;
+    recipe.size = 1023;
+    QTest::newRow("1023 bytes") << EffectFileFixtures::zd2(recipe) << "Error: too small file size";
+    recipe.size = 1048577;
+    QTest::newRow("1048577 bytes") << EffectFileFixtures::zd2(recipe) << "Error: too big file size";
     QByteArray wrongLabel = EffectFileFixtures::zd2();
     wrongLabel[4] = 'X';
     QTest::newRow("wrong label") << wrongLabel << "Error: start label \"ZDLFx\" not found";
     QTest::newRow("truncated label") << QByteArray("ZDLF") << "Error: start label \"ZDLFx\" not found";
     QTest::newRow("a zdl file") << EffectFileFixtures::zdl() << "Error: start label \"ZDLFx\" not found";
-    spec = Spec();
-    spec.name = "";
-    QTest::newRow("empty name") << EffectFileFixtures::zd2(spec) << "Error: empty name";
-    spec = Spec();
-    spec.typeWord = "";
-    QTest::newRow("empty type") << EffectFileFixtures::zd2(spec) << "Error: empty type";
-    spec.typeWord = "BOOST";
-    QTest::newRow("unknown type") << EffectFileFixtures::zd2(spec) << "Error: unknown type - BOOST";
-    spec.typeWord = "Drive";
-    QTest::newRow("type word in lower case") << EffectFileFixtures::zd2(spec) << "Error: unknown type - Drive";
+    recipe = Recipe();
+    recipe.name = "";
+    QTest::newRow("empty name") << EffectFileFixtures::zd2(recipe) << "Error: empty name";
+    recipe = Recipe();
+    recipe.typeWord = "";
+    QTest::newRow("empty type") << EffectFileFixtures::zd2(recipe) << "Error: empty type";
+    recipe.typeWord = "BOOST";
+    QTest::newRow("unknown type") << EffectFileFixtures::zd2(recipe) << "Error: unknown type - BOOST";
+    recipe.typeWord = "Drive";
+    QTest::newRow("type word in lower case") << EffectFileFixtures::zd2(recipe) << "Error: unknown type - Drive";
 }
 
 void TestZd2Parser::rejected()
@@ -99,10 +99,10 @@ void TestZd2Parser::typeWords()
 {
     QFETCH(QByteArray, word);
     QFETCH(QString, type);
-    Spec spec;
-    spec.typeWord = word;
-    spec.typeNumber = 0xFE;
-    const ParsedEffectFile p = parse(EffectFileFixtures::zd2(spec));
+    Recipe recipe;
+    recipe.typeWord = word;
+    recipe.typeNumber = 0xFE;
+    const ParsedEffectFile p = parse(EffectFileFixtures::zd2(recipe));
     QVERIFY(p.ok);
     QCOMPARE(p.type, type);
     QCOMPARE(p.typeNumber, quint8(0xFE)); // stored as given
@@ -113,20 +113,20 @@ void TestZd2Parser::descriptions_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("logLine");
-    Spec spec;
-    spec.description = "First sentence.\r\nSecond one.";
-    QTest::newRow("two sentences") << EffectFileFixtures::zd2(spec) << "First sentence.Second one"
+    Recipe recipe;
+    recipe.description = "First sentence.\r\nSecond one.";
+    QTest::newRow("two sentences") << EffectFileFixtures::zd2(recipe) << "First sentence.Second one"
                                    << "Description: First sentence.Second one";
-    spec.description = "Ends with two dots..";
-    QTest::newRow("one full stop removed") << EffectFileFixtures::zd2(spec) << "Ends with two dots."
+    recipe.description = "Ends with two dots..";
+    QTest::newRow("one full stop removed") << EffectFileFixtures::zd2(recipe) << "Ends with two dots."
                                            << "Description: Ends with two dots.";
-    spec.description = QByteArray("Caf\xE9 cr\xE8me\n");
-    QTest::newRow("single-byte characters") << EffectFileFixtures::zd2(spec)
+    recipe.description = QByteArray("Caf\xE9 cr\xE8me\n");
+    QTest::newRow("single-byte characters") << EffectFileFixtures::zd2(recipe)
                                             << QString::fromLatin1("Caf\xE9 cr\xE8me")
                                             << QString::fromLatin1("Description: Caf\xE9 cr\xE8me");
-    spec = Spec();
-    spec.withDescription = false;
-    QTest::newRow("no chunk") << EffectFileFixtures::zd2(spec) << "" << "Description label not found";
+    recipe = Recipe();
+    recipe.withDescription = false;
+    QTest::newRow("no chunk") << EffectFileFixtures::zd2(recipe) << "" << "Description label not found";
 
     // A length that runs past the end of the file: the text ends with the data.
     QByteArray longer = EffectFileFixtures::zd2();
@@ -138,7 +138,7 @@ void TestZd2Parser::descriptions_data()
     QTest::newRow("length past the end") << longer << "Bass overdrive" << "Description: Bass overdrive";
 
     // The tag in the last bytes, without room for its length.
-    Spec bare;
+    Recipe bare;
     bare.withDescription = false;
     QByteArray cut = EffectFileFixtures::zd2(bare);
     cut.replace(cut.size() - 6, 4, "TXE1");
@@ -159,9 +159,9 @@ void TestZd2Parser::descriptions()
 void TestZd2Parser::fieldsWithoutTerminator()
 {
     // A name that fills its field runs into the type word: cut to 11 characters.
-    Spec spec;
-    spec.name = "ABCDEFGHIJK";
-    const ParsedEffectFile p = parse(EffectFileFixtures::zd2(spec));
+    Recipe recipe;
+    recipe.name = "ABCDEFGHIJK";
+    const ParsedEffectFile p = parse(EffectFileFixtures::zd2(recipe));
     QVERIFY(p.ok);
     QCOMPARE(p.name, QStringLiteral("ABCDEFGHIJK"));
 
@@ -177,13 +177,13 @@ void TestZd2Parser::fieldsWithoutTerminator()
 
 void TestZd2Parser::iconChunk()
 {
-    Spec spec;
-    spec.withIcon = true;
-    spec.icon = EffectFileFixtures::bmp(4, 3, 1, 1);
-    const ParsedEffectFile p = parse(EffectFileFixtures::zd2(spec));
+    Recipe recipe;
+    recipe.withIcon = true;
+    recipe.icon = EffectFileFixtures::bmp(4, 3, 1, 1);
+    const ParsedEffectFile p = parse(EffectFileFixtures::zd2(recipe));
     QVERIFY(p.ok);
     QVERIFY(p.hasIconChunk);
-    QCOMPARE(p.iconChunk, spec.icon);
+    QCOMPARE(p.iconChunk, recipe.icon);
 }
 
 QTEST_GUILESS_MAIN(TestZd2Parser)

@@ -28,13 +28,13 @@ QVector<int> minus(const QVector<int> &a, const QVector<int> &b)
     return d;
 }
 
-FileSpec g1Four(quint32 pages, quint8 rank = 10)
+FileRecipe g1Four(quint32 pages, quint8 rank = 10)
 {
-    FileSpec spec;
-    spec.pages = pages;
-    spec.ranks = {{9, rank}};
-    spec.version = QStringLiteral("1.10");
-    return spec;
+    FileRecipe recipe;
+    recipe.pages = pages;
+    recipe.ranks = {{9, rank}};
+    recipe.version = QStringLiteral("1.10");
+    return recipe;
 }
 
 }
@@ -102,40 +102,40 @@ void TestEffectModel::roleNamesAndColumns()
     QCOMPARE(model.flags(QModelIndex()), Qt::NoItemFlags);
 }
 
-Q_DECLARE_METATYPE(QVector<FileSpec>)
+Q_DECLARE_METATYPE(QVector<FileRecipe>)
 
 void TestEffectModel::fileChoice_data()
 {
-    QTest::addColumn<QVector<FileSpec>>("files");
+    QTest::addColumn<QVector<FileRecipe>>("files");
     QTest::addColumn<bool>("preferShrinked");
     QTest::addColumn<int>("chosen");
     QTest::addColumn<bool>("available");
     QTest::addColumn<int>("typeNumber");
     QTest::addColumn<QString>("descriptionEng");
 
-    FileSpec full30 = g1Four(4, 30), full10 = g1Four(3, 10), shr20 = g1Four(2, 20), shr10 = g1Four(1, 10);
+    FileRecipe full30 = g1Four(4, 30), full10 = g1Four(3, 10), shr20 = g1Four(2, 20), shr10 = g1Four(1, 10);
     shr20.shrinked = true;
     shr10.shrinked = true;
-    FileSpec otherDevice = g1Four(2);
+    FileRecipe otherDevice = g1Four(2);
     otherDevice.ranks = {{15, 10}};
-    FileSpec special = g1Four(5, 10);
+    FileRecipe special = g1Four(5, 10);
     special.specialTypeNumber = 4;
     special.specialEng = QStringLiteral("special text");
 
-    QTest::newRow("smaller rank wins") << QVector<FileSpec>{full30, full10} << true << 1 << true << 3 << "A eng";
-    QTest::newRow("equal ranks: first wins") << QVector<FileSpec>{full10, full10} << true << 0 << true << 3 << "A eng";
-    QTest::newRow("shrinked preferred") << QVector<FileSpec>{full10, shr20} << true << 1 << true << 3 << "A eng";
-    QTest::newRow("best shrinked among shrinked") << QVector<FileSpec>{shr20, full10, shr10} << true << 2 << true << 3 << "A eng";
-    QTest::newRow("shrinked not preferred") << QVector<FileSpec>{shr20, full10} << false << 1 << true << 3 << "A eng";
-    QTest::newRow("no shrinked file though preferred") << QVector<FileSpec>{otherDevice, full30} << true << 1 << true << 3 << "A eng";
-    QTest::newRow("shrinked only, option off") << QVector<FileSpec>{otherDevice, shr20} << false << 0 << false << 3 << "A eng";
-    QTest::newRow("no file for the device") << QVector<FileSpec>{otherDevice} << true << 0 << false << 3 << "A eng";
-    QTest::newRow("special values") << QVector<FileSpec>{full30, special} << true << 1 << true << 4 << "special text";
+    QTest::newRow("smaller rank wins") << QVector<FileRecipe>{full30, full10} << true << 1 << true << 3 << "A eng";
+    QTest::newRow("equal ranks: first wins") << QVector<FileRecipe>{full10, full10} << true << 0 << true << 3 << "A eng";
+    QTest::newRow("shrinked preferred") << QVector<FileRecipe>{full10, shr20} << true << 1 << true << 3 << "A eng";
+    QTest::newRow("best shrinked among shrinked") << QVector<FileRecipe>{shr20, full10, shr10} << true << 2 << true << 3 << "A eng";
+    QTest::newRow("shrinked not preferred") << QVector<FileRecipe>{shr20, full10} << false << 1 << true << 3 << "A eng";
+    QTest::newRow("no shrinked file though preferred") << QVector<FileRecipe>{otherDevice, full30} << true << 1 << true << 3 << "A eng";
+    QTest::newRow("shrinked only, option off") << QVector<FileRecipe>{otherDevice, shr20} << false << 0 << false << 3 << "A eng";
+    QTest::newRow("no file for the device") << QVector<FileRecipe>{otherDevice} << true << 0 << false << 3 << "A eng";
+    QTest::newRow("special values") << QVector<FileRecipe>{full30, special} << true << 1 << true << 4 << "special text";
 }
 
 void TestEffectModel::fileChoice()
 {
-    QFETCH(QVector<FileSpec>, files);
+    QFETCH(QVector<FileRecipe>, files);
     QFETCH(bool, preferShrinked);
     EffectModel model;
     Effect *effect = makeEffect(&model, QStringLiteral("A"), files);
@@ -159,7 +159,7 @@ void TestEffectModel::dependencyCountingSequence()
     EffectModel model;
     EffectDependencieFile *drive = makeDependency(&model, QStringLiteral("CMN_DRV.ZDL"), 6);
     model.setDependencyFile(drive->inDeviceFileName(), drive);
-    FileSpec a = g1Four(4), b = g1Four(2), c = g1Four(1);
+    FileRecipe a = g1Four(4), b = g1Four(2), c = g1Four(1);
     a.dependencies = QStringList{QStringLiteral("CMN_DRV.ZDL")};
     b.dependencies = a.dependencies;
     model.appendEffect(makeEffect(&model, QStringLiteral("A"), {a}));
@@ -189,7 +189,7 @@ void TestEffectModel::dependencyCountingSequence()
 void TestEffectModel::uncheckableWhenUnavailable()
 {
     EffectModel model;
-    FileSpec other = g1Four(2);
+    FileRecipe other = g1Four(2);
     other.ranks = {{15, 10}};
     model.appendEffect(makeEffect(&model, QStringLiteral("A"), {other}));
     AppGlobalVaribles::instance()->setIsNormalMode(true);

@@ -158,22 +158,22 @@ void TestEffectModelCounters::countersStayExact()
     for (int i = 0; i < dependencyNames.size(); ++i)
         model.setDependencyFile(dependencyNames[i], makeDependency(&model, dependencyNames[i], quint32(2 + i)));
     for (int row = 0; row < 14; ++row) {
-        QVector<FileSpec> files;
+        QVector<FileRecipe> files;
         const int fileCount = 1 + random.bounded(4);
         for (int f = 0; f < fileCount; ++f) {
-            FileSpec spec;
-            spec.pages = quint32(1 + random.bounded(9));
-            spec.shrinked = random.bounded(2) == 1;
-            spec.version = versions[random.bounded(3)];
+            FileRecipe recipe;
+            recipe.pages = quint32(1 + random.bounded(9));
+            recipe.shrinked = random.bounded(2) == 1;
+            recipe.version = versions[random.bounded(3)];
             for (int device : devices) {
                 if (random.bounded(3) != 0)
-                    spec.ranks.insert(device, quint8(10 * (1 + random.bounded(3))));
+                    recipe.ranks.insert(device, quint8(10 * (1 + random.bounded(3))));
             }
             for (const QString &name : dependencyNames) {
                 if (random.bounded(4) == 0)
-                    spec.dependencies.append(name);
+                    recipe.dependencies.append(name);
             }
-            files.append(spec);
+            files.append(recipe);
         }
         model.appendEffect(makeEffect(&model, QStringLiteral("FX%1").arg(row), files));
     }

@@ -165,7 +165,7 @@ void TestFilters::effectProxyMatches()
     QFETCH(int, role);
     QFETCH(QStringList, devices);
     EffectModel model;
-    Effect *effect = makeEffect(&model, QStringLiteral("A"), {FileSpec()});
+    Effect *effect = makeEffect(&model, QStringLiteral("A"), {FileRecipe()});
     effect->setDevicesContain(devices);
     model.appendEffect(effect);
     FilterModel filters;
@@ -183,7 +183,7 @@ void TestFilters::allDeviceFiltersOffEmptiesChain()
 {
     EffectModel model;
     for (const char *name : {"A", "B", "C"}) {
-        Effect *effect = makeEffect(&model, QLatin1String(name), {FileSpec()},
+        Effect *effect = makeEffect(&model, QLatin1String(name), {FileRecipe()},
                                     QLatin1String(name) == QLatin1String("C") ? QStringLiteral("Delay")
                                                                                 : QStringLiteral("Drive"));
         effect->setDevicesContain({QStringLiteral("MS-50G"), QStringLiteral("G1on")});
@@ -221,8 +221,8 @@ void TestFilters::allDeviceFiltersOffEmptiesChain()
 void TestFilters::tableProxyRefreshesWholeRow()
 {
     EffectModel model;
-    model.appendEffect(makeEffect(&model, QStringLiteral("A"), {FileSpec()}));
-    model.appendEffect(makeEffect(&model, QStringLiteral("B"), {FileSpec()}));
+    model.appendEffect(makeEffect(&model, QStringLiteral("A"), {FileRecipe()}));
+    model.appendEffect(makeEffect(&model, QStringLiteral("B"), {FileRecipe()}));
     EffectProxyTableModel table;
     table.setSourceModel(&model);
     QCOMPARE(table.columnCount(), 7);

@@ -34,9 +34,9 @@ class TestEffectListBuilder : public QObject
     Effect *add(EffectModel &model, const QString &name, const QString &type, quint8 typeNumber, quint32 id,
                 bool fromResource = true, bool available = true, const QString &version = "1.00")
     {
-        FileSpec spec;
-        spec.version = version;
-        Effect *effect = makeEffect(&model, name, {spec}, type, typeNumber);
+        FileRecipe recipe;
+        recipe.version = version;
+        Effect *effect = makeEffect(&model, name, {recipe}, type, typeNumber);
         effect->currentEffectFile()->setInDeviceFileName(name + ".ZD2");
         effect->currentEffectFile()->setEffectIndex(id);
         effect->setIsFromResource(fromResource);
