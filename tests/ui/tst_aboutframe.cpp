@@ -2,6 +2,7 @@
 // check and its states, the answers to a found update, and the reset on reopening.
 #include "AppGlobalVaribles.h"
 #include "fakebackend.h"
+#include "mainwindowfixture.h"
 #include "qmldriver.h"
 
 #include <QDesktopServices>
@@ -22,7 +23,7 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-class TestAboutFrame : public QObject
+class TestAboutFrame : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 private slots:
@@ -35,13 +36,9 @@ private slots:
     void checkFindingUpdate();
 
 private:
-    QQuickItem *item(const QString &name) { return QmlDriver::findItem(m_window, name); }
-    QObject *shared(const char *name) { return QmlDriver::singleton(m_engine, name); }
     QString buttonText() { return item("checkUpdatesButton")->property("text").toString(); }
     void emitResult(const QString &result, const QString &url);
 
-    QQmlApplicationEngine *m_engine = nullptr;
-    QQuickWindow *m_window = nullptr;
     QObject *m_fake = nullptr;
     UrlCatcher m_browser;
 };
@@ -61,9 +58,7 @@ void TestAboutFrame::init()
     AppGlobalVaribles::instance()->setAppUpdateAvailable(false);
     AppGlobalVaribles::instance()->setAppUpdateUrl(QString());
     m_browser.opened.clear();
-    m_engine = new QQmlApplicationEngine();
-    m_window = QmlDriver::loadMainWindow(m_engine);
-    QVERIFY(m_window);
+    QVERIFY(loadMainWindow());
     m_fake = FakeBackend::create(m_engine);
     item("aboutFrame")->setProperty("threadManager", QVariant::fromValue(m_fake));
     QVERIFY(QmlDriver::click(item("aboutFrameButton")));
@@ -74,8 +69,7 @@ void TestAboutFrame::cleanup()
 {
     delete m_fake;
     m_fake = nullptr;
-    delete m_engine;
-    m_engine = nullptr;
+    unloadMainWindow();
 }
 
 void TestAboutFrame::emitResult(const QString &result, const QString &url)

@@ -7,6 +7,7 @@
 #include "EffectIconModel.h"
 #include "Translator.h"
 #include "fakebackend.h"
+#include "mainwindowfixture.h"
 #include "qmldriver.h"
 
 #include <QJSValue>
@@ -16,7 +17,7 @@
 #include <QSettings>
 #include <QtTest>
 
-class TestDeviceFrames : public QObject
+class TestDeviceFrames : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 private slots:
@@ -46,17 +47,12 @@ private slots:
     void iconOffsetIsSet();
 
 private:
-    QQuickItem *item(const QString &name) { return QmlDriver::findItem(m_window, name); }
-    QObject *shared(const char *name) { return QmlDriver::singleton(m_engine, name); }
     void selectDevice(int device, bool connected);
     void showFrame(int index);
     QString dialogMessage();
-    bool isOpen(const char *name) { return shared(name)->property("opened").toBool(); }
     QVariant call(QObject *target, const char *method, const QVariant &a = QVariant(),
                   const QVariant &b = QVariant());
 
-    QQmlApplicationEngine *m_engine = nullptr;
-    QQuickWindow *m_window = nullptr;
     QObject *m_fake = nullptr;
     QQuickItem *m_firmware = nullptr;
     QQuickItem *m_experimental = nullptr;
@@ -74,9 +70,7 @@ void TestDeviceFrames::initTestCase()
     QmlDriver::registerAll();
     AppGlobalVaribles::instance()->settings()->clear();
     AppGlobalVaribles::instance()->settings()->setValue("main/checkUpdatesOnStartup", false);
-    m_engine = new QQmlApplicationEngine();
-    m_window = QmlDriver::loadMainWindow(m_engine);
-    QVERIFY(m_window);
+    QVERIFY(loadMainWindow());
     // Wide enough for the experimental frame's row of buttons.
     m_window->showNormal();
     m_window->setMinimumSize(QSize(100, 100));
@@ -94,7 +88,7 @@ void TestDeviceFrames::initTestCase()
 void TestDeviceFrames::cleanupTestCase()
 {
     delete m_fake;
-    delete m_engine;
+    unloadMainWindow();
 }
 
 void TestDeviceFrames::init()

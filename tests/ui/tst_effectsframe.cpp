@@ -6,6 +6,7 @@
 #include "EffectModel.h"
 #include "FilterModel.h"
 #include "FilterProxyModel.h"
+#include "mainwindowfixture.h"
 #include "qmldriver.h"
 #include "testsupport.h"
 
@@ -20,7 +21,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestEffectsFrame : public QObject
+class TestEffectsFrame : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 private slots:
@@ -46,8 +47,6 @@ private slots:
 
 private:
     QQuickWindow *load(int view);
-    QObject *shared(const char *name) { return QmlDriver::singleton(m_engine, name); }
-    QQuickItem *item(const QString &name) { return QmlDriver::findItem(m_window, name); }
     QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
     EffectModel *model() { return EffectManager::instance()->effectModel(); }
     QModelIndex effect(const QString &name);
@@ -58,8 +57,6 @@ private:
     // Accepts the save or open dialog with FILE, as the user choosing it.
     void choose(const char *dialog, const QString &file);
 
-    QQmlApplicationEngine *m_engine = nullptr;
-    QQuickWindow *m_window = nullptr;
     QTemporaryDir m_folder;
 };
 
@@ -98,9 +95,7 @@ void TestEffectsFrame::init()
 
 void TestEffectsFrame::cleanup()
 {
-    delete m_engine;
-    m_engine = nullptr;
-    m_window = nullptr;
+    unloadMainWindow();
 }
 
 QQuickWindow *TestEffectsFrame::load(int view)
@@ -110,8 +105,7 @@ QQuickWindow *TestEffectsFrame::load(int view)
     store()->setValue("window/windowY", 30);
     store()->setValue("window/windowWidth", 1280);
     store()->setValue("window/windowHeight", 800);
-    m_engine = new QQmlApplicationEngine();
-    m_window = QmlDriver::loadMainWindow(m_engine);
+    loadMainWindow();
     return m_window;
 }
 
@@ -493,8 +487,7 @@ void TestEffectsFrame::bothBrokenListsAreReportedInTurn()
     QVERIFY(!g->startupOpenFileGen1Error());
     QVERIFY(!g->startupOpenFileGen2Error());
     // The next start tries neither file.
-    delete m_engine;
-    m_engine = nullptr;
+    unloadMainWindow();
     store()->sync();
     QVERIFY(store()->value("effectFileSaveSettings/lastUsedEffectListFileGen1").toString().isEmpty());
     QVERIFY(store()->value("effectFileSaveSettings/lastUsedEffectListFileGen2").toString().isEmpty());

@@ -10,6 +10,7 @@
 #include "LoopbackMidiBus.h"
 #include "MidiTiming.h"
 #include "libraryonpedal.h"
+#include "mainwindowfixture.h"
 #include "qmldriver.h"
 #include "testsupport.h"
 
@@ -26,7 +27,7 @@ namespace {
 const QString unchangedList = QStringLiteral("\u0415he list of effects has not been changed");
 }
 
-class TestEffectsFramePedal : public QObject
+class TestEffectsFramePedal : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 private slots:
@@ -45,8 +46,6 @@ private slots:
 
 private:
     bool load();
-    QObject *shared(const char *name) { return QmlDriver::singleton(m_engine, name); }
-    QQuickItem *item(const QString &name) { return QmlDriver::findItem(m_window, name); }
     QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
     EffectModel *model() { return EffectManager::instance()->effectModel(); }
     // Plugs a G1 Four carrying the effects of ROWS; returns when the frame has read it.
@@ -61,8 +60,6 @@ private:
     std::shared_ptr<LoopbackMidiBus> m_bus = LoopbackMidiBus::create();
     std::shared_ptr<SimulatedPedal> m_pedal;
     int m_handle = -1;
-    QQmlApplicationEngine *m_engine = nullptr;
-    QQuickWindow *m_window = nullptr;
     QVector<int> m_rows;
 };
 
@@ -106,16 +103,12 @@ void TestEffectsFramePedal::cleanup()
         QTRY_VERIFY(!AppGlobalVaribles::instance()->isDeviceConnected());
     }
     m_pedal.reset();
-    delete m_engine;
-    m_engine = nullptr;
-    m_window = nullptr;
+    unloadMainWindow();
 }
 
 bool TestEffectsFramePedal::load()
 {
-    m_engine = new QQmlApplicationEngine();
-    m_window = QmlDriver::loadMainWindow(m_engine);
-    return m_window != nullptr;
+    return loadMainWindow();
 }
 
 bool TestEffectsFramePedal::plugAndWaitForImport(const QVector<int> &rows)

@@ -6,6 +6,7 @@
 #include "EffectLibrarySet.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
+#include "mainwindowfixture.h"
 #include "qmldriver.h"
 #include "testsupport.h"
 
@@ -51,7 +52,7 @@ QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &prefix)
 
 }
 
-class TestGroupedView : public QObject
+class TestGroupedView : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 private slots:
@@ -68,11 +69,8 @@ private slots:
 private:
     bool load();
     void select(int model) { item("deviceSelector")->setProperty("currentIndex", model); }
-    QQuickItem *item(const QString &name) { return QmlDriver::findItem(m_window, name); }
     QList<QQuickItem *> groupedViews() { return itemsWith(m_window->contentItem(), "groupModels"); }
 
-    QQmlApplicationEngine *m_engine = nullptr;
-    QQuickWindow *m_window = nullptr;
 };
 
 void TestGroupedView::initTestCase()
@@ -97,16 +95,12 @@ void TestGroupedView::init()
 
 void TestGroupedView::cleanup()
 {
-    delete m_engine;
-    m_engine = nullptr;
-    m_window = nullptr;
+    unloadMainWindow();
 }
 
 bool TestGroupedView::load()
 {
-    m_engine = new QQmlApplicationEngine();
-    m_window = QmlDriver::loadMainWindow(m_engine);
-    return m_window != nullptr;
+    return loadMainWindow();
 }
 
 void TestGroupedView::startBuildsOnlyTheStoredModelsView_data()

@@ -2,6 +2,7 @@
 // side and top tool bars, the pedal-model selector, start-up messages and closing.
 #include "AppGlobalVaribles.h"
 #include "DeviceManager.h"
+#include "mainwindowfixture.h"
 #include "qmldriver.h"
 
 #include <QGuiApplication>
@@ -13,7 +14,7 @@
 #include <QSettings>
 #include <QtTest>
 
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 private slots:
@@ -39,14 +40,10 @@ private slots:
 
 private:
     QQuickWindow *load();
-    QObject *shared(const char *name) { return QmlDriver::singleton(m_engine, name); }
-    QQuickItem *item(const QString &name) { return QmlDriver::findItem(m_window, name); }
     QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
     // Answers the shared dialog with the button named NAME.
     bool answerDialog(const char *name);
 
-    QQmlApplicationEngine *m_engine = nullptr;
-    QQuickWindow *m_window = nullptr;
 };
 
 void TestMainWindow::initTestCase()
@@ -69,15 +66,12 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
-    delete m_engine; // also flushes the settings written by the window
-    m_engine = nullptr;
-    m_window = nullptr;
+    unloadMainWindow(); // also flushes the settings written by the window
 }
 
 QQuickWindow *TestMainWindow::load()
 {
-    m_engine = new QQmlApplicationEngine();
-    m_window = QmlDriver::loadMainWindow(m_engine);
+    loadMainWindow();
     return m_window;
 }
 
@@ -176,8 +170,7 @@ void TestMainWindow::maximisingKeepsNormalGeometry()
     m_window->showMaximized();
     QTRY_COMPARE(shared("AppSettings")->property("windowState").toInt(), 2);
     QmlDriver::settle(m_window);
-    delete m_engine; // closing writes the store
-    m_engine = nullptr;
+    unloadMainWindow(); // closing writes the store
     QCOMPARE(store()->value("window/windowState").toInt(), 2);
     QCOMPARE(store()->value("window/windowX").toInt(), 40);
     QCOMPARE(store()->value("window/windowY").toInt(), 50);

@@ -9,6 +9,7 @@
 #include "MidiTiming.h"
 #include "SimulatedPedal.h"
 #include "ThreadManager.h"
+#include "mainwindowfixture.h"
 #include "qmldriver.h"
 #include "testsupport.h"
 
@@ -21,7 +22,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestPedalFrames : public QObject
+class TestPedalFrames : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 private slots:
@@ -39,9 +40,6 @@ private slots:
     void firmwareImageRefusedForModelWithoutOffset();
 
 private:
-    QQuickItem *item(const QString &name) { return QmlDriver::findItem(m_window, name); }
-    QObject *shared(const char *name) { return QmlDriver::singleton(m_engine, name); }
-    bool isOpen(const char *name) { return shared(name)->property("opened").toBool(); }
     // Plugs a pedal in and waits until the main window shows it connected and whatever the
     // connection started (the effects frame reads a pedal running normally) has ended.
     bool plug(DeviceManager::DeviceNumber model, SimulatedPedal::Mode mode, const PedalFileSystem *fs = nullptr);
@@ -57,8 +55,6 @@ private:
     std::shared_ptr<LoopbackMidiBus> m_bus;
     std::shared_ptr<SimulatedPedal> m_pedal;
     int m_handle = -1;
-    QQmlApplicationEngine *m_engine = nullptr;
-    QQuickWindow *m_window = nullptr;
     QQuickItem *m_experimental = nullptr;
     QTemporaryDir m_folder;
 };
@@ -75,9 +71,7 @@ void TestPedalFrames::initTestCase()
     store->clear();
     store->setValue("main/checkUpdatesOnStartup", false);
     QmlDriver::registerAll();
-    m_engine = new QQmlApplicationEngine();
-    m_window = QmlDriver::loadMainWindow(m_engine);
-    QVERIFY(m_window);
+    QVERIFY(loadMainWindow());
     m_window->showNormal();
     m_window->setMinimumSize(QSize(100, 100));
     m_window->resize(1500, 900);
@@ -105,7 +99,7 @@ void TestPedalFrames::cleanup()
 
 void TestPedalFrames::cleanupTestCase()
 {
-    delete m_engine;
+    unloadMainWindow();
     LoopbackMidiBus::uninstall();
     MidiTiming::setScale(1.0);
 }

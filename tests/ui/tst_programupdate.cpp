@@ -6,6 +6,7 @@
 #include "EffectModel.h"
 #include "LocalHttpServer.h"
 #include "ThreadManager.h"
+#include "mainwindowfixture.h"
 #include "qmldriver.h"
 #include "testsupport.h"
 
@@ -38,7 +39,7 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-class TestProgramUpdate : public QObject
+class TestProgramUpdate : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 private slots:
@@ -61,8 +62,6 @@ private slots:
 
 private:
     bool load();
-    QObject *shared(const char *name) { return QmlDriver::singleton(m_engine, name); }
-    QQuickItem *item(const QString &name) { return QmlDriver::findItem(m_window, name); }
     QQuickItem *itemIn(const char *window, const QString &name) { return QmlDriver::findItem(shared(window), name); }
     QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
     bool opened(const char *window);
@@ -74,8 +73,6 @@ private:
     bool openDownloadWindow() { return pressUpdateOnWindows(installerUrl()) && opened("UpdateProgramWindow"); }
     QString installerUrl() const { return m_server.url(QString::fromLatin1(installerPath)).toString(); }
 
-    QQmlApplicationEngine *m_engine = nullptr;
-    QQuickWindow *m_window = nullptr;
     LocalHttpServer m_server;
     PageCatcher m_browser;
     int m_versionRequestsBefore = 0;
@@ -118,9 +115,7 @@ void TestProgramUpdate::init()
 
 void TestProgramUpdate::cleanup()
 {
-    delete m_engine;
-    m_engine = nullptr;
-    m_window = nullptr;
+    unloadMainWindow();
     // A download still running belongs to no window any more.
     ThreadManager::instance()->cancelUpdate();
     QTRY_VERIFY(!ThreadManager::instance()->updater());
@@ -128,9 +123,7 @@ void TestProgramUpdate::cleanup()
 
 bool TestProgramUpdate::load()
 {
-    m_engine = new QQmlApplicationEngine();
-    m_window = QmlDriver::loadMainWindow(m_engine);
-    return m_window != nullptr;
+    return loadMainWindow();
 }
 
 bool TestProgramUpdate::opened(const char *window)
@@ -203,8 +196,7 @@ void TestProgramUpdate::startupCheckOffersNewVersion()
         QVERIFY(m_browser.opened.isEmpty());
     }
     // The skipped build is in the store the next start reads.
-    delete m_engine;
-    m_engine = nullptr;
+    unloadMainWindow();
     store()->sync();
     QCOMPARE(store()->value("main/skipUpdateBuildNumber").toInt(), skipped);
 }
