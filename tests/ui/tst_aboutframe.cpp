@@ -2,26 +2,16 @@
 // check and its states, the answers to a found update, and the reset on reopening.
 #include "AppGlobalVaribles.h"
 #include "fakebackend.h"
+#include "browsercatcher.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QtTest>
-
-// Takes the pages the program opens in the browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 class TestAboutFrame : public QObject, protected MainWindowFixture
 {
@@ -40,13 +30,13 @@ private:
     void emitResult(const QString &result, const QString &url);
 
     QObject *m_fake = nullptr;
-    UrlCatcher m_browser;
+    BrowserCatcher m_browser;
 };
 
 void TestAboutFrame::initTestCase()
 {
     QmlDriver::registerAll();
-    QDesktopServices::setUrlHandler("https", &m_browser, "open");
+    m_browser.install();
 }
 
 void TestAboutFrame::init()

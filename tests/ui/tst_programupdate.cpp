@@ -6,11 +6,11 @@
 #include "EffectModel.h"
 #include "LocalHttpServer.h"
 #include "ThreadManager.h"
+#include "browsercatcher.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
 #include "testsupport.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -28,16 +28,6 @@ const QByteArray versionPath = "/dist//linux/version.json";
 const QByteArray installerPath = "/files/setup.exe";
 const int newBuild = 31;
 }
-
-// Takes the pages the program opens in the browser.
-class PageCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 class TestProgramUpdate : public QObject, protected MainWindowFixture
 {
@@ -65,6 +55,8 @@ private:
     QQuickItem *itemIn(const char *window, const QString &name) { return QmlDriver::findItem(shared(window), name); }
     QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
     bool opened(const char *window);
+    // The English download page was opened in the browser, or nothing was.
+    void checkDownloadPage(bool shown);
     // Requests for the version description since the test began.
     int versionRequests() const { return m_server.requestsFor(versionPath).size() - m_versionRequestsBefore; }
     void serveVersion(int build);
@@ -74,7 +66,7 @@ private:
     QString installerUrl() const { return m_server.url(QString::fromLatin1(installerPath)).toString(); }
 
     LocalHttpServer m_server;
-    PageCatcher m_browser;
+    BrowserCatcher m_browser;
     int m_versionRequestsBefore = 0;
 };
 
@@ -83,8 +75,7 @@ void TestProgramUpdate::initTestCase()
     QVERIFY(TestSupport::mountDataFiles());
     QmlDriver::registerAll();
     QVERIFY(m_server.listen());
-    QDesktopServices::setUrlHandler("https", &m_browser, "open");
-    QDesktopServices::setUrlHandler("http", &m_browser, "open");
+    m_browser.install();
 }
 
 void TestProgramUpdate::init()
@@ -124,6 +115,17 @@ void TestProgramUpdate::cleanup()
 bool TestProgramUpdate::load()
 {
     return loadMainWindow();
+}
+
+void TestProgramUpdate::checkDownloadPage(bool shown)
+{
+    if (shown) {
+        QTRY_COMPARE(m_browser.opened.size(), 1);
+        QVERIFY(m_browser.opened.first().toString().endsWith("/en/download"));
+    } else {
+        QTest::qWait(100);
+        QVERIFY(m_browser.opened.isEmpty());
+    }
 }
 
 bool TestProgramUpdate::opened(const char *window)
@@ -188,13 +190,7 @@ void TestProgramUpdate::startupCheckOffersNewVersion()
     QVERIFY(QmlDriver::click(itemIn("UpdateMessageDialog", answer)));
     QTRY_VERIFY(!question->property("visible").toBool());
     QCOMPARE(shared("AppSettings")->property("skipUpdateBuildNumber").toInt(), skipped);
-    if (browser) {
-        QTRY_COMPARE(m_browser.opened.size(), 1);
-        QVERIFY(m_browser.opened.first().toString().endsWith("/en/download"));
-    } else {
-        QTest::qWait(100);
-        QVERIFY(m_browser.opened.isEmpty());
-    }
+    checkDownloadPage(browser);
     // The skipped build is in the store the next start reads.
     unloadMainWindow();
     store()->sync();
@@ -280,14 +276,9 @@ void TestProgramUpdate::updateAsksForUnsavedListFirst()
     QVERIFY2(question.startsWith("Save effect list before update program?\nFile name: untitled.stv"), qPrintable(question));
     QVERIFY(m_browser.opened.isEmpty());
     QVERIFY(QmlDriver::click(itemIn("AppDialog", answer)));
-    if (browser) {
-        QTRY_COMPARE(m_browser.opened.size(), 1);
-        QVERIFY(m_browser.opened.first().toString().endsWith("/en/download"));
-    } else {
-        QTest::qWait(100);
-        QVERIFY(m_browser.opened.isEmpty());
+    checkDownloadPage(browser);
+    if (!browser)
         QVERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
-    }
 }
 
 void TestProgramUpdate::updateButtonOpensDownloadPage_data()

@@ -1,0 +1,9 @@
+#include "browsercatcher.h"
+
+#include <QDesktopServices>
+
+void BrowserCatcher::install()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+}
