@@ -1,3 +1,4 @@
+#include "testsupport.h"
 #include "AppGlobalVaribles.h"
 
 #include <QMetaProperty>
@@ -135,8 +136,7 @@ void TestGlobalState::settingsStoreIsShared()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
-    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+    TestSupport::useProgramNames();
     TestGlobalState test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,6 +1,7 @@
 // Loads the real main QML file the way start-up does and drives the fatal-error path.
 #include "AppGlobalVaribles.h"
 #include "QmlRegistration.h"
+#include "guitestmain.h"
 #include "qmldriver.h"
 
 #include <QGuiApplication>
@@ -65,13 +66,6 @@ void TestMainWindow::fatalErrorShownAndQuitsOnAnswer()
     QTRY_COMPARE(quitSpy.count(), 1);
 }
 
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
-    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
-    TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+STOMPVAULT_GUI_TEST_MAIN(TestMainWindow)
 
 #include "tst_mainwindow.moc"

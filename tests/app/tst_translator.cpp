@@ -1,6 +1,7 @@
 #include "AppGlobalVaribles.h"
 #include "Translator.h"
 #include "qmldriver.h"
+#include "testsupport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -128,8 +129,7 @@ private slots:
     {
         AppGlobalVaribles *globals = AppGlobalVaribles::instance();
         Translator *translator = Translator::instance();
-        QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
-        QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+        TestSupport::useProgramNames();
         QmlDriver::registerAll();
 
         translator->setTranslation(QStringLiteral("en_EN"));

@@ -12,4 +12,6 @@ QString sourceDir();
 QString binaryDir();
 // Writes a whole file, making its folder first; false when any step fails.
 bool writeFile(const QString &path, const QByteArray &bytes);
+// The organisation and program names the program runs under (where its settings live).
+void useProgramNames();
 }

@@ -1,8 +1,9 @@
 // The about frame in the real main window, with a stand-in update checker: the manual
 // check and its states, the answers to a found update, and the reset on reopening.
 #include "AppGlobalVaribles.h"
-#include "fakebackend.h"
 #include "browsercatcher.h"
+#include "fakebackend.h"
+#include "guitestmain.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
 
@@ -147,13 +148,6 @@ void TestAboutFrame::checkFindingUpdate()
     QVERIFY(m_browser.opened.first().toString().contains("/en/download"));
 }
 
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
-    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
-    TestAboutFrame test;
-    return QTest::qExec(&test, argc, argv);
-}
+STOMPVAULT_GUI_TEST_MAIN(TestAboutFrame)
 
 #include "tst_aboutframe.moc"

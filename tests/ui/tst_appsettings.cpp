@@ -1,6 +1,7 @@
 // The QML settings facade: load-time rules, language migration, old key names,
 // defaults written on first load, and one store shared with the backend.
 #include "AppGlobalVaribles.h"
+#include "guitestmain.h"
 #include "qmldriver.h"
 
 #include <QGuiApplication>
@@ -260,13 +261,6 @@ void TestAppSettings::colours()
     QCOMPARE(colors->property("isLightColorTheme").toBool(), theme != 0);
 }
 
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
-    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
-    TestAppSettings test;
-    return QTest::qExec(&test, argc, argv);
-}
+STOMPVAULT_GUI_TEST_MAIN(TestAppSettings)
 
 #include "tst_appsettings.moc"

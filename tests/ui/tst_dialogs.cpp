@@ -1,6 +1,7 @@
 // The shared dialogs and progress windows, driven by clicks and keys in a real window.
 #include "AppGlobalVaribles.h"
 #include "DeviceManager.h"
+#include "guitestmain.h"
 #include "qmldriver.h"
 #include "testsupport.h"
 
@@ -539,13 +540,6 @@ void TestDialogs::dialogsFitASmallWindow()
     QVERIFY(window.contains(onScreen));
 }
 
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
-    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
-    TestDialogs test;
-    return QTest::qExec(&test, argc, argv);
-}
+STOMPVAULT_GUI_TEST_MAIN(TestDialogs)
 
 #include "tst_dialogs.moc"

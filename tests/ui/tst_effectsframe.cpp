@@ -6,6 +6,7 @@
 #include "EffectModel.h"
 #include "FilterModel.h"
 #include "FilterProxyModel.h"
+#include "guitestmain.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
 #include "testsupport.h"
@@ -493,13 +494,6 @@ void TestEffectsFrame::bothBrokenListsAreReportedInTurn()
     QVERIFY(store()->value("effectFileSaveSettings/lastUsedEffectListFileGen2").toString().isEmpty());
 }
 
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
-    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
-    TestEffectsFrame test;
-    return QTest::qExec(&test, argc, argv);
-}
+STOMPVAULT_GUI_TEST_MAIN(TestEffectsFrame)
 
 #include "tst_effectsframe.moc"

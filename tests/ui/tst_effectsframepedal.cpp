@@ -9,6 +9,7 @@
 #include "EffectModel.h"
 #include "LoopbackMidiBus.h"
 #include "MidiTiming.h"
+#include "guitestmain.h"
 #include "libraryonpedal.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
@@ -415,13 +416,6 @@ void TestEffectsFramePedal::importInUpdateModeAsksForNormalMode()
     QVERIFY(item("importButton")->isEnabled());
 }
 
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
-    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
-    TestEffectsFramePedal test;
-    return QTest::qExec(&test, argc, argv);
-}
+STOMPVAULT_GUI_TEST_MAIN(TestEffectsFramePedal)
 
 #include "tst_effectsframepedal.moc"

@@ -6,6 +6,7 @@
 #include "EffectLibrarySet.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
+#include "guitestmain.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
 #include "testsupport.h"
@@ -223,13 +224,6 @@ void TestGroupedView::outgoingLibraryIsNotRecounted()
     }
 }
 
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
-    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
-    TestGroupedView test;
-    return QTest::qExec(&test, argc, argv);
-}
+STOMPVAULT_GUI_TEST_MAIN(TestGroupedView)
 
 #include "tst_groupedview.moc"

@@ -2,6 +2,7 @@
 // side and top tool bars, the pedal-model selector, start-up messages and closing.
 #include "AppGlobalVaribles.h"
 #include "DeviceManager.h"
+#include "guitestmain.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
 
@@ -381,13 +382,6 @@ void TestMainWindow::closingQuitsWithNothingUnsaved()
     QVERIFY(m_window->isVisible());
 }
 
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
-    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
-    TestMainWindow test;
-    return QTest::qExec(&test, argc, argv);
-}
+STOMPVAULT_GUI_TEST_MAIN(TestMainWindow)
 
 #include "tst_mainwindow.moc"

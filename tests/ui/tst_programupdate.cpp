@@ -397,8 +397,7 @@ int main(int argc, char **argv)
     QTemporaryDir temp;
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
     QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
-    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+    TestSupport::useProgramNames();
     TestProgramUpdate test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,6 +1,7 @@
 // The settings frame on its own, offscreen, under a Russian system locale: creation
 // writes no setting, the language follows the system without storing it, the backend
 // options are pushed into AppGlobalVaribles, restart notices, and the folder rows.
+#include "testsupport.h"
 #include "AppGlobalVaribles.h"
 #include "Translator.h"
 #include "qmldriver.h"
@@ -324,8 +325,7 @@ int main(int argc, char **argv)
     qputenv("LC_ALL", "ru_RU.UTF-8");
     qputenv("LANG", "ru_RU.UTF-8");
     QGuiApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
-    QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+    TestSupport::useProgramNames();
     TestSettingsFrame test;
     return QTest::qExec(&test, argc, argv);
 }
