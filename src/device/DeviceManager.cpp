@@ -89,6 +89,12 @@ Device *DeviceManager::currentDevice() const
     return device(AppGlobalVaribles::instance()->currentDeviceIndex());
 }
 
+DeviceManager::DeviceNumber DeviceManager::currentDeviceNumber() const
+{
+    const Device *device = currentDevice();
+    return device ? DeviceNumber(device->number()) : UnknownDevice;
+}
+
 DeviceManager::DeviceNumber DeviceManager::deviceNumberFromIdentity(quint8 id, quint8 subId) const
 {
     for (const Device *d : m_deviceModel.devices()) {

@@ -87,6 +87,8 @@ public:
     Device *device(int number) const;
     // The record at AppGlobalVaribles.currentDeviceIndex, or nullptr.
     Device *currentDevice() const;
+    // The current model's number; UnknownDevice when there is none.
+    DeviceNumber currentDeviceNumber() const;
     // Model whose identity reply carries id (and, for second-generation models, subId).
     DeviceNumber deviceNumberFromIdentity(quint8 id, quint8 subId) const;
     // Effect generation of the catalogue record of a model; 0 when it has no record.

@@ -37,8 +37,7 @@ QString EffectsReader::run()
 
     MidiTiming::sleep(100);
     DeviceManager *devices = DeviceManager::instance();
-    const Device *device = devices->currentDevice();
-    const auto number = DeviceManager::DeviceNumber(device ? device->number() : int(DeviceManager::UnknownDevice));
+    const DeviceManager::DeviceNumber number = devices->currentDeviceNumber();
     if (!devices->isMsPlusDevice(number)) {
         const QString mode = m_midi.checkNormalMode();
         if (mode != ok)

@@ -32,12 +32,6 @@ bool setting(const char *key)
     return AppGlobalVaribles::instance()->settings()->value(QLatin1String(key), false).toBool();
 }
 
-DeviceManager::DeviceNumber currentNumber()
-{
-    const Device *device = DeviceManager::instance()->currentDevice();
-    return DeviceManager::DeviceNumber(device ? device->number() : int(DeviceManager::UnknownDevice));
-}
-
 }
 
 const QString EffectsWriter::ok = QStringLiteral("ok");
@@ -113,8 +107,11 @@ bool EffectsWriter::effectBytes(const Effect *effect, const EffectFile *file, QB
     const QHash<QString, quint8> &typeNumbers = EffectManager::instance()->typeNumberByTypeName();
     if (effect->isFromResource() || setting("main/replaceTypeNumberZd2"))
         Zd2Patch::setTypeNumber(data, typeNumbers.value(effect->type(), 0));
-    if ((effect->isFromResource() || setting("main/replace0xCIndexZd2")) && effect->typeNumber() != 0)
-        Zd2Patch::replaceIndex(data, Zd2Patch::familyOf(currentNumber(), *DeviceManager::instance()), AppGlobalVaribles::instance()->isNormalMode());
+    if ((effect->isFromResource() || setting("main/replace0xCIndexZd2")) && effect->typeNumber() != 0) {
+        const DeviceManager *devices = DeviceManager::instance();
+        Zd2Patch::replaceIndex(data, Zd2Patch::familyOf(devices->currentDeviceNumber(), *devices),
+                               AppGlobalVaribles::instance()->isNormalMode());
+    }
     return true;
 }
 
@@ -140,7 +137,7 @@ QString EffectsWriter::writeInNormalMode()
     EffectManager *library = EffectManager::instance();
     EffectModel *model = library->effectModel();
     DeviceManager *devices = DeviceManager::instance();
-    const bool msPlus = devices->isMsPlusDevice(currentNumber());
+    const bool msPlus = devices->isMsPlusDevice(devices->currentDeviceNumber());
     m_done = 0;
     m_total = 0;
 
