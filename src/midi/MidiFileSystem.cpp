@@ -7,10 +7,11 @@
 // announced: a read stops at the file's listed size and fails when fewer bytes
 // arrive or more are offered; a listing stops at maxListedFiles. A file opened
 // on the pedal is closed on every path out, time-outs included, so the pedal is
-// never left with an open file. Exchanges that may be repeated without effect
-// on the pedal are tried once more after a time-out; a read whose chunk reply is
-// lost starts over from the beginning, a listing likewise, so no data is
-// skipped or taken twice.
+// never left with an open file. A late reply to an earlier request is discarded
+// before a command starts, so it is never taken for the answer to another.
+// Exchanges that may be repeated without effect on the pedal are tried once
+// more after a time-out; a read whose chunk reply is lost starts over from the
+// beginning, a listing likewise, so no data is skipped or taken twice.
 #include "Midi.h"
 
 #include "BaseFile.h"
@@ -109,6 +110,7 @@ Midi::ListOutcome Midi::listOnce(QString &transcript, QStringList &names, QVaria
 {
     names.clear();
     byteSizes.clear();
+    discardPendingReplies();
     setFileMessage(findHead, QByteArrayLiteral("*"));
     logTranscript(transcript, true);
     MidiTiming::sleep(50);
@@ -190,6 +192,7 @@ Midi::LookUp Midi::lookUp(const QString &fileName, int firstPauseMs)
     result.error = PedalFileName::check(fileName);
     if (!result.error.isEmpty())
         return result;
+    discardPendingReplies();
     setFileMessage(findHead, wireName(fileName));
     if (!exchangeAgainAfterTimeout(QStringLiteral("find first (%1)").arg(fileName), firstPauseMs)) {
         result.timedOut = true;
@@ -271,6 +274,7 @@ QVariantMap Midi::getFsUsage()
                     {QStringLiteral("fsPageSize"), -1},
                     {QStringLiteral("freePageSize"), -1}};
     QString transcript = map.value(QStringLiteral("message")).toString();
+    discardPendingReplies();
     setZoomMessage(usageRequest);
     logTranscript(transcript, true);
     MidiTiming::sleep(50);
@@ -431,6 +435,7 @@ QString Midi::writeFile(const QString &fileName, const QByteArray &data)
         return nameError;
 
     const QString noAnswer = tr("The response time from the device has expired");
+    discardPendingReplies();
     setZoomMessage(writePreamble);
     if (!exchangeAgainAfterTimeout(QStringLiteral("the write preamble")))
         return noAnswer;
@@ -502,6 +507,7 @@ QString Midi::deleteFile(const QString &fileName)
     const QString nameError = PedalFileName::check(fileName);
     if (!nameError.isEmpty())
         return nameError;
+    discardPendingReplies();
     setFileMessage({0x24}, wireName(fileName));
     if (!exchange())
         return tr("Delete file, no answer from device");
@@ -515,6 +521,7 @@ QString Midi::deleteFile(const QString &fileName)
 
 QString Midi::closeFile()
 {
+    discardPendingReplies();
     setZoomMessage(closeStep1);
     if (!exchange())
         return tr("No answer from device - close File 1");

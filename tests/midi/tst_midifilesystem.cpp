@@ -785,6 +785,47 @@ private slots:
         tool.closeMidiPort();
     }
 
+    void lateRepliesAreNotTakenForAnswers_data()
+    {
+        QTest::addColumn<QString>("late");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("status OK before a delete that fails") << "status" << "delete" << "Error deleting file NONE.ZD2";
+        QTest::newRow("entry before a usage request") << "entry" << "usage" << "ok";
+        QTest::newRow("entry before a look-up") << "entry" << "info" << "ok";
+        QTest::newRow("status OK before a listing") << "status" << "list" << "ok";
+    }
+    void lateRepliesAreNotTakenForAnswers()
+    {
+        QFETCH(QString, late);
+        QFETCH(QString, command);
+        QFETCH(QString, result);
+        withFiles({{"A.ZD2", pattern(5)}, {"COMP.ZD2", pattern(9000)}});
+        // A reply the program never asked for waits in its input queue, as the
+        // late answer to a request that timed out would.
+        std::unique_ptr<MidiPortLayer> other = m_bus->createPortLayer();
+        other->openOutputPort(0, "other");
+        other->sendMessage(late == "status" ? zoom({0x60, 0x05, 0x00})
+                                            : zoom({0x60, 0x25, 0x00, 0x00, 'C', 'O', 'M', 'P', '.', 'Z', 'D', '2', 0x00}));
+        QString answer;
+        if (command == "delete") {
+            answer = m_midi->deleteFile("NONE.ZD2");
+        } else if (command == "usage") {
+            const QVariantMap map = m_midi->getFsUsage();
+            answer = map.value("result").toString();
+            QCOMPARE(map.value("fsPageSize").toInt(), 766);
+        } else if (command == "info") {
+            const QVariantMap map = m_midi->getFileInfo("A.ZD2");
+            answer = map.value("result").toString();
+            QCOMPARE(map.value("byteSize").toInt(), 5);
+        } else {
+            const QVariantMap map = m_midi->getFileList();
+            answer = map.value("result").toString();
+            QCOMPARE(map.value("fileList").toStringList(), QStringList({"A.ZD2", "COMP.ZD2"}));
+        }
+        QCOMPARE(answer, result);
+    }
+
     void roundTripAtRealTiming()
     {
         MidiTiming::setScale(1.0);
