@@ -175,8 +175,6 @@ private:
     void discardPendingReplies();
     // The debug-log line of a reply that does not fit the request it answers.
     void logBadReply(const QString &request, const QString &problem) const;
-    // The last reply is a status reply reporting success.
-    bool inMessageIsStatusOk() const;
     // One listing from "find first *" to its end or first failure.
     enum class ListOutcome { Complete, NoAnswer, BadReply, TooLong };
     ListOutcome listOnce(QString &transcript, QStringList &names, QVariantList &byteSizes);
@@ -187,7 +185,7 @@ private:
         QString error;
         bool timedOut = false;
     };
-    LookUp lookUp(const QString &fileName, int firstPauseMs = replyPollMs);
+    LookUp lookUp(const QString &fileName);
     // One attempt of readFile; timedOut tells whether a second one may help.
     QString readFileOnce(const QString &fileName, QByteArray &data, EmptyFile empty, bool &timedOut);
     // After an unanswered open for writing: deletes the file when it is there and empty.

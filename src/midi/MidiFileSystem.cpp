@@ -92,12 +92,6 @@ void Midi::logBadReply(const QString &request, const QString &problem) const
     log(QStringLiteral("Protocol error: the reply to %1 does not fit: %2").arg(request, problem));
 }
 
-bool Midi::inMessageIsStatusOk() const
-{
-    const PedalReplies::Parsed<bool> status = PedalReplies::status(m_inMessage, currentDeviceId());
-    return status.isOk() && status.value;
-}
-
 void Midi::logTranscript(QString &transcript, bool outgoing) const
 {
     if (outgoing)
@@ -186,7 +180,7 @@ QVariantMap Midi::getFileList()
     return map;
 }
 
-Midi::LookUp Midi::lookUp(const QString &fileName, int firstPauseMs)
+Midi::LookUp Midi::lookUp(const QString &fileName)
 {
     LookUp result;
     result.error = PedalFileName::check(fileName);
@@ -194,7 +188,7 @@ Midi::LookUp Midi::lookUp(const QString &fileName, int firstPauseMs)
         return result;
     discardPendingReplies();
     setFileMessage(findHead, wireName(fileName));
-    if (!exchangeAgainAfterTimeout(QStringLiteral("find first (%1)").arg(fileName), firstPauseMs)) {
+    if (!exchangeAgainAfterTimeout(QStringLiteral("find first (%1)").arg(fileName))) {
         result.timedOut = true;
         return result;
     }
