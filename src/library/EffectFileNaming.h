@@ -17,4 +17,18 @@ QString inDeviceFileName(const QString &fileName);
 // "0x" and eight lower-case hexadecimal digits.
 QString hexText(quint32 value);
 
+// Why NAME cannot name a file on the pedal; empty when it can. A pedal name has
+// only printable 7-bit characters and the 8.3 form: 1 to 8 characters, optionally
+// a dot and 1 to 3 more, at most 12 in all.
+QString pedalNameProblem(const QString &name);
+
+// Whether NAME (in any letter case) belongs to a file that the pedal or the program
+// keeps beside the effects: the effect lists, the guard file, the output EQ files
+// and the shared dependency files of the first generation.
+bool isPedalOwnedName(const QString &name);
+
+// NAME with "~" and N at the end of its stem, the stem shortened so that the
+// result keeps the 8.3 form ("160_COMP.ZDL" and 1 give "160_CO~1.ZDL").
+QString numberedName(const QString &name, int n);
+
 }
