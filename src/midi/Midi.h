@@ -149,7 +149,7 @@ private:
     void discardPendingReplies();
     // FAILURE followed by what the user must do when the flash may be partly written.
     static QString interruptedFlashText(const QString &failure);
-    // Where an image goes: its start address and the bytes it may take (0: as many as it has).
+    // Where an image goes: its start address and the bytes it may take.
     struct FlashArea
     {
         quint32 address = 0;

@@ -7,8 +7,11 @@
 #include "MidiTiming.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <QVector>
+
+#include <limits>
 
 namespace {
 
@@ -200,7 +203,8 @@ QString Midi::writeImageFile(const QString &fileName, const FlashArea &area, con
     emit(this->*progressSignal)(tr(texts.start), 0.0f);
     const QString path = localPath(fileName);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file: a pipe or a device would block or never end.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return tr("Error open file %1").arg(path);
     // The size is judged before anything is read: a huge file is never taken into memory.
     if (file.size() < smallestImage)
@@ -253,7 +257,7 @@ QString Midi::imageMisfit(const QString &name, qint64 byteSize, const FlashArea 
             .arg(name)
             .arg(byteSize)
             .arg(area.address, 0, 16);
-    if (area.byteSize && erased > area.byteSize)
+    if (erased > area.byteSize)
         return tr("%1 (%2 bytes) is larger than the %3 bytes of flash meant for it. Nothing was erased.")
             .arg(name)
             .arg(byteSize)
@@ -284,7 +288,8 @@ QString Midi::writeFwImage(const QString &fileName, quint32 address)
                                   QT_TR_NOOP("Fw file size too large"), QT_TR_NOOP("Erasing flash memory for FW"),
                                   QStringLiteral("FW"), QT_TR_NOOP("Writing FW bin completed")};
     // The range erased is as large as the image itself.
-    return writeImageFile(fileName, FlashArea{address, 0}, texts, &Midi::fwWriteProgress);
+    return writeImageFile(fileName, FlashArea{address, std::numeric_limits<quint64>::max()}, texts,
+                          &Midi::fwWriteProgress);
 }
 
 QString Midi::changeFirmwareImage(const FirmwareImage &image, int totalPages, int &donePages)

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(PedalFlash::Faults)
 
 namespace {
@@ -75,6 +77,7 @@ private slots:
     void imagesStayInsideTheirArea_data();
     void imagesStayInsideTheirArea();
     void fileSystemImageFillingItsAreaIsWritten();
+    void imageThatIsNoRegularFileIsRefused();
     void firmwareChangeRefusesOversizedImage_data();
     void firmwareChangeRefusesOversizedImage();
     void firmwareChange_data();
@@ -417,6 +420,20 @@ void TestFlash::fileSystemImageFillingItsAreaIsWritten()
     QCOMPARE(midi.openPorts(), Midi::ok);
     QCOMPARE(midi.writeFsImage(writeTempFile(dir, QStringLiteral("FS.bin"), image)), Midi::ok);
     QCOMPARE(m_pedal->flash().fsArea(), image);
+}
+
+void TestFlash::imageThatIsNoRegularFileIsRefused()
+{
+    // A pipe would block the worker and a device would never end: refused before anything is read.
+    plug(DeviceManager::G3n);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("image.bin"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Midi midi;
+    QCOMPARE(midi.openPorts(), Midi::ok);
+    QCOMPARE(midi.writeFwImage(fifo, 0x100000), QStringLiteral("Error open file ") + fifo);
+    QCOMPARE(midi.writeFwImage(dir.path(), 0x100000), QStringLiteral("Error open file ") + dir.path());
+    QCOMPARE(m_pedal->flash().eraseCount(), 0);
 }
 
 void TestFlash::firmwareChangeRefusesOversizedImage_data()
