@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Controls.Universal 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
@@ -18,9 +19,10 @@ Item {
     property QtObject threadManager: ThreadManager
     // Set by a check since the user last opened this frame.
     property bool checked: false
-    // "idle", "checking", "none" (nothing newer) or "found".
+    // "idle", "checking", "none" (nothing newer), "failed" (not made) or "found".
     property string checkState: "idle"
     property string foundVersion: ""
+    property string checkError: ""
 
     // The user asked to install the newer version (the main window runs it).
     signal updateRequested()
@@ -47,7 +49,8 @@ Item {
         threadManager: frame.threadManager
         onFinished: {
             if (version === "") {
-                frame.checkState = "none"
+                frame.checkError = updateCheck.errorText
+                frame.checkState = updateCheck.errorText !== "" ? "failed" : "none"
             } else {
                 frame.foundVersion = version
                 frame.checkState = "found"
@@ -107,14 +110,28 @@ Item {
             RowLayout {
                 spacing: 12
                 Button {
+                    id: checkUpdatesButton
                     objectName: "checkUpdatesButton"
                     font.pixelSize: 14
                     enabled: frame.checkState !== "none" && frame.checkState !== "checking"
                     text: (frame.checkState === "checking" ? qsTr("Checking for updates...")
                            : frame.checkState === "none" ? qsTr("No updates available")
+                           : frame.checkState === "failed" ? qsTr("Update check failed, check again")
                            : frame.checkState === "found" ? qsTr("Install new version: %1").arg(frame.foundVersion)
                            : qsTr("Check for updates")) + Translator.emptyString
                     onClicked: frame.press()
+                    // The version text comes from the server: shown as it is, never as markup.
+                    contentItem: Text {
+                        objectName: "checkUpdatesButtonText"
+                        text: checkUpdatesButton.text
+                        font: checkUpdatesButton.font
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        color: checkUpdatesButton.enabled ? checkUpdatesButton.Universal.baseHighColor
+                                                          : checkUpdatesButton.Universal.baseMediumLowColor
+                    }
                 }
                 BusyIndicator {
                     objectName: "checkUpdatesBusy"
@@ -122,6 +139,13 @@ Item {
                     implicitHeight: 32
                     running: frame.checkState === "checking"
                 }
+            }
+
+            BodyText {
+                objectName: "checkUpdatesError"
+                visible: frame.checkState === "failed"
+                textFormat: Text.PlainText
+                text: frame.checkError
             }
 
             BodyText {

@@ -49,6 +49,8 @@ DialogFrame {
             objectName: "updateMessageText"
             Layout.fillWidth: true
             wrapMode: Text.Wrap
+            // The version text comes from the server: shown as it is, never as markup.
+            textFormat: Text.PlainText
             font.pixelSize: 16
             font.weight: Font.DemiBold
             color: AppColors.onBackground

@@ -73,6 +73,10 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <source>Radial progress item, part of this program, under its license</source>
         <translation>Круговой индикатор выполнения, часть этой программы, под её лицензией</translation>
     </message>
+    <message>
+        <source>Update check failed, check again</source>
+        <translation>Проверка обновлений не удалась, проверить ещё раз</translation>
+    </message>
 </context>
 <context>
     <name>AppDialog</name>
@@ -359,6 +363,26 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>File json format error</source>
         <translation>Ошибка формата JSON в файле</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a regular file (a folder, a device or a pipe) and cannot be an effect list.</source>
+        <translation>«%1» — не обычный файл (папка, устройство или канал) и не может быть списком эффектов.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is too large (%2 bytes) to be an effect list.</source>
+        <translation>«%1» слишком велик (%2 байт) для списка эффектов.</translation>
+    </message>
+    <message>
+        <source>File format error: %1 is not %2</source>
+        <translation>Ошибка формата файла: %1 — не %2</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>объект</translation>
+    </message>
+    <message>
+        <source>true or false</source>
+        <translation>true или false</translation>
     </message>
 </context>
 <context>
@@ -1273,6 +1297,26 @@ Previous file: %4</source>
         <translation>Смена прошивки завершена</translation>
     </message>
     <message>
+        <source>The flash is only partly written. Keep the pedal in update mode (do not switch it off) and repeat the write.</source>
+        <translation>Флеш-память записана лишь частично. Оставьте педаль в режиме обновления (не выключайте её) и повторите запись.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written at 0x%2: flash is erased in whole pages of 4096 bytes and the address does not start one. Nothing was erased.</source>
+        <translation>%1 нельзя записать по адресу 0x%2: флеш-память стирается целыми страницами по 4096 байт, а этот адрес не начало страницы. Ничего не стёрто.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 bytes) does not fit the pedal&apos;s flash from address 0x%3. Nothing was erased.</source>
+        <translation>%1 (%2 байт) не помещается во флеш-память педали начиная с адреса 0x%3. Ничего не стёрто.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 bytes) is larger than the %3 bytes of flash meant for it. Nothing was erased.</source>
+        <translation>%1 (%2 байт) больше отведённых для него %3 байт флеш-памяти. Ничего не стёрто.</translation>
+    </message>
+    <message>
+        <source>The catalogue names no file-system area for this pedal model, so no file-system image can be written to it. Nothing was erased.</source>
+        <translation>Для этой модели педали в каталоге не указана область файловой системы, поэтому образ ФС в неё записать нельзя. Ничего не стёрто.</translation>
+    </message>
+    <message>
         <source>The device answered the file list request with a malformed reply</source>
         <translation>Устройство ответило на запрос списка файлов искажённым сообщением</translation>
     </message>
@@ -1641,6 +1685,30 @@ Previous file: %4</source>
     <message>
         <source>Cannot start the installer</source>
         <translation>Не удаётся запустить установщик</translation>
+    </message>
+    <message>
+        <source>The update address &quot;%1&quot; is not a complete web address; the update check was not made.</source>
+        <translation>Адрес обновления «%1» не является полным веб-адресом; проверка обновлений не выполнена.</translation>
+    </message>
+    <message>
+        <source>The update address &quot;%1&quot; does not use https, so the update server&apos;s password is not sent there.</source>
+        <translation>Адрес обновления «%1» не использует https, поэтому пароль сервера обновлений туда не отправляется.</translation>
+    </message>
+    <message>
+        <source>The address &quot;%1&quot; leads away from the update server %2, so the update server&apos;s password is not sent there.</source>
+        <translation>Адрес «%1» ведёт не на сервер обновлений %2, поэтому пароль сервера обновлений туда не отправляется.</translation>
+    </message>
+    <message>
+        <source>The update server&apos;s version description is larger than %1 bytes and was not read.</source>
+        <translation>Описание версии на сервере обновлений больше %1 байт и не было прочитано.</translation>
+    </message>
+    <message>
+        <source>The installer is announced with %1 bytes, more than an installer may have (%2 bytes). The download was stopped.</source>
+        <translation>Объявленный размер установщика — %1 байт, больше допустимого (%2 байт). Загрузка остановлена.</translation>
+    </message>
+    <message>
+        <source>The installer is larger than announced or than an installer may have (%1 bytes). The download was stopped.</source>
+        <translation>Установщик больше объявленного или допустимого размера (%1 байт). Загрузка остановлена.</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,14 @@
 #include "EffectFileNaming.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace EffectFileNaming {
 
 namespace {
 constexpr int maxNameLength = 11;
 constexpr int maxStemLength = 8;
+constexpr int maxExtensionLength = 3;
 }
 
 QString displayName(const QString &fileName)
@@ -44,6 +46,14 @@ QString inDeviceFileName(const QString &fileName)
 QString hexText(quint32 value)
 {
     return QStringLiteral("0x%1").arg(value, 8, 16, QLatin1Char('0'));
+}
+
+QString numberedName(const QString &name, int n)
+{
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? name : name.left(dot);
+    const QString tail = QStringLiteral("~%1").arg(n);
+    return stem.left(qMax(0, maxStemLength - tail.size())) + tail + (dot < 0 ? QString() : name.mid(dot));
 }
 
 }

@@ -17,4 +17,8 @@ QString inDeviceFileName(const QString &fileName);
 // "0x" and eight lower-case hexadecimal digits.
 QString hexText(quint32 value);
 
+// NAME with "~" and N at the end of its stem, the stem shortened so that the
+// result keeps the 8.3 form ("160_COMP.ZDL" and 1 give "160_CO~1.ZDL").
+QString numberedName(const QString &name, int n);
+
 }

@@ -5,15 +5,66 @@
 #include "FilterModel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
 
 namespace {
 
-// Larger files are no effect list; they are not read into memory.
-constexpr qint64 maxListFileBytes = 64 * 1024 * 1024;
+// A list of every library effect takes some 100 KiB; larger files are no effect
+// list and are not read into memory.
+constexpr qint64 maxListFileBytes = 8 * 1024 * 1024;
+
+// Why the path cannot be read as a list file; empty when it can. Only a regular
+// file is opened: a named pipe or a device would block or never end.
+QString pathProblem(const QString &localPath)
+{
+    const QFileInfo info(localPath);
+    if (localPath.isEmpty() || !info.exists())
+        return QCoreApplication::translate("EffectManager", "Error: file not exist or permision denid");
+    if (!info.isFile())
+        return QCoreApplication::translate("EffectManager", "\"%1\" is not a regular file (a folder, a device or a pipe) and cannot be an effect list.")
+            .arg(QDir::toNativeSeparators(localPath));
+    if (info.size() > maxListFileBytes)
+        return QCoreApplication::translate("EffectManager", "\"%1\" is too large (%2 bytes) to be an effect list.")
+            .arg(QDir::toNativeSeparators(localPath))
+            .arg(info.size());
+    return QString();
+}
+
+QString memberTypeError(const QString &member, const QString &expected)
+{
+    return QCoreApplication::translate("EffectManager", "File format error: %1 is not %2").arg(member, expected);
+}
+
+// The effect entries of one member ("Effects" or "EffectsFromFolder"): each is an
+// object whose "Checked" and "Locked", where given, are true or false.
+QString checkEntries(const QJsonObject &root, const char *key)
+{
+    const QJsonValue value = root.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull())
+        return {};
+    const QString member = QStringLiteral("\"%1\"").arg(QLatin1String(key));
+    if (!value.isObject())
+        return memberTypeError(member, QCoreApplication::translate("EffectManager", "an object"));
+    const QJsonObject entries = value.toObject();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        const QString entry = QStringLiteral("\"%1\" in %2").arg(it.key(), member);
+        if (!it.value().isObject())
+            return memberTypeError(entry, QCoreApplication::translate("EffectManager", "an object"));
+        const QJsonObject state = it.value().toObject();
+        for (const char *flag : {"Checked", "Locked"}) {
+            const QJsonValue flagValue = state.value(QLatin1String(flag));
+            if (!flagValue.isUndefined() && !flagValue.isNull() && !flagValue.isBool())
+                return memberTypeError(QStringLiteral("\"%1\" of %2").arg(QLatin1String(flag), entry),
+                                       QCoreApplication::translate("EffectManager", "true or false"));
+        }
+    }
+    return {};
+}
 
 bool present(const QJsonObject &object, const char *key)
 {
@@ -60,6 +111,14 @@ QString checkDocument(const QJsonObject &root, quint8 generation)
         return QCoreApplication::translate("EffectManager", "File format error: FilterTypes not found");
     if (!present(root, "Effects"))
         return QCoreApplication::translate("EffectManager", "File format error: Effects not found");
+    for (const char *key : {"FilterDevices", "FilterTypes"})
+        if (!root.value(QLatin1String(key)).isObject())
+            return memberTypeError(QStringLiteral("\"%1\"").arg(QLatin1String(key)), QCoreApplication::translate("EffectManager", "an object"));
+    for (const char *key : {"Effects", "EffectsFromFolder"}) {
+        const QString failure = checkEntries(root, key);
+        if (!failure.isEmpty())
+            return failure;
+    }
     if (fileGeneration != generation)
         return QCoreApplication::translate("EffectManager", "The file contains a effect list of %1 generation effects, but the selected device is with %2 generation of effects")
             .arg(fileGeneration)
@@ -114,13 +173,17 @@ QString save(const QString &localPath, quint8 generation, const EffectLibrarySet
 
 QString readJson(const QString &localPath, quint8 generation, EffectModel *model)
 {
+    const QString problem = pathProblem(localPath);
+    if (!problem.isEmpty())
+        return problem;
     QFile file(localPath);
-    if (localPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))
         return QCoreApplication::translate("EffectManager", "Error: file not exist or permision denid");
-    if (file.size() > maxListFileBytes)
-        return QCoreApplication::translate("EffectManager", "File json format error");
-    const QByteArray bytes = file.readAll();
+    // Bounded even when the file grew after it was measured.
+    const QByteArray bytes = file.read(maxListFileBytes + 1);
     file.close();
+    if (bytes.size() > maxListFileBytes)
+        return pathProblem(localPath);
 
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -154,6 +217,13 @@ QString readJson(const QString &localPath, quint8 generation, EffectModel *model
 
 QString readLegacy(const QString &localPath, EffectModel *model, const QStringList &legacyNames)
 {
+    // A missing legacy list reads as empty, as it always did; anything else that is
+    // no regular file, or too large, is refused before the settings reader opens it.
+    if (QFileInfo::exists(localPath)) {
+        const QString problem = pathProblem(localPath);
+        if (!problem.isEmpty())
+            return problem;
+    }
     const QSettings list(localPath, QSettings::IniFormat);
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex index = model->index(row);

@@ -1,11 +1,15 @@
 #include "FolderEffectReader.h"
 
+#include "PedalFileName.h"
+
 #include "DeviceManager.h"
 #include "Effect.h"
 #include "EffectFile.h"
+#include "EffectFileNaming.h"
 #include "EffectModel.h"
 #include "EffectPicture.h"
 #include "LibraryTables.h"
+#include "PedalFileName.h"
 #include "Zd2Parser.h"
 #include "ZdlParser.h"
 
@@ -16,7 +20,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,8 +88,13 @@ bool FolderEffectReader::read(const QString &folderUrl, bool prefer)
             + lineBreak);
         return false;
     }
+    QVector<Effect *> accepted;
     for (const QString &path : paths)
-        readFile(path, prefer);
+        if (Effect *effect = readFile(path))
+            accepted.append(effect);
+    giveDistinctNames(accepted);
+    for (Effect *effect : accepted)
+        addToLibrary(effect, prefer);
     log((zdl ? QStringLiteral("Reading ZDL effects from folder complete")
              : QStringLiteral("Reading ZD2 effects from folder complete"))
         + lineBreak);
@@ -110,14 +122,15 @@ ParsedEffectFile FolderEffectReader::parse(const QByteArray &data, const QString
                              : Zd2Parser::parse(data, fileName, m_tables.typeNameByDeviceType);
 }
 
-void FolderEffectReader::readFile(const QString &path, bool prefer)
+Effect *FolderEffectReader::readFile(const QString &path)
 {
     log(QStringLiteral("Start reading file ") + path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         log(QStringLiteral("Error opening file") + lineBreak);
-        return;
+        return nullptr;
     }
+    Effect *added = nullptr;
     // One byte past the limit is enough to tell a file that is too big.
     const QByteArray data = file.read(EffectFileLimits::maxBytes + 1);
     const ParsedEffectFile parsed = parse(data, QFileInfo(path).fileName());
@@ -182,18 +195,91 @@ void FolderEffectReader::readFile(const QString &path, bool prefer)
             }
         }
 
-        EffectModel *model = m_set.effectModel;
-        const int row = model->rowCount();
-        model->appendEffect(effect);
-        model->setAllEffectsCount(model->allEffectsCount() + 1);
-        if (prefer || !m_set.effectIndexHash.contains(effectFile->effectIndex())) {
-            m_set.effectIndexHash.insert(effectFile->effectIndex(), row);
-            m_set.effectInDeviceFileNameHash.insert(effectFile->inDeviceFileName(), row);
+        // A name the pedal cannot take, or one of its own files, would damage what is on
+        // the pedal: such a file is not offered for writing.
+        const QString refusal = nameRefusal(effectFile->inDeviceFileName());
+        if (!refusal.isEmpty()) {
+            log(QStringLiteral("Error: in-device file name \"%1\" refused: %2")
+                    .arg(effectFile->inDeviceFileName(), refusal));
+            log(QStringLiteral("Effect NOT added"));
+            delete effect;
+            delete effectFile;
+            file.close();
+            log(QStringLiteral("Completed reading file") + lineBreak);
+            return nullptr;
         }
+
+        added = effect;
         log(QStringLiteral("Effect added"));
     }
     file.close();
     log(QStringLiteral("Completed reading file") + lineBreak);
+    return added;
+}
+
+void FolderEffectReader::addToLibrary(Effect *effect, bool prefer)
+{
+    const EffectFile *effectFile = effect->effectFiles().first();
+    EffectModel *model = m_set.effectModel;
+    const int row = model->rowCount();
+    model->appendEffect(effect);
+    model->setAllEffectsCount(model->allEffectsCount() + 1);
+    if (prefer || !m_set.effectIndexHash.contains(effectFile->effectIndex())) {
+        m_set.effectIndexHash.insert(effectFile->effectIndex(), row);
+        m_set.effectInDeviceFileNameHash.insert(effectFile->inDeviceFileName(), row);
+    }
+}
+
+QString FolderEffectReader::nameRefusal(const QString &inDeviceFileName) const
+{
+    const QString problem = PedalFileName::check(inDeviceFileName);
+    if (!problem.isEmpty())
+        return problem;
+    if (PedalFileName::isPedalOwnedName(inDeviceFileName))
+        return QStringLiteral("it is the name of a file that the pedal keeps beside the effects");
+    const QMap<QString, BaseFile *> common = m_set.effectModel->commonFiles();
+    for (auto it = common.cbegin(); it != common.cend(); ++it)
+        if (it.key().compare(inDeviceFileName, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("it is the name of a file that the pedal keeps beside the effects");
+    const QString extension = m_generation == 1 ? QStringLiteral(".ZDL") : QStringLiteral(".ZD2");
+    if (!inDeviceFileName.endsWith(extension, Qt::CaseInsensitive))
+        return QStringLiteral("an effect file's name ends in %1").arg(extension);
+    return QString();
+}
+
+void FolderEffectReader::giveDistinctNames(const QVector<Effect *> &accepted)
+{
+    // Folder files whose names shorten to the same in-device name would overwrite each
+    // other on the pedal. Within each such group the file first in path order keeps the
+    // name, so that the choice does not depend on the order the file system lists them.
+    QSet<QString> taken;
+    for (const Effect *effect : m_set.effectModel->effects())
+        for (const EffectFile *file : effect->effectFiles())
+            taken.insert(file->inDeviceFileName().toUpper());
+    QMap<QString, QVector<EffectFile *>> groups;
+    for (const Effect *effect : accepted) {
+        EffectFile *file = effect->effectFiles().first();
+        taken.insert(file->inDeviceFileName().toUpper());
+        groups[file->inDeviceFileName().toUpper()].append(file);
+    }
+    for (QVector<EffectFile *> &group : groups) {
+        if (group.size() < 2)
+            continue;
+        std::sort(group.begin(), group.end(),
+                  [](const EffectFile *a, const EffectFile *b) { return a->fileName() < b->fileName(); });
+        for (int i = 1; i < group.size(); ++i) {
+            EffectFile *file = group[i];
+            const QString old = file->inDeviceFileName();
+            QString name;
+            for (int n = 1; name.isEmpty() || taken.contains(name.toUpper()) || !nameRefusal(name).isEmpty(); ++n)
+                name = EffectFileNaming::numberedName(old, n);
+            taken.insert(name.toUpper());
+            file->setInDeviceFileName(name);
+            log(QStringLiteral("In-device file name of %1 changed from %2 to %3: another file of the folder "
+                               "has the same in-device name")
+                    .arg(file->fileName(), old, name));
+        }
+    }
 }
 
 void FolderEffectReader::fillZdl(const QString &path, EffectFile *file)

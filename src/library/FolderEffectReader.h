@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -34,11 +35,17 @@ public:
 
 private:
     QStringList collectFiles(const QString &folder) const;
-    void readFile(const QString &path, bool prefer);
+    // The effect of one file, not yet in the library; null when the file is refused.
+    Effect *readFile(const QString &path);
+    void addToLibrary(Effect *effect, bool prefer);
     ParsedEffectFile parse(const QByteArray &data, const QString &fileName) const;
     void fillZdl(const QString &path, EffectFile *file);
     void fillZd2(const QString &path, const ParsedEffectFile &parsed, Effect *effect, EffectFile *file);
     void applySideFile(const QString &path, Effect *effect, EffectFile *file);
+    // Why a folder file may not go to the pedal under this name; empty when it may.
+    QString nameRefusal(const QString &inDeviceFileName) const;
+    // Renames all but one of the accepted files that share an in-device name.
+    void giveDistinctNames(const QVector<Effect *> &accepted);
     void log(const QString &text) const { m_log(text); }
 
     const quint8 m_generation;

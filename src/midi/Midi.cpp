@@ -197,3 +197,14 @@ bool Midi::inMessageIs(std::initializer_list<unsigned char> bytes) const
 {
     return inMessageIs(bytes, currentDeviceId());
 }
+
+void Midi::discardPendingReplies()
+{
+    // A late reply to an earlier request must not pass for the answer to the next one.
+    MidiMessage stale;
+    try {
+        for (int i = 0; i < 1000 && m_ports->takeMessage(stale); ++i)
+            log(QStringLiteral("Late reply discarded: ") + MidiEncoding::hexSpaced(stale));
+    } catch (const MidiPortError &) {
+    }
+}

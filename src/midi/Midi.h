@@ -153,13 +153,28 @@ private:
     // DATA block by block from ADDRESS; BEFOREBLOCK is told each block's number first.
     QString sendFlashBlocks(quint32 address, const QByteArray &data,
                             const std::function<void(int block, int blocks)> &beforeBlock);
+    // FAILURE followed by what the user must do when the flash may be partly written.
+    static QString interruptedFlashText(const QString &failure);
+    // Where an image goes: its start address and the bytes it may take.
+    struct FlashArea
+    {
+        quint32 address = 0;
+        quint64 byteSize = 0;
+    };
+    struct FirmwareImage
+    {
+        QString name;
+        FlashArea area;
+        QByteArray data;
+    };
+    // Why an image of BYTESIZE bytes must not be erased and written into AREA; empty when it may.
+    static QString imageMisfit(const QString &name, qint64 byteSize, const FlashArea &area);
     // Erase and write of a user image file (file-system area or any offset).
     struct ImageTexts;
-    QString writeImageFile(const QString &fileName, quint32 address, const ImageTexts &texts,
+    QString writeImageFile(const QString &fileName, const FlashArea &area, const ImageTexts &texts,
                            void (Midi::*progressSignal)(QString, float));
     // Erase and write of one catalogue image of a firmware change.
-    QString changeFirmwareImage(const QString &resource, const char *openError, quint32 address, int pages,
-                                const QString &name, int totalPages, int &donePages);
+    QString changeFirmwareImage(const FirmwareImage &image, int totalPages, int &donePages);
     // Closes whichever port is open; library errors are ignored.
     void closePortsQuietly();
     static unsigned char currentDeviceId();
@@ -172,6 +187,7 @@ private:
     // An exchange that may be repeated without effect on the pedal: tried once
     // more after a time-out (late replies are discarded first).
     bool exchangeAgainAfterTimeout(const QString &request, int firstPauseMs = replyPollMs);
+    // Drops whatever replies wait in the input queue, each named in the debug log.
     void discardPendingReplies();
     // The debug-log line of a reply that does not fit the request it answers.
     void logBadReply(const QString &request, const QString &problem) const;

@@ -77,16 +77,6 @@ bool Midi::exchangeAgainAfterTimeout(const QString &request, int firstPauseMs)
     return exchange(firstPauseMs);
 }
 
-void Midi::discardPendingReplies()
-{
-    MidiMessage stale;
-    try {
-        for (int i = 0; i < 1000 && m_ports->takeMessage(stale); ++i)
-            log(QStringLiteral("Late reply discarded: ") + MidiEncoding::hexSpaced(stale));
-    } catch (const MidiPortError &) {
-    }
-}
-
 void Midi::logBadReply(const QString &request, const QString &problem) const
 {
     log(QStringLiteral("Protocol error: the reply to %1 does not fit: %2").arg(request, problem));

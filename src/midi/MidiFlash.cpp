@@ -7,7 +7,11 @@
 #include "MidiTiming.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
+#include <QVector>
+
+#include <limits>
 
 namespace {
 
@@ -16,6 +20,8 @@ constexpr unsigned char eraseCommand = 0x0A;
 constexpr unsigned char writeBlockCommand = 0x02;
 constexpr qint64 smallestImage = 45056;    // 11 pages
 constexpr qint64 largestImage = 134217728; // 128 MiB
+// Flash addresses travel as 32-bit numbers.
+constexpr quint64 flashAddressLimit = quint64(1) << 32;
 // Longest pause of an erase between two progress reports (the write waits 80 s without news).
 constexpr int eraseReportMs = 20000;
 
@@ -50,6 +56,21 @@ QString localPath(const QString &fileName)
     return fileName.startsWith(QLatin1String("file:")) ? QUrl(fileName).toLocalFile() : fileName;
 }
 
+// Bytes of whole pages that an erase for BYTES clears.
+quint64 erasedBytesFor(qint64 bytes)
+{
+    return quint64(pagesOf(bytes)) * quint64(Midi::flashPageSize);
+}
+
+}
+
+// A flash failure after the first erase: the pedal holds partly written flash and
+// only starts again from update mode.
+QString Midi::interruptedFlashText(const QString &failure)
+{
+    return failure + QLatin1Char('\n')
+           + tr("The flash is only partly written. Keep the pedal in update mode (do not switch it off) and repeat "
+                "the write.");
 }
 
 struct Midi::ImageTexts
@@ -94,8 +115,8 @@ QString Midi::eraseFlash(quint32 address, quint32 byteCount, const QString &mess
     }
     MidiTiming::sleep(remaining);
     if (!waitForReply())
-        return tr("Erase Flash: response time from the device has expired");
-    return inMessageIs(flashAcknowledgement) ? ok : tr("Erase flash memory error");
+        return interruptedFlashText(tr("Erase Flash: response time from the device has expired"));
+    return inMessageIs(flashAcknowledgement) ? ok : interruptedFlashText(tr("Erase flash memory error"));
 }
 
 QString Midi::sendFlashBlock(quint32 address, const char *block)
@@ -107,10 +128,19 @@ QString Midi::sendFlashBlock(quint32 address, const char *block)
     MidiEncoding::pack7(m_outMessage, bytes, flashBlockSize);
     MidiEncoding::encode32(m_outMessage, MidiEncoding::checksum32(bytes, flashBlockSize));
     m_outMessage.push_back(0xF7);
-    sendMessage();
-    if (!waitForReply())
-        return tr("Data transmit: response time from the device has expired");
-    return inMessageIs(flashAcknowledgement) ? ok : tr("Write error");
+    // An acknowledgement lost on a busy link does not end the write: programming the
+    // same bytes once more leaves the flash as it is, so the block is sent again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) {
+            log(QStringLiteral("No acknowledgement for the flash block at 0x%1, sending it once more")
+                    .arg(address, 0, 16));
+            discardPendingReplies();
+        }
+        sendMessage();
+        if (waitForReply())
+            return inMessageIs(flashAcknowledgement) ? ok : interruptedFlashText(tr("Write error"));
+    }
+    return interruptedFlashText(tr("Data transmit: response time from the device has expired"));
 }
 
 QString Midi::sendFlashBlocks(quint32 address, const QByteArray &data,
@@ -156,20 +186,29 @@ QString Midi::dataTransmit(quint32 address, const QByteArray &data, bool withPro
     });
 }
 
-QString Midi::writeImageFile(const QString &fileName, quint32 address, const ImageTexts &texts,
+QString Midi::writeImageFile(const QString &fileName, const FlashArea &area, const ImageTexts &texts,
                              void (Midi::*progressSignal)(QString, float))
 {
     emit(this->*progressSignal)(tr(texts.start), 0.0f);
     const QString path = localPath(fileName);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file: a pipe or a device would block or never end.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return tr("Error open file %1").arg(path);
-    const QByteArray data = file.readAll();
+    // The size is judged before anything is read: a huge file is never taken into memory.
+    if (file.size() < smallestImage)
+        return tr(texts.tooSmall);
+    if (file.size() > largestImage)
+        return tr(texts.tooLarge);
+    const QByteArray data = file.read(largestImage + 1);
     file.close();
     if (data.size() < smallestImage)
         return tr(texts.tooSmall);
     if (data.size() > largestImage)
         return tr(texts.tooLarge);
+    const QString misfit = imageMisfit(texts.name, data.size(), area);
+    if (!misfit.isEmpty())
+        return misfit;
     const QString refusal = demoDataRefusal(data);
     if (!refusal.isEmpty())
         return refusal;
@@ -177,7 +216,7 @@ QString Midi::writeImageFile(const QString &fileName, quint32 address, const Ima
     const int pages = pagesOf(data.size());
     {
         ProgressRelay relay(this, progressSignal);
-        const QString result = eraseFlash(address, quint32(pages) * flashPageSize, tr(texts.erasing), 0.0f);
+        const QString result = eraseFlash(area.address, quint32(pages) * flashPageSize, tr(texts.erasing), 0.0f);
         if (result != ok)
             return result;
     }
@@ -185,7 +224,7 @@ QString Midi::writeImageFile(const QString &fileName, quint32 address, const Ima
     {
         ProgressRelay relay(this, progressSignal);
         int done = 0;
-        const QString result = flashWrite(address, data, texts.name, pages, done);
+        const QString result = flashWrite(area.address, data, texts.name, pages, done);
         if (result != ok)
             return result;
     }
@@ -194,14 +233,42 @@ QString Midi::writeImageFile(const QString &fileName, quint32 address, const Ima
     return ok;
 }
 
+QString Midi::imageMisfit(const QString &name, qint64 byteSize, const FlashArea &area)
+{
+    const quint64 erased = erasedBytesFor(byteSize);
+    if (area.address % quint32(flashPageSize) != 0)
+        return tr("%1 cannot be written at 0x%2: flash is erased in whole pages of 4096 bytes and the address does "
+                  "not start one. Nothing was erased.")
+            .arg(name)
+            .arg(area.address, 0, 16);
+    if (quint64(area.address) + erased > flashAddressLimit)
+        return tr("%1 (%2 bytes) does not fit the pedal's flash from address 0x%3. Nothing was erased.")
+            .arg(name)
+            .arg(byteSize)
+            .arg(area.address, 0, 16);
+    if (erased > area.byteSize)
+        return tr("%1 (%2 bytes) is larger than the %3 bytes of flash meant for it. Nothing was erased.")
+            .arg(name)
+            .arg(byteSize)
+            .arg(area.byteSize);
+    return QString();
+}
+
 QString Midi::writeFsImage(const QString &fileName)
 {
     static const ImageTexts texts{QT_TR_NOOP("Start writing FS"), QT_TR_NOOP("FS file size too small"),
                                   QT_TR_NOOP("FS file size too large"), QT_TR_NOOP("Erasing flash memory for FS.bin"),
                                   QStringLiteral("FS.bin"), QT_TR_NOOP("Writing FS bin completed")};
     const Device *device = DeviceManager::instance()->currentDevice();
-    const quint32 offset = device ? quint32(device->fwFsOffset()) : 0;
-    return writeImageFile(fileName, offset, texts, &Midi::fsWriteProgress);
+    // A model whose catalogue entry places no file-system area (no offset or no size)
+    // would have the image written over its start-up code.
+    if (!device || device->fwFsOffset() <= 0 || device->fwFsPageSize() <= 0) {
+        emit fsWriteProgress(tr(texts.start), 0.0f);
+        return tr("The catalogue names no file-system area for this pedal model, so no file-system image can be "
+                  "written to it. Nothing was erased.");
+    }
+    const FlashArea area{quint32(device->fwFsOffset()), quint64(device->fwFsPageSize()) * flashPageSize};
+    return writeImageFile(fileName, area, texts, &Midi::fsWriteProgress);
 }
 
 QString Midi::writeFwImage(const QString &fileName, quint32 address)
@@ -209,29 +276,20 @@ QString Midi::writeFwImage(const QString &fileName, quint32 address)
     static const ImageTexts texts{QT_TR_NOOP("Start writing FW"), QT_TR_NOOP("Fw file size too small"),
                                   QT_TR_NOOP("Fw file size too large"), QT_TR_NOOP("Erasing flash memory for FW"),
                                   QStringLiteral("FW"), QT_TR_NOOP("Writing FW bin completed")};
-    return writeImageFile(fileName, address, texts, &Midi::fwWriteProgress);
+    // The range erased is as large as the image itself.
+    return writeImageFile(fileName, FlashArea{address, std::numeric_limits<quint64>::max()}, texts,
+                          &Midi::fwWriteProgress);
 }
 
-QString Midi::changeFirmwareImage(const QString &resource, const char *openError, quint32 address, int pages,
-                                  const QString &name, int totalPages, int &donePages)
+QString Midi::changeFirmwareImage(const FirmwareImage &image, int totalPages, int &donePages)
 {
-    // The image is read whole before its range is erased.
-    QFile file(QStringLiteral(":/") + resource);
-    if (!file.open(QIODevice::ReadOnly))
-        return tr(openError);
-    const QByteArray image = file.readAll();
-    file.close();
-    const QString refusal = demoDataRefusal(image);
-    if (!refusal.isEmpty())
-        return refusal;
     ProgressRelay relay(this, &Midi::fwChangeProgress);
-    QString result = eraseFlash(address, quint32(pages) * flashPageSize, tr("Erasing flash memory for %1").arg(name),
-                                fraction(donePages, totalPages));
+    QString result = eraseFlash(image.area.address, quint32(image.area.byteSize),
+                                tr("Erasing flash memory for %1").arg(image.name), fraction(donePages, totalPages));
     if (result != ok)
         return result;
     MidiTiming::sleep(100);
-    result = flashWrite(address, image, name, totalPages, donePages);
-    return result;
+    return flashWrite(image.area.address, image.data, image.name, totalPages, donePages);
 }
 
 QString Midi::changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumber)
@@ -245,38 +303,45 @@ QString Midi::changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumbe
     const int total = target->fwMainPageSize() + target->fwPresetPageSize() + (ms ? 0 : target->fwMainInfoPageSize());
     int done = 0;
 
-    // No image is erased before every image has been seen to be fit for this pedal.
-    if (!m_demoDataAllowed) {
-        for (const QString &resource : {target->fwMainInfoFile(), target->fwMainFile(), target->fwPresetFile()}) {
-            QFile file(QStringLiteral(":/") + resource);
-            if (!resource.isEmpty() && file.open(QIODevice::ReadOnly)) {
-                const QString refusal = demoDataRefusal(file.readAll());
-                if (!refusal.isEmpty())
-                    return refusal;
-            }
-        }
+    struct Source { QString resource; const char *openError; qint32 offset; qint32 pages; QString name; };
+    QVector<Source> sources;
+    if (!ms)
+        sources.append({target->fwMainInfoFile(), QT_TR_NOOP("Error open file Main_Info.bin from resource"),
+                        target->fwMainInfoOffset(), target->fwMainInfoPageSize(), QStringLiteral("Main_Info.bin")});
+    sources.append({target->fwMainFile(), QT_TR_NOOP("Error open file Main.bin from resource"),
+                    target->fwMainOffset(), target->fwMainPageSize(), QStringLiteral("Main.bin")});
+    sources.append({target->fwPresetFile(), QT_TR_NOOP("Error open file Preset.bin from resource"),
+                    target->fwPresetOffset(), target->fwPresetPageSize(), QStringLiteral("Preset.bin")});
+
+    // Every image is read and seen to be fit for its range before the first one is erased.
+    QVector<FirmwareImage> images;
+    for (const Source &source : sources) {
+        QFile file(QStringLiteral(":/") + source.resource);
+        if (source.resource.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return tr(source.openError);
+        FirmwareImage image;
+        image.name = source.name;
+        image.area = FlashArea{quint32(qMax(0, source.offset)), quint64(qMax(0, source.pages)) * flashPageSize};
+        if (quint64(file.size()) > image.area.byteSize)
+            return imageMisfit(source.name, file.size(), image.area);
+        image.data = file.read(qint64(image.area.byteSize));
+        file.close();
+        const QString misfit = imageMisfit(source.name, image.data.size(), image.area);
+        if (!misfit.isEmpty())
+            return misfit;
+        const QString refusal = demoDataRefusal(image.data);
+        if (!refusal.isEmpty())
+            return refusal;
+        images.append(image);
     }
 
-    QString result;
-    if (!ms) {
-        result = changeFirmwareImage(target->fwMainInfoFile(), QT_TR_NOOP("Error open file Main_Info.bin from resource"),
-                                     quint32(target->fwMainInfoOffset()), target->fwMainInfoPageSize(),
-                                     QStringLiteral("Main_Info.bin"), total, done);
+    for (int i = 0; i < images.size(); ++i) {
+        if (i > 0)
+            MidiTiming::sleep(100);
+        const QString result = changeFirmwareImage(images.at(i), total, done);
         if (result != ok)
             return result;
-        MidiTiming::sleep(100);
     }
-    result = changeFirmwareImage(target->fwMainFile(), QT_TR_NOOP("Error open file Main.bin from resource"),
-                                 quint32(target->fwMainOffset()), target->fwMainPageSize(), QStringLiteral("Main.bin"),
-                                 total, done);
-    if (result != ok)
-        return result;
-    MidiTiming::sleep(100);
-    result = changeFirmwareImage(target->fwPresetFile(), QT_TR_NOOP("Error open file Preset.bin from resource"),
-                                 quint32(target->fwPresetOffset()), target->fwPresetPageSize(),
-                                 QStringLiteral("Preset.bin"), total, done);
-    if (result != ok)
-        return result;
     MidiTiming::sleep(200);
     emit fwChangeProgress(tr("Changing firmware completed"), 1.0f);
     return ok;

@@ -94,6 +94,8 @@ signals:
 
     void startCheckUpdateSignal(bool isManualCheck);
     void checkingResultSignal(QString checkingResult, QString url);
+    // The check could not be made; checkingResultSignal with two empty strings follows.
+    void checkErrorSignal(QString errorMessage);
     void startUpdateSignal(QString url);
     void cancelUpdateSignal();
     void endUpdateSignal(QString result);

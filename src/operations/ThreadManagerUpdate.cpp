@@ -25,6 +25,10 @@ void ThreadManager::ensureUpdater()
     connect(this, &ThreadManager::cancelUpdateSignal, m_updater, &Updater::cancelUpdate);
     connect(this, &ThreadManager::runSetupSignal, m_updater, &Updater::runSetup);
 
+    connect(m_updater, &Updater::checkError, this, [this, current](const QString &errorMessage) {
+        if (current())
+            emit checkErrorSignal(errorMessage);
+    });
     connect(m_updater, &Updater::checkingResultSignal, this,
             [this, current](const QString &checkingResult, const QString &url) {
                 if (!current())

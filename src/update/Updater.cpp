@@ -1,10 +1,12 @@
 #include "Updater.h"
 
 #include "AppGlobalVaribles.h"
+#include "Logger.h"
 #include "buildconfig.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -31,6 +33,24 @@ bool isUsableUrl(const QUrl &url)
     return url.isValid() && !url.isRelative();
 }
 
+bool isLoopbackHost(const QString &host)
+{
+    const QHostAddress address(host);
+    if (!address.isNull())
+        return address.isLoopback();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
+
+int portOf(const QUrl &url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+// The network layer keeps at most this much of a download in memory; the rest waits
+// in the socket until the file has taken what came before.
+constexpr qint64 downloadBufferBytes = 1024 * 1024;
+const char *const tooLargeProperty = "stompvaultTooLarge";
+
 }
 
 Updater::Config Updater::programConfig()
@@ -51,6 +71,7 @@ Updater::Config Updater::programConfig()
                                       QString::fromUtf8(BuildConfig::updatePassword)).toString();
     config.installerPath = QStandardPaths::writableLocation(QStandardPaths::TempLocation)
                            + QStringLiteral("/Stompvault_2-setup.exe");
+    config.plainHttpOnLoopback = BuildConfig::updateAllowLoopbackHttp;
     return config;
 }
 
@@ -106,6 +127,48 @@ QString Updater::verifyInstaller(const QString &filePath, const QString &expecte
     return QString();
 }
 
+QString Updater::addressProblem(const QUrl &url, const QUrl &server, bool plainHttpOnLoopback)
+{
+    const QString shown = url.toString(QUrl::RemoveUserInfo);
+    if (!isUsableUrl(url) || url.host().isEmpty())
+        return tr("The update address \"%1\" is not a complete web address; the update check was not made.")
+            .arg(shown);
+    const QString scheme = url.scheme().toLower();
+    const bool secure = scheme == QLatin1String("https");
+    const bool allowedPlain = scheme == QLatin1String("http") && plainHttpOnLoopback && isLoopbackHost(url.host());
+    if (!secure && !allowedPlain)
+        return tr("The update address \"%1\" does not use https, so the update server's password is not sent "
+                  "there.")
+            .arg(shown);
+    if (url.host().compare(server.host(), Qt::CaseInsensitive) != 0 || portOf(url) != portOf(server))
+        return tr("The address \"%1\" leads away from the update server %2, so the update server's password is "
+                  "not sent there.")
+            .arg(shown, server.host());
+    return QString();
+}
+
+QString Updater::addressProblem(const QUrl &url) const
+{
+    return addressProblem(url, QUrl(m_config.distInfoUrl), m_config.plainHttpOnLoopback);
+}
+
+void Updater::failCheck(const QString &errorMessage)
+{
+    Logger::instance()->log(QStringLiteral("Update check: ") + errorMessage);
+    emit checkError(errorMessage);
+    emit checkingResultSignal(QString(), QString());
+}
+
+void Updater::limitReply(QNetworkReply *reply, qint64 maxBytes)
+{
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
+        if (received > maxBytes || total > maxBytes) {
+            reply->setProperty(tooLargeProperty, true);
+            reply->abort();
+        }
+    });
+}
+
 QNetworkRequest Updater::makeRequest(const QUrl &url) const
 {
     QNetworkRequest request(url);
@@ -116,7 +179,8 @@ QNetworkRequest Updater::makeRequest(const QUrl &url) const
 QNetworkRequest Updater::makeDownloadRequest(const QUrl &url) const
 {
     QNetworkRequest request = makeRequest(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Every target is checked like the first address (onRedirected).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     return request;
 }
 
@@ -137,18 +201,29 @@ QNetworkAccessManager *Updater::notesManager()
 void Updater::check(bool isManualCheck)
 {
     m_isManualCheck = isManualCheck;
-    const QUrl url(m_config.distInfoUrl);
-    if (!isUsableUrl(url)) {
+    if (m_config.distInfoUrl.isEmpty()) {
         emit checkingResultSignal(QString(), QString());
         return;
     }
+    const QUrl url(m_config.distInfoUrl);
+    const QString problem = addressProblem(url);
+    if (!problem.isEmpty()) {
+        failCheck(problem);
+        return;
+    }
     QNetworkReply *reply = checkManager()->get(makeRequest(url));
+    limitReply(reply, m_config.maxDescriptionBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onCheckFinished(reply); });
 }
 
 void Updater::onCheckFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
+    if (reply->property(tooLargeProperty).toBool()) {
+        failCheck(tr("The update server's version description is larger than %1 bytes and was not read.")
+                      .arg(m_config.maxDescriptionBytes));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         emit checkingResultSignal(QString(), QString());
         return;
@@ -185,6 +260,17 @@ void Updater::onCheckFinished(QNetworkReply *reply)
         return;
     }
 
+    // The addresses of the description get the credentials too: they must lead to the same server.
+    for (const QString &address : {url, m_releaseNotesUrl}) {
+        if (address.isEmpty())
+            continue;
+        const QString problem = addressProblem(QUrl(address));
+        if (!problem.isEmpty()) {
+            failCheck(problem);
+            return;
+        }
+    }
+
     setGlobal([versionFull, versionBuild](AppGlobalVaribles *g) {
         g->setNewVersion(versionFull);
         g->setNewAppVersionBuild(versionBuild);
@@ -201,9 +287,10 @@ void Updater::requestReleaseNotes(const QString &newVersion)
         return;
     }
     QNetworkReply *reply = notesManager()->get(makeRequest(notesUrl));
+    limitReply(reply, m_config.maxDescriptionBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply, newVersion] {
         reply->deleteLater();
-        if (reply->error() == QNetworkReply::NoError) {
+        if (reply->error() == QNetworkReply::NoError && !reply->property(tooLargeProperty).toBool()) {
             const QString notes = QString::fromUtf8(reply->readAll());
             setGlobal([notes](AppGlobalVaribles *g) { g->setReleaseNotes(notes); });
         }
@@ -219,6 +306,11 @@ void Updater::update(const QString &url)
     }
     if (m_downloadReply)
         return; // one download per updater; the running one goes on
+    const QString problem = addressProblem(QUrl(url));
+    if (!problem.isEmpty()) {
+        emit updateError(problem);
+        return;
+    }
 
     m_installerFile = new QFile(m_config.installerPath, this);
     if (!m_installerFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -229,17 +321,63 @@ void Updater::update(const QString &url)
         return;
     }
     m_writeFailed = false;
+    m_stopReason.clear();
+    m_received = 0;
+    m_announced = -1;
     m_downloadReply = checkManager()->get(makeDownloadRequest(QUrl(url)));
+    m_downloadReply->setReadBufferSize(downloadBufferBytes);
+    connect(m_downloadReply, &QNetworkReply::redirected, this, &Updater::onRedirected);
+    connect(m_downloadReply, &QNetworkReply::metaDataChanged, this, &Updater::onDownloadMetaData);
     connect(m_downloadReply, &QNetworkReply::readyRead, this, &Updater::onDownloadReadyRead);
     connect(m_downloadReply, &QNetworkReply::downloadProgress, this, &Updater::updateDownloadProgress);
     connect(m_downloadReply, &QNetworkReply::finished, this, &Updater::onDownloadFinished);
 }
 
+void Updater::onRedirected(const QUrl &target)
+{
+    if (!m_downloadReply)
+        return;
+    const QString problem = addressProblem(m_downloadReply->url().resolved(target));
+    if (problem.isEmpty())
+        emit m_downloadReply->redirectAllowed();
+    else
+        stopDownload(problem);
+}
+
+void Updater::onDownloadMetaData()
+{
+    if (!m_downloadReply)
+        return;
+    const QVariant length = m_downloadReply->header(QNetworkRequest::ContentLengthHeader);
+    m_announced = length.isValid() ? length.toLongLong() : -1;
+    if (m_announced > m_config.maxInstallerBytes)
+        stopDownload(tr("The installer is announced with %1 bytes, more than an installer may have (%2 bytes). "
+                        "The download was stopped.")
+                         .arg(m_announced)
+                         .arg(m_config.maxInstallerBytes));
+}
+
+void Updater::stopDownload(const QString &reason)
+{
+    if (!m_downloadReply || !m_stopReason.isEmpty())
+        return;
+    m_stopReason = reason;
+    m_downloadReply->abort();
+}
+
 void Updater::onDownloadReadyRead()
 {
     const QByteArray data = m_downloadReply->readAll();
-    if (m_writeFailed || !m_installerFile)
+    if (m_writeFailed || !m_stopReason.isEmpty() || !m_installerFile)
         return;
+    m_received += data.size();
+    if (m_received > m_config.maxInstallerBytes || (m_announced >= 0 && m_received > m_announced)) {
+        stopDownload(tr("The installer is larger than announced or than an installer may have (%1 bytes). "
+                        "The download was stopped.")
+                         .arg(m_announced >= 0 ? qMin(m_announced, m_config.maxInstallerBytes)
+                                               : m_config.maxInstallerBytes));
+        return;
+    }
     if (m_installerFile->write(data) != data.size()) {
         m_writeFailed = true;
         m_downloadReply->abort();
@@ -253,6 +391,11 @@ void Updater::onDownloadFinished()
     reply->deleteLater();
     const QNetworkReply::NetworkError error = reply->error();
 
+    if (!m_stopReason.isEmpty()) {
+        discardInstallerFile();
+        emit endUpdateSignal(m_stopReason);
+        return;
+    }
     if (m_writeFailed) {
         discardInstallerFile();
         emit endUpdateSignal(tr("Cannot write file \"%1\"").arg(m_config.installerPath));

@@ -31,6 +31,12 @@ public:
         QString userName;
         QString password;
         QString installerPath;
+        // Plain http is refused unless this is set and the server is this computer
+        // (a local test server; the build setting STOMPVAULT_UPDATE_ALLOW_HTTP).
+        bool plainHttpOnLoopback = false;
+        // Larger installers, version descriptions or release notes are refused.
+        qint64 maxInstallerBytes = 512 * 1024 * 1024;
+        qint64 maxDescriptionBytes = 1024 * 1024;
     };
 
     // The build constants, the configured server and credentials (settings keys
@@ -53,9 +59,13 @@ public:
     // otherwise the reason why the installer must not be started.
     static QString verifyInstaller(const QString &filePath, const QString &expectedSha256);
 
+    // Why the credentials must not go to URL; empty when they may: https (or plain http
+    // to this computer where the configuration allows it), on the host and port of SERVER.
+    static QString addressProblem(const QUrl &url, const QUrl &server, bool plainHttpOnLoopback);
+
     // A GET request carrying the authorisation header.
     QNetworkRequest makeRequest(const QUrl &url) const;
-    // The installer request: also follows redirects, but never from HTTPS to HTTP.
+    // The installer request: follows only the redirects that onRedirected allows.
     QNetworkRequest makeDownloadRequest(const QUrl &url) const;
 
 public slots:
@@ -70,12 +80,22 @@ signals:
     void endUpdateSignal(const QString &result);
     void updateError(const QString &errorMessage);
     void endRunSetupSignal();
+    // The check could not be made (a refused address, an oversized reply); it is
+    // followed by checkingResultSignal with two empty strings.
+    void checkError(const QString &errorMessage);
 
 private:
     QNetworkAccessManager *checkManager();
     QNetworkAccessManager *notesManager();
     void onCheckFinished(QNetworkReply *reply);
     void requestReleaseNotes(const QString &newVersion);
+    QString addressProblem(const QUrl &url) const;
+    void failCheck(const QString &errorMessage);
+    // Aborts REPLY once it brings more than MAXBYTES.
+    void limitReply(QNetworkReply *reply, qint64 maxBytes);
+    void onRedirected(const QUrl &target);
+    void onDownloadMetaData();
+    void stopDownload(const QString &reason);
     void onDownloadReadyRead();
     void onDownloadFinished();
     void discardInstallerFile();
@@ -87,6 +107,10 @@ private:
     QFile *m_installerFile = nullptr;
     QNetworkReply *m_downloadReply = nullptr;
     bool m_writeFailed = false;
+    // Why the running download was stopped by the updater itself; empty otherwise.
+    QString m_stopReason;
+    qint64 m_received = 0;
+    qint64 m_announced = -1;
     QString m_releaseNotesUrl;
     QString m_downloadUrl;
     bool m_isManualCheck = false;

@@ -102,7 +102,8 @@ void LocalHttpServer::onReadyRead(QTcpSocket *socket)
     const Response response = m_responses.value(request.path, Response{404, "not found", {}, -1, -1});
     const bool stall = response.announcedLength >= 0;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
-    head += "Content-Length: " + QByteArray::number(stall ? response.announcedLength : response.body.size()) + "\r\n";
+    if (!response.unannounced)
+        head += "Content-Length: " + QByteArray::number(stall ? response.announcedLength : response.body.size()) + "\r\n";
     head += "Content-Type: application/octet-stream\r\n";
     if (!stall)
         head += "Connection: close\r\n";

@@ -27,6 +27,8 @@ public:
         // When set, the body goes out in two parts, the second this many milliseconds
         // after the first (clients report progress at most every so often).
         int secondPartDelayMs = -1;
+        // When set, no Content-Length is sent: the body ends when the connection closes.
+        bool unannounced = false;
     };
 
     struct Request

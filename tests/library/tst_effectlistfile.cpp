@@ -3,6 +3,8 @@
 #include "EffectModel.h"
 #include "FilterModel.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -10,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace EffectFixtures;
 
@@ -59,7 +63,11 @@ private slots:
     void mismatchMessage();
     void versionOneList();
     void mergesIntoSelection();
+    void wrongMemberTypes_data();
     void wrongMemberTypes();
+    void absentAndNullFlagsReadAsFalse();
+    void pathsThatAreNoRegularFile_data();
+    void pathsThatAreNoRegularFile();
     void listMarksUnavailableEffectAvailable();
     void legacyList();
     void legacyExtensionIsCaseSensitive();
@@ -264,7 +272,12 @@ void TestEffectListFile::hugeFileIsRejected()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(65 * 1024 * 1024)); // sparse: nothing is read
     }
-    QCOMPARE(m_manager->readEffectListFromFile(urlOf(path), 1), QStringLiteral("File json format error"));
+    const QString result = m_manager->readEffectListFromFile(urlOf(path), 1);
+    QVERIFY2(result.contains(QStringLiteral("is too large (68157440 bytes) to be an effect list")), qPrintable(result));
+    // The same for a legacy list, which the settings reader would take whole.
+    const QString legacy = m_dir->filePath(QStringLiteral("huge.lst"));
+    QVERIFY(QFile::rename(path, legacy));
+    QVERIFY(m_manager->readEffectListFromFile(urlOf(legacy), 1).contains(QStringLiteral("is too large")));
     QCOMPARE(m_manager->readEffectListFromFile(urlOf(m_dir->filePath(QStringLiteral("missing.stv"))), 1),
              QStringLiteral("Error: file not exist or permision denid"));
     QCOMPARE(m_manager->readEffectListFromFile(QStringLiteral("relative/name.stv"), 1),
@@ -302,23 +315,101 @@ void TestEffectListFile::mergesIntoSelection()
     QCOMPARE(states(m_zdl), QStringLiteral("-l -- -- c- -- -- -l"));
 }
 
+void TestEffectListFile::wrongMemberTypes_data()
+{
+    QTest::addColumn<QByteArray>("members");
+    QTest::addColumn<QString>("error");
+    const QByteArray filters = "\"FilterDevices\": {}, \"FilterTypes\": {}, ";
+    QTest::newRow("Effects an array") << QByteArray(filters + "\"Effects\": [\"160 Comp\"]")
+                                      << "File format error: \"Effects\" is not an object";
+    QTest::newRow("Effects a string") << QByteArray(filters + "\"Effects\": \"160 Comp\"")
+                                      << "File format error: \"Effects\" is not an object";
+    QTest::newRow("an entry a string") << QByteArray(filters + "\"Effects\": {\"160 Comp\": \"Checked\"}")
+                                       << "File format error: \"160 Comp\" in \"Effects\" is not an object";
+    QTest::newRow("an entry a number") << QByteArray(filters + "\"Effects\": {\"Delay\": {\"Checked\": true}, \"160 Comp\": 7}")
+                                       << "File format error: \"160 Comp\" in \"Effects\" is not an object";
+    QTest::newRow("Checked a string") << QByteArray(filters + "\"Effects\": {\"Delay\": {\"Checked\": \"yes\"}}")
+                                      << "File format error: \"Checked\" of \"Delay\" in \"Effects\" is not true or false";
+    QTest::newRow("Locked a number") << QByteArray(filters + "\"Effects\": {\"Delay\": {\"Checked\": true, \"Locked\": 1}}")
+                                     << "File format error: \"Locked\" of \"Delay\" in \"Effects\" is not true or false";
+    QTest::newRow("Locked an array") << QByteArray(filters + "\"Effects\": {\"Hall\": {\"Locked\": [true]}}")
+                                     << "File format error: \"Locked\" of \"Hall\" in \"Effects\" is not true or false";
+    QTest::newRow("EffectsFromFolder a string") << QByteArray(filters + "\"Effects\": {}, \"EffectsFromFolder\": \"x\"")
+                                                << "File format error: \"EffectsFromFolder\" is not an object";
+    QTest::newRow("folder entry an array")
+        << QByteArray(filters + "\"Effects\": {}, \"EffectsFromFolder\": {\"MYDELAY-v1.00.ZDL\": [true]}")
+        << "File format error: \"MYDELAY-v1.00.ZDL\" in \"EffectsFromFolder\" is not an object";
+    QTest::newRow("FilterDevices an array") << QByteArray("\"FilterDevices\": [], \"FilterTypes\": {}, \"Effects\": {}")
+                                            << "File format error: \"FilterDevices\" is not an object";
+    QTest::newRow("FilterTypes a number") << QByteArray("\"FilterDevices\": {}, \"FilterTypes\": 5, \"Effects\": {}")
+                                          << "File format error: \"FilterTypes\" is not an object";
+}
+
 void TestEffectListFile::wrongMemberTypes()
 {
+    // A member of the wrong type is a format error, not an empty or partial selection.
+    QFETCH(QByteArray, members);
+    QFETCH(QString, error);
     m_zdl->setData(m_zdl->index(0), true, EffectModel::CheckedRole);
-    m_zdl->setData(m_zdl->index(3), true, EffectModel::CheckedRole);
+    m_zdl->setData(m_zdl->index(3), true, EffectModel::LockedRole);
+    const QString before = states(m_zdl);
     const QString path = m_dir->filePath(QStringLiteral("types.stv"));
-    // A member that is no object reads as unchecked and unlocked; a non-bool flag as false;
-    // "Effects" as an array names nothing.
-    writeFile(path, "{\"FileVersion\": \"2.0\", \"EffectGeneration\": 1, \"FilterDevices\": [], \"FilterTypes\": 5,"
-                    " \"Effects\": {\"160 Comp\": 7, \"Delay\": {\"Checked\": \"yes\", \"Locked\": 1},"
-                    " \"Hall\": {\"Checked\": true, \"Locked\": [true]}}, \"EffectsFromFolder\": \"x\"}");
-    QCOMPARE(m_manager->readEffectListFromFile(urlOf(path), 1), QStringLiteral("Ok"));
-    QCOMPARE(states(m_zdl), QStringLiteral("-- -- -- -- -- -- c-"));
+    writeFile(path, "{\"FileVersion\": \"2.0\", \"EffectGeneration\": 1, " + members + "}");
+    QSignalSpy loaded(m_manager, &EffectManager::filterLoadFromFile);
+    QCOMPARE(m_manager->readEffectListFromFile(urlOf(path), 1), error);
+    QCOMPARE(states(m_zdl), before);
+    QCOMPARE(loaded.count(), 0);
+}
 
+void TestEffectListFile::absentAndNullFlagsReadAsFalse()
+{
+    m_zdl->setData(m_zdl->index(6), true, EffectModel::CheckedRole);
+    const QString path = m_dir->filePath(QStringLiteral("flags.stv"));
     writeFile(path, "{\"FileVersion\": \"2.0\", \"EffectGeneration\": 1, \"FilterDevices\": {}, \"FilterTypes\": {},"
-                    " \"Effects\": [\"160 Comp\"]}");
+                    " \"Effects\": {\"Delay\": {\"Checked\": true, \"Locked\": null}, \"Hall\": {}},"
+                    " \"EffectsFromFolder\": null}");
     QCOMPARE(m_manager->readEffectListFromFile(urlOf(path), 1), QStringLiteral("Ok"));
-    QCOMPARE(states(m_zdl), QStringLiteral("-- -- -- -- -- -- c-"));
+    QCOMPARE(states(m_zdl), QStringLiteral("-- -- -- c- -- -- --"));
+}
+
+void TestEffectListFile::pathsThatAreNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name"); // the list's file name
+    QTest::addColumn<QString>("error");
+    const QString notRegular = QStringLiteral("is not a regular file");
+    QTest::newRow("named pipe") << "fifo" << "pipe.stv" << notRegular;
+    QTest::newRow("named pipe as a legacy list") << "fifo" << "pipe.lst" << notRegular;
+    QTest::newRow("link to a named pipe") << "link to fifo" << "link.stv" << notRegular;
+    QTest::newRow("endless device") << "/dev/zero" << QString() << notRegular;
+    QTest::newRow("folder") << "folder" << "folder.stv" << notRegular;
+    QTest::newRow("folder as a legacy list") << "folder" << "folder.lst" << notRegular;
+    QTest::newRow("missing") << "missing" << "none.stv" << "Error: file not exist or permision denid";
+}
+
+void TestEffectListFile::pathsThatAreNoRegularFile()
+{
+    // Refused at once: opening a pipe would wait for a writer, reading a device would not end.
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    QString path = kind.startsWith(QLatin1Char('/')) ? kind : m_dir->filePath(name);
+    if (kind == QLatin1String("fifo") || kind == QLatin1String("link to fifo")) {
+        const bool linked = kind == QLatin1String("link to fifo");
+        const QString fifo = linked ? m_dir->filePath(QStringLiteral("fifo")) : path;
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (linked)
+            QVERIFY(QFile::link(fifo, path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(m_dir->path()).mkdir(name));
+    } else if (kind == QLatin1String("/dev/zero") && !QFileInfo::exists(path)) {
+        QSKIP("no /dev/zero here");
+    }
+    m_zdl->setData(m_zdl->index(1), true, EffectModel::CheckedRole);
+    const QString before = states(m_zdl);
+    const QString result = m_manager->readEffectListFromFile(urlOf(path), 1);
+    QVERIFY2(result.contains(error), qPrintable(result));
+    QCOMPARE(states(m_zdl), before);
 }
 
 void TestEffectListFile::listMarksUnavailableEffectAvailable()

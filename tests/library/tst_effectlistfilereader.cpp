@@ -91,10 +91,10 @@ void TestEffectListFileReader::goodJsonList_data()
         << QByteArray(R"({"FileVersion": "1.0", "ZdlVersion": "1", )" + filters + R"(,
                "Effects": {"Z Tron": {"Checked": true}}})")
         << 1 << QStringList{"Comp:0/0", "Z Tron:1/0", "Delay:0/0", "MyComp-v1:0/0"};
-    QTest::newRow("states of the wrong type read as false")
+    QTest::newRow("absent states read as false")
         << QByteArray(R"({"FileVersion": "2.0", "EffectGeneration": 2, )" + filters + R"(,
-               "Effects": {"Comp": {"Checked": "yes", "Locked": 1}, "Delay": 7, "Nobody": {"Checked": true}}})")
-        << 2 << QStringList{"Comp:0/0", "Z Tron:0/0", "Delay:0/0", "MyComp-v1:0/0"};
+               "Effects": {"Comp": {}, "Delay": {"Locked": true}, "Nobody": {"Checked": true}}})")
+        << 2 << QStringList{"Comp:0/0", "Z Tron:0/0", "Delay:0/1", "MyComp-v1:0/0"};
 }
 
 void TestEffectListFileReader::goodJsonList()
@@ -130,6 +130,14 @@ void TestEffectListFileReader::refusedJson_data()
     QTest::newRow("no effects") << QByteArray(R"({"FileVersion": "2.0", "EffectGeneration": 2,
                                                    "FilterDevices": {}, "FilterTypes": {}})")
                                 << "File format error: Effects not found";
+    QTest::newRow("states of the wrong type")
+        << QByteArray(R"({"FileVersion": "2.0", "EffectGeneration": 2, "FilterDevices": {}, "FilterTypes": {},
+               "Effects": {"Comp": {"Checked": "yes", "Locked": 1}, "Nobody": {"Checked": true}}})")
+        << "File format error: \"Checked\" of \"Comp\" in \"Effects\" is not true or false";
+    QTest::newRow("an effect that is a number")
+        << QByteArray(R"({"FileVersion": "2.0", "EffectGeneration": 2, "FilterDevices": {}, "FilterTypes": {},
+               "Effects": {"Comp": {"Checked": true}, "Delay": 7}})")
+        << "File format error: \"Delay\" in \"Effects\" is not an object";
     QByteArray otherGeneration = good;
     otherGeneration.replace("\"EffectGeneration\": 2", "\"EffectGeneration\": 1");
     QTest::newRow("other generation")

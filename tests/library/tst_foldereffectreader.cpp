@@ -4,7 +4,9 @@
 #include "EffectModel.h"
 #include "FolderEffectReader.h"
 #include "LibraryTables.h"
+#include "PedalFileName.h"
 #include "EffectFileFixtures.h"
+#include "EffectFileNaming.h"
 #include "effectfolder.h"
 
 #include <QDir>
@@ -35,6 +37,12 @@ private slots:
     void zd2Companions_data();
     void zd2Companions();
     void zd2Fields();
+    void unsafeInDeviceNamesAreRefused_data();
+    void unsafeInDeviceNamesAreRefused();
+    void collidingNamesGetDistinctNames();
+    void numberedNameAvoidsNamesTaken();
+    void numberedName_data();
+    void numberedName();
 
 private:
     bool scan(quint8 generation, bool prefer = false, const QString &folder = QString());
@@ -433,6 +441,153 @@ void TestFolderEffectReader::zd2Fields()
     QVERIFY(m_log.contains("ZIC file not found"));
     QVERIFY(!m_log.contains("Json not found"));
     QCOMPARE(m_log.last(), QStringLiteral("Reading ZD2 effects from folder complete\n"));
+}
+
+void TestFolderEffectReader::unsafeInDeviceNamesAreRefused_data()
+{
+    QTest::addColumn<int>("generation");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("sideFile"); // generation 1 only; empty: none
+    QTest::addColumn<QString>("refusal");     // empty: accepted
+    const QString ascii = QStringLiteral("holds a character the pedal cannot store");
+    const QString owned = QStringLiteral("file that the pedal keeps");
+    const QString form = QStringLiteral("does not have the pedal's form NAME.EXT");
+    QTest::newRow("plain name") << 1 << "Comp.ZDL" << QByteArray() << "";
+    QTest::newRow("side file name") << 1 << "Comp.ZDL" << QByteArray(R"({"inDeviceFileName": "MY_COMP.ZDL"})") << "";
+    QTest::newRow("short 8.3 name") << 1 << "Comp.ZDL" << QByteArray(R"({"inDeviceFileName": "A.ZDL"})") << "";
+    QTest::newRow("file name with a non-ASCII letter") << 1 << QStringLiteral("Überdrive.ZDL") << QByteArray() << ascii;
+    QTest::newRow("zd2 file name with a non-ASCII letter") << 2 << QStringLiteral("Délai.ZD2") << QByteArray() << ascii;
+    QTest::newRow("side name with a byte over 0x7F")
+        << 1 << "Comp.ZDL" << QByteArray("{\"inDeviceFileName\": \"KOMPR\xc3\x89.ZDL\"}") << ascii;
+    QTest::newRow("side name with a control character")
+        << 1 << "Comp.ZDL" << QByteArray(R"({"inDeviceFileName": "CO\tMP.ZDL"})") << ascii;
+    QTest::newRow("side name too long") << 1 << "Comp.ZDL"
+                                        << QByteArray(R"({"inDeviceFileName": "LONGCOMPRESSOR.ZDL"})")
+                                        << "longer than the pedal's 12 characters";
+    QTest::newRow("side name with a nine-letter stem")
+        << 1 << "Comp.ZDL" << QByteArray(R"({"inDeviceFileName": "ABCDEFGHI.ZD"})") << form;
+    QTest::newRow("side name with two dots") << 1 << "Comp.ZDL" << QByteArray(R"({"inDeviceFileName": "A.B.ZDL"})")
+                                             << form;
+    QTest::newRow("side name with a folder") << 1 << "Comp.ZDL"
+                                             << QByteArray(R"({"inDeviceFileName": "../X.ZDL"})") << ascii;
+    QTest::newRow("nothing left of the file name") << 1 << "-v1.00.ZDL" << QByteArray() << form;
+    QTest::newRow("the effect list") << 1 << "Comp.ZDL" << QByteArray(R"({"inDeviceFileName": "FLST_SEQ.ZT2"})")
+                                     << owned;
+    QTest::newRow("the first generation's list") << 1 << "Comp.ZDL"
+                                                 << QByteArray(R"({"inDeviceFileName": "FLST_SEQ.ZDT"})") << owned;
+    QTest::newRow("the guard file") << 1 << "Comp.ZDL" << QByteArray(R"({"inDeviceFileName": "GUARDZDL.ZT2"})")
+                                    << owned;
+    QTest::newRow("an output EQ file in small letters")
+        << 1 << "Comp.ZDL" << QByteArray(R"({"inDeviceFileName": "g_out_eq.bdl"})") << owned;
+    QTest::newRow("a shared dependency file") << 1 << "Comp.ZDL"
+                                              << QByteArray(R"({"inDeviceFileName": "CMN_DRV.ZDL"})") << owned;
+    QTest::newRow("a shared dependency by its file name") << 1 << "CMN_BASS.ZDL" << QByteArray() << owned;
+    QTest::newRow("another kind of file") << 1 << "Comp.ZDL" << QByteArray(R"({"inDeviceFileName": "COMP.RAW"})")
+                                          << "ends in .ZDL";
+}
+
+void TestFolderEffectReader::unsafeInDeviceNamesAreRefused()
+{
+    // A name the pedal cannot take, or one of its own files, never reaches the library.
+    QFETCH(int, generation);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, sideFile);
+    QFETCH(QString, refusal);
+    m_folder->put(fileName, generation == 1 ? EffectFileFixtures::zdl(1024, 1, 0x01000077) : EffectFileFixtures::zd2());
+    if (!sideFile.isEmpty())
+        m_folder->put(fileName.left(fileName.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".json"), sideFile);
+    QVERIFY(scan(quint8(generation)));
+    if (refusal.isEmpty()) {
+        QCOMPARE(m_set->effectModel->rowCount(), 1);
+        QVERIFY(m_log.filter(QStringLiteral("refused")).isEmpty());
+        return;
+    }
+    QCOMPARE(m_set->effectModel->rowCount(), 0);
+    QCOMPARE(m_set->effectModel->allEffectsCount(), 0);
+    QVERIFY(m_set->effectInDeviceFileNameHash.isEmpty());
+    QVERIFY(m_set->effectIndexHash.isEmpty());
+    const QStringList refused = m_log.filter(QStringLiteral("Error: in-device file name"));
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused.first().contains(refusal), qPrintable(refused.first()));
+    const int at = m_log.indexOf(refused.first());
+    QCOMPARE(m_log.value(at + 1), QStringLiteral("Effect NOT added"));
+}
+
+void TestFolderEffectReader::collidingNamesGetDistinctNames()
+{
+    // Four files that all shorten to 160_COMP.ZDL, two to AB.ZDL, one side-file name in small letters.
+    m_folder->put("sub/160_COMP-v1.03.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000035, "1.03"));
+    m_folder->put("160_COMP.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000035, "1.00"));
+    m_folder->put("160_COMP-v1.02.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000035, "1.02"));
+    m_folder->put("160_COMP-v1.01.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000035, "1.01"));
+    m_folder->put("Other.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000036));
+    m_folder->put("Other.json", R"({"inDeviceFileName": "160_comp.zdl"})");
+    m_folder->put("AB-v1.00.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000040));
+    m_folder->put("AB.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000041));
+    m_folder->put("Single.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000042));
+    QVERIFY(scan(1, true));
+    EffectModel *model = m_set->effectModel;
+    QCOMPARE(model->rowCount(), 8);
+    QMap<QString, QString> nameOf; // path below the folder -> in-device name
+    for (const Effect *effect : model->effects()) {
+        const EffectFile *file = effect->effectFiles().first();
+        nameOf.insert(file->fileName().mid(m_folder->path().size() + 1), file->inDeviceFileName());
+    }
+    // In path order the first file of each group keeps the name.
+    QCOMPARE(nameOf, (QMap<QString, QString>{{"160_COMP-v1.01.ZDL", "160_COMP.ZDL"},
+                                             {"160_COMP-v1.02.ZDL", "160_CO~1.ZDL"},
+                                             {"160_COMP.ZDL", "160_CO~2.ZDL"},
+                                             {"Other.ZDL", "160_co~3.zdl"},
+                                             {"sub/160_COMP-v1.03.ZDL", "160_CO~4.ZDL"},
+                                             {"AB-v1.00.ZDL", "AB.ZDL"},
+                                             {"AB.ZDL", "AB~1.ZDL"},
+                                             {"Single.ZDL", "SINGLE.ZDL"}}));
+    // Every name leads to the row of its own file.
+    for (auto it = m_set->effectInDeviceFileNameHash.cbegin(); it != m_set->effectInDeviceFileNameHash.cend(); ++it)
+        QCOMPARE(model->effect(it.value())->effectFiles().first()->inDeviceFileName(), it.key());
+    QCOMPARE(m_log.filter(QStringLiteral("changed from")).size(), 5);
+    for (const QString &name : nameOf)
+        QVERIFY2(PedalFileName::check(name).isEmpty(), qPrintable(name));
+}
+
+void TestFolderEffectReader::numberedNameAvoidsNamesTaken()
+{
+    // A library effect already called 160_CO~1.ZDL keeps its name.
+    auto *library = new Effect();
+    auto *libraryFile = new EffectFile();
+    libraryFile->setInDeviceFileName(QStringLiteral("160_CO~1.ZDL"));
+    library->appendEffectFile(libraryFile);
+    m_set->effectModel->appendEffect(library);
+    m_folder->put("160_COMP-v1.01.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000035));
+    m_folder->put("160_COMP-v1.02.ZDL", EffectFileFixtures::zdl(1024, 1, 0x01000035));
+    QVERIFY(scan(1));
+    QCOMPARE(m_set->effectModel->rowCount(), 3);
+    QCOMPARE(m_set->effectModel->effect(0)->effectFiles().first()->inDeviceFileName(), QStringLiteral("160_CO~1.ZDL"));
+    QStringList folderNames{m_set->effectModel->effect(1)->effectFiles().first()->inDeviceFileName(),
+                            m_set->effectModel->effect(2)->effectFiles().first()->inDeviceFileName()};
+    folderNames.sort();
+    QCOMPARE(folderNames, QStringList({"160_COMP.ZDL", "160_CO~2.ZDL"}));
+}
+
+void TestFolderEffectReader::numberedName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("numbered");
+    QTest::newRow("full stem") << "160_COMP.ZDL" << 1 << "160_CO~1.ZDL";
+    QTest::newRow("short stem") << "AB.ZD2" << 3 << "AB~3.ZD2";
+    QTest::newRow("two digits") << "ABCDEFGH.ZD2" << 12 << "ABCDE~12.ZD2";
+    QTest::newRow("seven letters") << "ABCDEFG.ZDL" << 1 << "ABCDEF~1.ZDL";
+    QTest::newRow("no extension") << "ABCDEFGH" << 2 << "ABCDEF~2";
+}
+
+void TestFolderEffectReader::numberedName()
+{
+    QFETCH(QString, name);
+    QFETCH(int, n);
+    QFETCH(QString, numbered);
+    QCOMPARE(EffectFileNaming::numberedName(name, n), numbered);
+    QCOMPARE(PedalFileName::check(numbered), QString());
 }
 
 QTEST_MAIN(TestFolderEffectReader)

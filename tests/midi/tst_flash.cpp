@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(PedalFlash::Faults)
+
 namespace {
 
 QByteArray pattern(int size, int seed)
@@ -69,6 +73,13 @@ private slots:
     void dataTransmitProgressAndBlocks();
     void faults_data();
     void faults();
+    void resentBlockIsTheSameMessage();
+    void imagesStayInsideTheirArea_data();
+    void imagesStayInsideTheirArea();
+    void fileSystemImageFillingItsAreaIsWritten();
+    void imageThatIsNoRegularFileIsRefused();
+    void firmwareChangeRefusesOversizedImage_data();
+    void firmwareChangeRefusesOversizedImage();
     void firmwareChange_data();
     void firmwareChange();
     void firmwareChangeWithoutImages();
@@ -282,32 +293,183 @@ void TestFlash::dataTransmitProgressAndBlocks()
 
 void TestFlash::faults_data()
 {
-    QTest::addColumn<bool>("silentErase");
-    QTest::addColumn<int>("silentBlock");
-    QTest::addColumn<bool>("wrongAcknowledgement");
-    QTest::addColumn<QString>("result");
+    QTest::addColumn<PedalFlash::Faults>("faults");
+    QTest::addColumn<QString>("result"); // first line of the result
     QTest::addColumn<int>("blocksSent");
-    QTest::newRow("erase unanswered") << true << 0 << false
-                                      << "Erase Flash: response time from the device has expired" << 0;
-    QTest::newRow("wrong acknowledgement") << false << 0 << true << "Erase flash memory error" << 0;
-    QTest::newRow("block 5 unanswered") << false << 5 << false
-                                        << "Data transmit: response time from the device has expired" << 5;
+    const QString advice = QStringLiteral("update mode");
+    PedalFlash::Faults silentErase;
+    silentErase.silentErase = true;
+    QTest::newRow("erase unanswered") << silentErase << "Erase Flash: response time from the device has expired" << 0;
+    PedalFlash::Faults wrong;
+    wrong.wrongAcknowledgement = true;
+    QTest::newRow("wrong acknowledgement") << wrong << "Erase flash memory error" << 0;
+    // Block 5 and its one resend unanswered: the write gives up after the resend.
+    PedalFlash::Faults twice;
+    twice.silentBlock = 5;
+    twice.silentBlockRepeats = 2;
+    QTest::newRow("block 5 unanswered twice") << twice << "Data transmit: response time from the device has expired"
+                                              << 6;
+    twice.silentBlockProgrammed = true;
+    QTest::newRow("acknowledgement of block 5 lost twice")
+        << twice << "Data transmit: response time from the device has expired" << 6;
+    // Once lost: the resend carries the write through.
+    PedalFlash::Faults once;
+    once.silentBlock = 5;
+    QTest::newRow("block 5 lost once") << once << "ok" << 23;
+    once.silentBlockProgrammed = true;
+    QTest::newRow("acknowledgement of block 5 lost once") << once << "ok" << 23;
+    once.silentBlock = 22;
+    QTest::newRow("acknowledgement of the last block lost once") << once << "ok" << 23;
 }
 
 void TestFlash::faults()
 {
-    QFETCH(bool, silentErase);
-    QFETCH(int, silentBlock);
-    QFETCH(bool, wrongAcknowledgement);
+    QFETCH(PedalFlash::Faults, faults);
     QFETCH(QString, result);
     QFETCH(int, blocksSent);
     plug(DeviceManager::G3n);
-    m_pedal->flash().setFaults({silentErase, silentBlock, wrongAcknowledgement});
+    m_pedal->flash().setFaults(faults);
     QTemporaryDir dir;
+    const QByteArray image = pattern(45056, 5);
     Midi midi;
     QCOMPARE(midi.openPorts(), Midi::ok);
-    QCOMPARE(midi.writeFwImage(writeTempFile(dir, QStringLiteral("fw.bin"), pattern(45056, 5)), 0x100000), result);
+    const QString answer = midi.writeFwImage(writeTempFile(dir, QStringLiteral("fw.bin"), image), 0x100000);
+    QCOMPARE(answer.section(QLatin1Char('\n'), 0, 0), result);
     QCOMPARE(sentWithCommand(0x02), blocksSent);
+    if (result == Midi::ok) {
+        // The resent block is programmed twice where its acknowledgement alone was lost: no harm.
+        QCOMPARE(m_pedal->flash().read(0x100000, quint32(image.size())), image);
+    } else {
+        // Whatever failed after the erase began: the user is told to stay in update mode and write again.
+        QVERIFY2(answer.contains(QStringLiteral("Keep the pedal in update mode")), qPrintable(answer));
+        QVERIFY2(answer.contains(QStringLiteral("repeat the write")), qPrintable(answer));
+    }
+}
+
+void TestFlash::resentBlockIsTheSameMessage()
+{
+    plug(DeviceManager::G3n);
+    PedalFlash::Faults faults;
+    faults.silentBlock = 2;
+    faults.silentBlockProgrammed = true;
+    m_pedal->flash().setFaults(faults);
+    Midi midi;
+    QCOMPARE(midi.openPorts(), Midi::ok);
+    QCOMPARE(midi.dataTransmit(0x300000, pattern(3 * 2048, 6), false), Midi::ok);
+    QVector<MidiMessage> blocks;
+    for (const MidiMessage &message : m_bus->sentTo(m_handle))
+        if (message.size() > 4 && message[4] == 0x02)
+            blocks.append(message);
+    QCOMPARE(blocks.size(), 4);
+    QCOMPARE(blocks.at(2), blocks.at(1));
+    QVERIFY(blocks.at(3) != blocks.at(2));
+    QCOMPARE(m_pedal->flash().read(0x300000, 3 * 2048), pattern(3 * 2048, 6));
+}
+
+void TestFlash::imagesStayInsideTheirArea_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("tool"); // 0: file-system image, 1: firmware image at the given address
+    QTest::addColumn<int>("size");
+    QTest::addColumn<quint32>("address");
+    QTest::addColumn<QString>("refusal");
+    const Device *ms50 = DeviceManager::instance()->device(DeviceManager::MS_50G);
+    const int fsBytes = ms50->fwFsPageSize() * 4096;
+    QTest::newRow("file-system image one page over its area")
+        << int(DeviceManager::MS_50G) << 0 << fsBytes + 4096 << 0u << "is larger than the 2912256 bytes";
+    QTest::newRow("file-system image one byte over its area")
+        << int(DeviceManager::MS_50G) << 0 << fsBytes + 1 << 0u << "is larger than the 2912256 bytes";
+    QTest::newRow("model without a file-system offset") << int(DeviceManager::G5n) << 0 << 45056 << 0u
+                                                        << "names no file-system area";
+    QTest::newRow("firmware image off a page boundary")
+        << int(DeviceManager::G3n) << 1 << 45056 << 0x100800u << "does not start one";
+    QTest::newRow("firmware image past the end of the address range")
+        << int(DeviceManager::G3n) << 1 << 45056 << 0xFFFF8000u << "does not fit the pedal's flash";
+}
+
+void TestFlash::imagesStayInsideTheirArea()
+{
+    QFETCH(int, model);
+    QFETCH(int, tool);
+    QFETCH(int, size);
+    QFETCH(quint32, address);
+    QFETCH(QString, refusal);
+    plug(DeviceManager::DeviceNumber(model));
+    m_pedal->flash().program(0, pattern(m_pedal->flash().size(), 3));
+    const QByteArray before = m_pedal->flash().contents();
+    QTemporaryDir dir;
+    const QString path = writeTempFile(dir, QStringLiteral("image.bin"), pattern(size, 4));
+    Midi midi;
+    QCOMPARE(midi.openPorts(), Midi::ok);
+    const QString result = tool == 0 ? midi.writeFsImage(path) : midi.writeFwImage(path, address);
+    QVERIFY2(result.contains(refusal), qPrintable(result));
+    QVERIFY2(result.contains(QStringLiteral("Nothing was erased")), qPrintable(result));
+    QCOMPARE(m_pedal->flash().eraseCount(), 0);
+    QCOMPARE(m_pedal->flash().blockCount(), 0);
+    QVERIFY(m_pedal->flash().contents() == before);
+}
+
+void TestFlash::fileSystemImageFillingItsAreaIsWritten()
+{
+    plug(DeviceManager::MS_50G);
+    const Device *ms50 = DeviceManager::instance()->device(DeviceManager::MS_50G);
+    const int fsBytes = ms50->fwFsPageSize() * 4096;
+    QTemporaryDir dir;
+    const QByteArray image = pattern(fsBytes, 12);
+    Midi midi;
+    QCOMPARE(midi.openPorts(), Midi::ok);
+    QCOMPARE(midi.writeFsImage(writeTempFile(dir, QStringLiteral("FS.bin"), image)), Midi::ok);
+    QCOMPARE(m_pedal->flash().fsArea(), image);
+}
+
+void TestFlash::imageThatIsNoRegularFileIsRefused()
+{
+    // A pipe would block the worker and a device would never end: refused before anything is read.
+    plug(DeviceManager::G3n);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("image.bin"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Midi midi;
+    QCOMPARE(midi.openPorts(), Midi::ok);
+    QCOMPARE(midi.writeFwImage(fifo, 0x100000), QStringLiteral("Error open file ") + fifo);
+    QCOMPARE(midi.writeFwImage(dir.path(), 0x100000), QStringLiteral("Error open file ") + dir.path());
+    QCOMPARE(m_pedal->flash().eraseCount(), 0);
+}
+
+void TestFlash::firmwareChangeRefusesOversizedImage_data()
+{
+    QTest::addColumn<QString>("oversized");
+    QTest::newRow("Main_Info.bin") << "Main_Info.bin";
+    QTest::newRow("Main.bin") << "Main.bin";
+    QTest::newRow("Preset.bin, the last one") << "Preset.bin";
+}
+
+void TestFlash::firmwareChangeRefusesOversizedImage()
+{
+    // One image larger than the range its change erases: nothing of the pedal is erased.
+    QFETCH(QString, oversized);
+    const Device *target = DeviceManager::instance()->device(DeviceManager::G1Xon);
+    const QVector<QPair<QString, QString>> images{{QStringLiteral("Main_Info.bin"), target->fwMainInfoFile()},
+                                                  {QStringLiteral("Main.bin"), target->fwMainFile()},
+                                                  {QStringLiteral("Preset.bin"), target->fwPresetFile()}};
+    const QVector<int> pages{target->fwMainInfoPageSize(), target->fwMainPageSize(), target->fwPresetPageSize()};
+    QMap<QString, QByteArray> files;
+    for (int i = 0; i < images.size(); ++i)
+        files.insert(images[i].second, pattern(pages[i] * 4096 + (images[i].first == oversized ? 1 : 0), 20 + i));
+    ResourceFixture resources(files);
+    QVERIFY2(resources.isMounted(), qPrintable(resources.errorText()));
+    plug(DeviceManager::G1on);
+    const QByteArray before = m_pedal->flash().contents();
+    FwChanger changer;
+    QSignalSpy ended(&changer, &FwChanger::fwChangeEnded);
+    changer.changeFirmware(DeviceManager::G1Xon);
+    const QString result = ended.at(0).at(0).toString();
+    QVERIFY2(result.startsWith(oversized + QStringLiteral(" (")), qPrintable(result));
+    QVERIFY2(result.contains(QStringLiteral("Nothing was erased")), qPrintable(result));
+    QCOMPARE(m_pedal->flash().eraseCount(), 0);
+    QVERIFY(m_pedal->flash().contents() == before);
+    // The pedal stays in update mode, ready for a change with fitting images.
+    QCOMPARE(m_pedal->mode(), SimulatedPedal::Mode::FirmwareUpdate);
 }
 
 void TestFlash::firmwareChange_data()

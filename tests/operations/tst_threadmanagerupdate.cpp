@@ -20,6 +20,16 @@ class ThreadManagerUpdateTest : public QObject
 private:
     QString installerPath() const { return m_tmp.filePath(QStringLiteral("Stompvault_2-setup.exe")); }
 
+    // The installer is fetched from the configured server only: the local one, for the downloads.
+    void serveFromLocalServer(bool on)
+    {
+        QSettings *settings = AppGlobalVaribles::instance()->settings();
+        if (on)
+            settings->setValue(QStringLiteral("update/server"), m_server.url(QString()).toString());
+        else
+            settings->remove(QStringLiteral("update/server"));
+    }
+
     QTemporaryDir m_tmp;
     LocalHttpServer m_server;
 
@@ -76,8 +86,12 @@ private slots:
         QVERIFY(!manager.updater());
     }
 
+    void init() { serveFromLocalServer(false); }
+    void cleanup() { serveFromLocalServer(false); }
+
     void downloadOfTheOfferedInstaller()
     {
+        serveFromLocalServer(true);
         m_server.setResponse("/setup.exe", 200, QByteArray(200000, 'i'));
         AppGlobalVaribles::instance()->setAppUpdateUrl(m_server.url(QStringLiteral("/setup.exe")).toString());
         ThreadManager manager;
@@ -98,6 +112,7 @@ private slots:
 
     void cancelEndsOnce()
     {
+        serveFromLocalServer(true);
         LocalHttpServer::Response stalled;
         stalled.body = QByteArray(64 * 1024, 's');
         stalled.announcedLength = 4 * 1024 * 1024;
@@ -114,6 +129,24 @@ private slots:
         QCOMPARE(ends.first().first().toString(), QStringLiteral("Download canceled"));
         QVERIFY(!QFile::exists(installerPath()));
         QVERIFY(!manager.updater());
+    }
+
+    void refusedServerReportsWhyBeforeTheResult()
+    {
+        AppGlobalVaribles::instance()->settings()->setValue(QStringLiteral("update/server"),
+                                                           QStringLiteral("http://192.0.2.1"));
+        ThreadManager manager;
+        QStringList order;
+        connect(&manager, &ThreadManager::checkErrorSignal, this,
+                [&order](const QString &text) { order << QStringLiteral("error: ") + text; });
+        connect(&manager, &ThreadManager::checkingResultSignal, this,
+                [&order](const QString &version, const QString &url) { order << QStringLiteral("result: ") + version + url; });
+        manager.checkUpdate(true);
+        QTRY_COMPARE(order.size(), 2);
+        QVERIFY2(order.at(0).startsWith(QStringLiteral("error: ")) && order.at(0).contains(QStringLiteral("https")),
+                 qPrintable(order.at(0)));
+        QCOMPARE(order.at(1), QStringLiteral("result: "));
+        QTRY_VERIFY(!manager.updater());
     }
 };
 

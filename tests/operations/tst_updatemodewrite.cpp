@@ -132,8 +132,9 @@ private slots:
         plugInUpdateMode(DeviceManager::G1X_Four);
         const QVector<int> rows = availableRows(3);
         select(rows);
-        m_pedal->flash().setFaults({false, 12, false});
-        QCOMPARE(ThreadManager::instance()->writeEffects(),
+        // Block 12 and its resend stay unanswered.
+        m_pedal->flash().setFaults({false, 12, false, 2});
+        QCOMPARE(ThreadManager::instance()->writeEffects().section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("Data transmit: response time from the device has expired"));
         QCOMPARE(m_pedal->mode(), SimulatedPedal::Mode::FirmwareUpdate);
 

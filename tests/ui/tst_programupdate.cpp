@@ -41,6 +41,8 @@ private slots:
     void noCheckWhenSwitchedOff();
     void skippedBuildIsNotOfferedAtStart();
     void manualCheckLaterDoesNotAskTheStartupQuestion();
+    void versionTextIsShownAsPlainText();
+    void refusedServerMakesTheCheckFail();
     void updateAsksForUnsavedListFirst_data();
     void updateAsksForUnsavedListFirst();
     void updateButtonOpensDownloadPage_data();
@@ -59,7 +61,7 @@ private:
     void checkDownloadPage(bool shown);
     // Requests for the version description since the test began.
     int versionRequests() const { return m_server.requestsFor(versionPath).size() - m_versionRequestsBefore; }
-    void serveVersion(int build);
+    void serveVersion(int build, const QString &versionFull = QStringLiteral("2.4.0"));
     // Presses "Update program" as a Windows user does, with the installer at URL.
     bool pressUpdateOnWindows(const QString &url);
     bool openDownloadWindow() { return pressUpdateOnWindows(installerUrl()) && opened("UpdateProgramWindow"); }
@@ -134,11 +136,11 @@ bool TestProgramUpdate::opened(const char *window)
     return popup && QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 5000);
 }
 
-void TestProgramUpdate::serveVersion(int build)
+void TestProgramUpdate::serveVersion(int build, const QString &versionFull)
 {
     AppGlobalVaribles *g = AppGlobalVaribles::instance();
     const QJsonObject info{{"url", installerUrl()},
-                           {"versionFull", "2.4.0"},
+                           {"versionFull", versionFull},
                            {"os", g->os()},
                            {"architecture", g->appArchitecture()},
                            {"versionLabel", g->appVersionLabel()},
@@ -245,6 +247,48 @@ void TestProgramUpdate::manualCheckLaterDoesNotAskTheStartupQuestion()
     QTest::qWait(100);
     QVERIFY(!shared("UpdateMessageDialog")->property("visible").toBool());
     QCOMPARE(item("checkUpdatesButton")->property("text").toString(), QStringLiteral("Install new version: 2.4.0"));
+}
+
+void TestProgramUpdate::versionTextIsShownAsPlainText()
+{
+    // Markup in the server's version text is shown as it is: no bold, no picture fetched.
+    const QString markup = QStringLiteral("<b>2.5</b><img src=\"%1\">").arg(m_server.url("/tracker.png").toString());
+    serveVersion(newBuild, markup);
+    QVERIFY(load());
+    QVERIFY(QmlDriver::click(item("aboutFrameButton")));
+    QVERIFY(QmlDriver::click(item("checkUpdatesButton")));
+    QVERIFY(opened("UpdateMessageDialog"));
+    QQuickItem *message = itemIn("UpdateMessageDialog", "updateMessageText");
+    QCOMPARE(message->property("text").toString(), QStringLiteral("New version %1 available").arg(markup));
+    QCOMPARE(message->property("textFormat").toInt(), 0); // Text.PlainText
+    QVERIFY(QmlDriver::click(itemIn("UpdateMessageDialog", "cancelButton")));
+    QTRY_VERIFY(!shared("UpdateMessageDialog")->property("visible").toBool());
+    QQuickItem *buttonText = item("checkUpdatesButtonText");
+    QVERIFY(buttonText);
+    QCOMPARE(buttonText->property("text").toString(), QStringLiteral("Install new version: %1").arg(markup));
+    QCOMPARE(buttonText->property("textFormat").toInt(), 0);
+    QTest::qWait(200);
+    QVERIFY(m_server.requestsFor("/tracker.png").isEmpty());
+}
+
+void TestProgramUpdate::refusedServerMakesTheCheckFail()
+{
+    // A server that would get the password over plain http is never asked; the about frame says why.
+    store()->setValue("update/server", QStringLiteral("http://192.0.2.1"));
+    const int before = m_server.requests().size();
+    QVERIFY(load());
+    QVERIFY(QmlDriver::click(item("aboutFrameButton")));
+    QVERIFY(QmlDriver::click(item("checkUpdatesButton")));
+    QTRY_COMPARE(item("checkUpdatesButton")->property("text").toString(),
+                 QStringLiteral("Update check failed, check again"));
+    QQuickItem *why = item("checkUpdatesError");
+    QVERIFY(QmlDriver::isShown(why));
+    QVERIFY2(why->property("text").toString().contains(QStringLiteral("does not use https")),
+             qPrintable(why->property("text").toString()));
+    QCOMPARE(why->property("textFormat").toInt(), 0);
+    QVERIFY(!shared("UpdateMessageDialog")->property("visible").toBool());
+    QCOMPARE(m_server.requests().size(), before);
+    QVERIFY(item("checkUpdatesButton")->property("enabled").toBool());
 }
 
 void TestProgramUpdate::updateAsksForUnsavedListFirst_data()

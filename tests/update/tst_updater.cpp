@@ -1,6 +1,7 @@
 #include "AppGlobalVaribles.h"
 #include "LocalHttpServer.h"
 #include "Updater.h"
+#include "buildconfig.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -35,6 +36,7 @@ private:
         QStringList endResults;
         QStringList errors;
         QList<QPair<qint64, qint64>> progress;
+        QStringList checkErrors;
         ~Run()
         {
             QMetaObject::invokeMethod(updater, [u = updater] { delete u; }, Qt::BlockingQueuedConnection);
@@ -50,6 +52,7 @@ private:
         c.userName = user;
         c.password = password;
         c.installerPath = m_dir->filePath(QStringLiteral("Stompvault_2-setup.exe"));
+        c.plainHttpOnLoopback = true; // the local server speaks plain http
         return c;
     }
 
@@ -63,6 +66,7 @@ private:
                 [r](const QString &a, const QString &b) { r->checkResults.append({a, b}); });
         connect(r->updater, &Updater::endUpdateSignal, this, [r](const QString &t) { r->endResults.append(t); });
         connect(r->updater, &Updater::updateError, this, [r](const QString &t) { r->errors.append(t); });
+        connect(r->updater, &Updater::checkError, this, [r](const QString &t) { r->checkErrors.append(t); });
         connect(r->updater, &Updater::updateDownloadProgress, this,
                 [r](qint64 a, qint64 b) { r->progress.append({a, b}); });
         r->updater->moveToThread(&r->thread);
@@ -355,13 +359,211 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("installer bytes"));
     }
 
-    void downloadNeverRedirectsToPlainHttp()
+    void downloadRequestLetsTheUpdaterCheckRedirects()
     {
         const Updater updater(config());
         const QNetworkRequest request = updater.makeDownloadRequest(QUrl("https://example.invalid/a.exe"));
         QCOMPARE(request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
-                 int(QNetworkRequest::NoLessSafeRedirectPolicy));
+                 int(QNetworkRequest::UserVerifiedRedirectPolicy));
         QCOMPARE(request.rawHeader("Authorization"), Updater::authorizationValue(user, password));
+    }
+
+    void addressRules_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("plainHttpOnLoopback");
+        QTest::addColumn<QString>("refusal"); // empty: the credentials may go there
+        const QString server = QStringLiteral("https://updates.example.org/dist//linux/version.json");
+        QTest::newRow("https on the server") << "https://updates.example.org/files/setup.exe" << false << "";
+        QTest::newRow("host in capitals") << "https://UPDATES.example.org/files/setup.exe" << false << "";
+        QTest::newRow("explicit default port") << "https://updates.example.org:443/a" << false << "";
+        QTest::newRow("plain http to the server") << "http://updates.example.org/files/setup.exe" << true
+                                                  << "does not use https";
+        QTest::newRow("other host") << "https://mirror.example.net/files/setup.exe" << false << "leads away";
+        QTest::newRow("host with the server's name inside") << "https://updates.example.org.evil.net/a" << false
+                                                             << "leads away";
+        QTest::newRow("other port") << "https://updates.example.org:8443/a" << false << "leads away";
+        QTest::newRow("other scheme") << "ftp://updates.example.org/a" << true << "does not use https";
+        QTest::newRow("relative") << "/files/setup.exe" << false << "not a complete web address";
+        QTest::newRow("no host") << "https:///files/setup.exe" << false << "not a complete web address";
+        QTest::newRow("garbage") << "::::" << false << "not a complete web address";
+    }
+    void addressRules()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, plainHttpOnLoopback);
+        QFETCH(QString, refusal);
+        const QUrl server(QStringLiteral("https://updates.example.org/dist//linux/version.json"));
+        const QString problem = Updater::addressProblem(QUrl(address), server, plainHttpOnLoopback);
+        if (refusal.isEmpty())
+            QCOMPARE(problem, QString());
+        else
+            QVERIFY2(problem.contains(refusal), qPrintable(problem));
+    }
+
+    void plainHttpOnlyToThisComputerWhenAllowed_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("127.0.0.1, allowed") << "http://127.0.0.1:8080/v.json" << true << true;
+        QTest::newRow("127.0.0.1, not allowed") << "http://127.0.0.1:8080/v.json" << false << false;
+        QTest::newRow("localhost, allowed") << "http://localhost/v.json" << true << true;
+        QTest::newRow("IPv6 loopback, allowed") << "http://[::1]:8080/v.json" << true << true;
+        QTest::newRow("other computer, allowed") << "http://192.168.1.5/v.json" << true << false;
+        QTest::newRow("named server, allowed") << "http://updates.example.org/v.json" << true << false;
+    }
+    void plainHttpOnlyToThisComputerWhenAllowed()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, allowed);
+        QFETCH(bool, accepted);
+        QCOMPARE(Updater::addressProblem(QUrl(server), QUrl(server), allowed).isEmpty(), accepted);
+    }
+
+    void programConfigFollowsTheBuildSetting()
+    {
+        QCOMPARE(Updater::programConfig().plainHttpOnLoopback, BuildConfig::updateAllowLoopbackHttp);
+    }
+
+    void refusedServerIsNeverAsked_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<QString>("host"); // replaces 127.0.0.1 in the server address
+        QTest::newRow("plain http not allowed") << false << "127.0.0.1";
+        QTest::newRow("garbled address") << true << "";
+    }
+    void refusedServerIsNeverAsked()
+    {
+        QFETCH(bool, allowed);
+        QFETCH(QString, host);
+        serveDescription(description(programBuild() + 1));
+        Updater::Config c = config();
+        c.plainHttpOnLoopback = allowed;
+        c.distInfoUrl.replace(QStringLiteral("127.0.0.1"), host);
+        const int before = m_server->requests().size();
+        auto run = start(c);
+        check(run.get(), true);
+        QTRY_COMPARE(run->checkResults.size(), 1);
+        QCOMPARE(run->checkResults.first(), QStringList({QString(), QString()}));
+        QCOMPARE(run->checkErrors.size(), 1);
+        QCOMPARE(m_server->requests().size(), before);
+        QCOMPARE(AppGlobalVaribles::instance()->newVersion(), QString());
+    }
+
+    void descriptionAddressesStayOnTheServer_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("address"); // "%1": the server's port
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("installer on another host") << "url" << "http://localhost:%1/files/other.exe" << "leads away";
+        QTest::newRow("installer on another port") << "url" << "http://127.0.0.1:1/files/other.exe" << "leads away";
+        QTest::newRow("installer over https elsewhere") << "url" << "https://mirror.example.net/setup.exe"
+                                                        << "leads away";
+        QTest::newRow("notes on another host") << "releaseNotesUrlEn" << "http://localhost:%1/notes/other.txt"
+                                               << "leads away";
+        QTest::newRow("notes without a host") << "releaseNotesUrlEn" << "http:///notes/other.txt"
+                                              << "not a complete web address";
+    }
+    void descriptionAddressesStayOnTheServer()
+    {
+        // An address from the reply would get the credentials too: it is refused, nothing is offered.
+        QFETCH(QString, key);
+        QFETCH(QString, address);
+        QFETCH(QString, refusal);
+        QJsonObject object = description(programBuild() + 1);
+        object[key] = address.arg(m_server->url(QString()).port());
+        serveDescription(object);
+        const int before = m_server->requests().size();
+        auto run = start(config());
+        check(run.get(), true);
+        QTRY_COMPARE(run->checkResults.size(), 1);
+        QCOMPARE(run->checkResults.first(), QStringList({QString(), QString()}));
+        QCOMPARE(run->checkErrors.size(), 1);
+        QVERIFY2(run->checkErrors.first().contains(refusal), qPrintable(run->checkErrors.first()));
+        // Only the description itself was asked for.
+        const QList<LocalHttpServer::Request> seen = m_server->requests().mid(before);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.first().path, distPath);
+        QCOMPARE(AppGlobalVaribles::instance()->newVersion(), QString());
+    }
+
+    void oversizedDescriptionIsRefused()
+    {
+        Updater::Config c = config();
+        c.maxDescriptionBytes = 4096;
+        QJsonObject object = description(programBuild() + 1);
+        object["padding"] = QString(8192, QLatin1Char('p'));
+        serveDescription(object);
+        auto run = start(c);
+        check(run.get(), true);
+        QTRY_COMPARE(run->checkResults.size(), 1);
+        QCOMPARE(run->checkResults.first(), QStringList({QString(), QString()}));
+        QCOMPARE(run->checkErrors.size(), 1);
+        QCOMPARE(AppGlobalVaribles::instance()->newVersion(), QString());
+    }
+
+    void redirectsAreCheckedLikeTheFirstAddress_data()
+    {
+        QTest::addColumn<QString>("location"); // "%1": the server's port
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("to another host") << "http://localhost:%1/files/real.exe" << "leads away";
+        QTest::newRow("to another port") << "http://127.0.0.1:1/files/real.exe" << "leads away";
+        QTest::newRow("to https elsewhere") << "https://mirror.example.net/files/real.exe" << "leads away";
+    }
+    void redirectsAreCheckedLikeTheFirstAddress()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, refusal);
+        LocalHttpServer::Response moved;
+        moved.status = 302;
+        moved.headers.append({"Location", location.arg(m_server->url(QString()).port()).toUtf8()});
+        m_server->setResponse("/files/moved.exe", moved);
+        m_server->setResponse("/files/real.exe", 200, "installer bytes");
+        const int before = m_server->requestsFor("/files/real.exe").size();
+
+        auto run = start(config());
+        download(run.get(), m_server->url("/files/moved.exe").toString());
+        QTRY_COMPARE(run->endResults.size(), 1);
+        QVERIFY2(run->endResults.first().contains(refusal), qPrintable(run->endResults.first()));
+        QCOMPARE(m_server->requestsFor("/files/real.exe").size(), before);
+        QVERIFY(!QFile::exists(config().installerPath));
+    }
+
+    void downloadIsBounded_data()
+    {
+        QTest::addColumn<qint64>("announced"); // -1: the body's own length; -2: none
+        QTest::addColumn<int>("bodyBytes");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("announced beyond the maximum") << qint64(10) * 1024 * 1024 * 1024 << 64 * 1024
+                                                      << "is announced with 10737418240 bytes";
+        QTest::newRow("unannounced, beyond the maximum") << qint64(-2) << 1024 * 1024 << "is larger than";
+        QTest::newRow("unannounced, within the maximum") << qint64(-2) << 50000 << "Download completed";
+        QTest::newRow("exactly the maximum") << qint64(-1) << 200000 << "Download completed";
+    }
+    void downloadIsBounded()
+    {
+        QFETCH(qint64, announced);
+        QFETCH(int, bodyBytes);
+        QFETCH(QString, result);
+        LocalHttpServer::Response installer;
+        installer.body = QByteArray(bodyBytes, 'b');
+        installer.announcedLength = announced >= 0 ? announced : -1;
+        installer.unannounced = announced == -2;
+        m_server->setResponse(installerPath, installer);
+        Updater::Config c = config();
+        c.maxInstallerBytes = 200000;
+        auto run = start(c);
+        download(run.get(), m_server->url(QString::fromLatin1(installerPath)).toString());
+        QTRY_COMPARE(run->endResults.size(), 1);
+        QVERIFY2(run->endResults.first().contains(result), qPrintable(run->endResults.first()));
+        if (result == QLatin1String("Download completed")) {
+            QFile file(c.installerPath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), installer.body);
+        } else {
+            QVERIFY(!QFile::exists(c.installerPath));
+        }
     }
 
     void downloadErrorStatusLeavesNoFile_data()
@@ -409,17 +611,22 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty URL") << true << "URL is emtpy";
         QTest::newRow("installer file cannot be created") << false << "Cannot create file";
+        QTest::newRow("installer on another host") << false << "The address";
     }
     void downloadRefusals()
     {
         QFETCH(bool, emptyUrl);
         QFETCH(QString, message);
         Updater::Config c = config();
-        if (!emptyUrl)
+        const bool otherHost = message == QLatin1String("The address");
+        if (!emptyUrl && !otherHost)
             c.installerPath = m_dir->filePath(QStringLiteral("no/such/folder/setup.exe"));
+        QString url = emptyUrl ? QString() : m_server->url(QString::fromLatin1(installerPath)).toString();
+        if (otherHost)
+            url.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
         const int before = m_server->requests().size();
         auto run = start(c);
-        download(run.get(), emptyUrl ? QString() : m_server->url(QString::fromLatin1(installerPath)).toString());
+        download(run.get(), url);
         QTRY_COMPARE(run->errors.size(), 1);
         QVERIFY2(run->errors.first().startsWith(message), qPrintable(run->errors.first()));
         QVERIFY(run->endResults.isEmpty());

@@ -49,13 +49,17 @@ std::optional<MidiMessage> FlashCommands::writeBlock(const MidiMessage &message,
     if (message.size() != writeBlockLength || message[10] != 0x00 || message[11] != 0x10)
         return std::nullopt;
     m_flash.countBlock();
-    if (m_flash.dropThisBlock())
+    const PedalFlash::Faults faults = m_flash.faults();
+    const bool unanswered = m_flash.dropThisBlock();
+    if (unanswered && !faults.silentBlockProgrammed)
         return std::nullopt;
     const uint32_t address = MidiEncoding::decode32(message, 5);
     const QByteArray block = MidiEncoding::unpack7(message.data() + 12, packedBlockLength);
     const uint32_t checksum = MidiEncoding::decode32(message, 12 + packedBlockLength);
     const bool sound = block.size() == blockSize && MidiEncoding::checksum32(block) == checksum;
     const bool written = sound && m_flash.program(address, block);
-    const unsigned char status = written && !m_flash.faults().wrongAcknowledgement ? 0x00 : 0x01;
+    if (unanswered)
+        return std::nullopt;
+    const unsigned char status = written && !faults.wrongAcknowledgement ? 0x00 : 0x01;
     return pedal.zoomReply({0x00, status});
 }

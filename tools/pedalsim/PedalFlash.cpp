@@ -105,7 +105,8 @@ bool PedalFlash::dropThisBlock()
 {
     QMutexLocker lock(&m_mutex);
     ++m_blocksSinceFaults;
-    return m_faults.silentBlock > 0 && m_blocksSinceFaults == m_faults.silentBlock;
+    return m_faults.silentBlock > 0 && m_blocksSinceFaults >= m_faults.silentBlock
+           && m_blocksSinceFaults < m_faults.silentBlock + qMax(1, m_faults.silentBlockRepeats);
 }
 
 int PedalFlash::eraseCount() const

@@ -16,6 +16,8 @@ public:
         bool silentErase = false;          // no acknowledgement for an erase
         int silentBlock = 0;               // no acknowledgement for the n-th block after this was set (1-based; 0: none)
         bool wrongAcknowledgement = false; // erase and blocks answer with an error status
+        int silentBlockRepeats = 1;        // so many block messages from the silentBlock-th on get no acknowledgement
+        bool silentBlockProgrammed = false; // an unanswered block is programmed all the same: only the acknowledgement is lost
     };
 
     // Flash of the model with that catalogue number.

@@ -14,6 +14,8 @@ QtObject {
     // The update checker; a test may put a stand-in here.
     property QtObject threadManager: ThreadManager
     property bool running: false
+    // Why the last check could not be made; empty when it was made.
+    property string errorText: ""
 
     // The check ended: the newer version's text, empty when there is none.
     signal finished(string version)
@@ -22,6 +24,7 @@ QtObject {
 
     function start(isManualCheck) {
         running = true
+        errorText = ""
         resultListener.enabled = true
         threadManager.checkUpdate(isManualCheck)
     }
@@ -51,6 +54,7 @@ QtObject {
         target: check.threadManager
         enabled: false
         ignoreUnknownSignals: true
+        function onCheckErrorSignal(errorMessage) { check.errorText = errorMessage }
         function onCheckingResultSignal(checkingResult, url) { check.takeResult(checkingResult, url) }
     }
 
