@@ -6,7 +6,11 @@
 class LoopbackPortLayer : public MidiPortLayer
 {
 public:
-    explicit LoopbackPortLayer(std::shared_ptr<LoopbackMidiBus> bus) : m_bus(std::move(bus)) {}
+    explicit LoopbackPortLayer(std::shared_ptr<LoopbackMidiBus> bus) : m_bus(std::move(bus))
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        m_layer = m_bus->m_nextLayer++;
+    }
     ~LoopbackPortLayer() override { closeInputPort(); }
 
     unsigned inputPortCount() override
@@ -61,6 +65,13 @@ public:
 
     void sendMessage(const MidiMessage &message) override
     {
+        LoopbackMidiBus::SendHook hook;
+        {
+            QMutexLocker lock(&m_bus->m_mutex);
+            hook = m_bus->m_sendHook;
+        }
+        if (hook)
+            hook(m_layer, message);
         QMutexLocker lock(&m_bus->m_mutex);
         if (m_output < 0)
             throw MidiPortError(QStringLiteral("no output port is open"));
@@ -68,9 +79,12 @@ public:
         if (!output)
             return; // unplugged while open: the message is lost
         output->received.push_back(message);
+        output->senders.push_back(m_layer);
         if (!output->pedal)
             return;
-        const std::vector<MidiMessage> replies = output->pedal->receive(message);
+        std::vector<MidiMessage> replies = output->pedal->receive(message);
+        if (m_bus->m_replyHook)
+            replies = m_bus->m_replyHook(message, std::move(replies));
         for (LoopbackMidiBus::Port &input : m_bus->m_inputs) {
             if (input.pedal != output->pedal)
                 continue;
@@ -114,6 +128,7 @@ private:
     std::shared_ptr<LoopbackMidiBus> m_bus;
     std::shared_ptr<LoopbackMidiBus::Queue> m_queue;
     int m_output = -1;
+    int m_layer = 0;
 };
 
 std::shared_ptr<LoopbackMidiBus> LoopbackMidiBus::create()
@@ -185,6 +200,27 @@ std::vector<MidiMessage> LoopbackMidiBus::sentTo(int handle) const
         if (port.handle == handle)
             return port.received;
     return {};
+}
+
+std::vector<int> LoopbackMidiBus::sendersTo(int handle) const
+{
+    QMutexLocker lock(&m_mutex);
+    for (const Port &port : m_outputs)
+        if (port.handle == handle)
+            return port.senders;
+    return {};
+}
+
+void LoopbackMidiBus::setSendHook(SendHook hook)
+{
+    QMutexLocker lock(&m_mutex);
+    m_sendHook = std::move(hook);
+}
+
+void LoopbackMidiBus::setReplyHook(ReplyHook hook)
+{
+    QMutexLocker lock(&m_mutex);
+    m_replyHook = std::move(hook);
 }
 
 std::unique_ptr<MidiPortLayer> LoopbackMidiBus::createPortLayer()

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,20 @@ public:
     void setOpenFailure(bool fail);
     // Messages the program sent to each handle's output port, in order.
     std::vector<MidiMessage> sentTo(int handle) const;
+    // For each of those messages, the number of the port layer that sent it
+    // (layers are numbered from 1 as they are created): who talked to the pedal when.
+    std::vector<int> sendersTo(int handle) const;
+
+    // Called on the sender's thread with the layer's number and the message before
+    // the message reaches the pedal, outside the bus lock: a test may hold a sender
+    // there (a slow scan, a slow pedal) or note the moment. Empty: no hook.
+    using SendHook = std::function<void(int layer, const MidiMessage &message)>;
+    void setSendHook(SendHook hook);
+    // Rewrites what a pedal answers to a request before it is queued (a pedal that
+    // never ends an answer, one that repeats itself); called under the bus lock.
+    using ReplyHook = std::function<std::vector<MidiMessage>(const MidiMessage &request,
+                                                             std::vector<MidiMessage> replies)>;
+    void setReplyHook(ReplyHook hook);
 
     std::unique_ptr<MidiPortLayer> createPortLayer();
     // Makes every new Midi object use this bus; uninstall() restores the real backend.
@@ -56,6 +71,7 @@ private:
         std::shared_ptr<SimulatedPedal> pedal;
         std::vector<std::weak_ptr<Queue>> listeners; // open input ports
         std::vector<MidiMessage> received;           // output ports: what was sent
+        std::vector<int> senders;                    // and which layer sent it
     };
 
     LoopbackMidiBus() = default;
@@ -63,6 +79,9 @@ private:
 
     mutable QMutex m_mutex;
     int m_nextHandle = 1;
+    int m_nextLayer = 1;
+    SendHook m_sendHook;
+    ReplyHook m_replyHook;
     bool m_openFailure = false;
     std::vector<Port> m_inputs;  // pedal to program
     std::vector<Port> m_outputs; // program to pedal
