@@ -79,7 +79,7 @@ QString Midi::openPorts(DeviceManager::DeviceNumber selected, const PedalPorts &
         for (const PortPair &pair : qAsConst(pairs)) {
             log(QStringLiteral("inPortName - %1, in port number - %2").arg(pair.names.input).arg(pair.input));
             log(QStringLiteral("outPortName - %1, out port number - %2").arg(pair.names.output).arg(pair.output));
-            if (!openPortPair(pair.input, pair.output)) {
+            if (!openPortPair(pair)) {
                 log(QStringLiteral("Error open device port"));
                 return QStringLiteral("Error open device port");
             }
@@ -101,10 +101,35 @@ QString Midi::openPorts(DeviceManager::DeviceNumber selected, const PedalPorts &
 
 bool Midi::openPortPair(unsigned inputIndex, unsigned outputIndex)
 {
+    return openPortPair(PortPair{inputIndex, outputIndex, PedalPorts()});
+}
+
+namespace {
+// The index of the port of that name in a list read now: the remembered index
+// while it still carries the name (two ports may share one), else where the name is now.
+unsigned currentIndex(const QString &name, unsigned fallback, unsigned count,
+                      const std::function<QString(unsigned)> &nameAt)
+{
+    if (name.isEmpty() || (fallback < count && nameAt(fallback) == name))
+        return fallback;
+    for (unsigned i = 0; i < count; ++i)
+        if (nameAt(i) == name)
+            return i;
+    throw MidiPortError(QStringLiteral("MIDI port \"%1\" is gone").arg(name));
+}
+}
+
+bool Midi::openPortPair(const PortPair &pair)
+{
     for (int attempt = 0; attempt < 3; ++attempt) {
         try {
-            m_ports->openInputPort(inputIndex, QStringLiteral("RtMidi Input"));
-            m_ports->openOutputPort(outputIndex, QStringLiteral("RtMidi Output"));
+            const unsigned input = currentIndex(pair.names.input, pair.input, m_ports->inputPortCount(),
+                                                [this](unsigned i) { return m_ports->inputPortName(i); });
+            m_ports->openInputPort(input, QStringLiteral("RtMidi Input"));
+            // Looked up only now: the input just opened may have moved the outputs.
+            const unsigned output = currentIndex(pair.names.output, pair.output, m_ports->outputPortCount(),
+                                                 [this](unsigned i) { return m_ports->outputPortName(i); });
+            m_ports->openOutputPort(output, QStringLiteral("RtMidi Output"));
             return true;
         } catch (const MidiPortError &error) {
             log(QStringLiteral("Open midi port error: ") + error.text());

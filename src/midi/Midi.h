@@ -45,6 +45,13 @@ public:
     ~Midi() override;
 
     // --- link ---
+    // One pedal's port pair in the current port lists.
+    struct PortPair
+    {
+        unsigned input = 0;
+        unsigned output = 0;
+        PedalPorts names;
+    };
     // Opens the ports of the pedal the user selected (the model at
     // AppGlobalVaribles.currentDeviceIndex, on the ports the device search chose for it).
     QString openPorts();
@@ -68,20 +75,20 @@ public:
     void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
     bool stopRequested() const;
 
-    // One pedal's port pair in the current port lists.
-    struct PortPair
-    {
-        unsigned input = 0;
-        unsigned output = 0;
-        PedalPorts names;
-    };
     // Every "ZOOM" input with the "ZOOM" output of the same pedal: the output of
     // the same name first, then the same name apart from a client's number suffix,
     // then the next unused one in list order. Throws MidiPortError.
     QVector<PortPair> pedalPortPairs();
 
+    // Opens a pedal's pair by the ports' names, each looked up just before it is
+    // opened: once the program's own input is open, some MIDI services list it
+    // among the outputs and the indexes move (the pair would then hear the
+    // program's own requests). A pair without names is opened by its indexes.
+    bool openPortPair(const PortPair &pair);
+
     // --- identification and modes ---
     DeviceManager::DeviceNumber identifyDevice(unsigned inputIndex, unsigned outputIndex);
+    DeviceManager::DeviceNumber identifyDevice(const PortPair &pair);
     QString checkUpdateMode();
     QString checkNormalMode();
     // mode: 0 normal, 1 firmware update, 2 unknown.

@@ -44,8 +44,20 @@ DeviceManager::DeviceNumber Midi::modelOfIdentityReply(const MidiMessage &reply)
 
 DeviceManager::DeviceNumber Midi::identifyDevice(unsigned inputIndex, unsigned outputIndex)
 {
+    PortPair pair{inputIndex, outputIndex, PedalPorts()};
+    try {
+        pair.names = PedalPorts{m_ports->inputPortName(inputIndex), m_ports->outputPortName(outputIndex)};
+    } catch (const MidiPortError &) {
+        // No such port: the open below fails and says so.
+        pair.names = PedalPorts();
+    }
+    return identifyDevice(pair);
+}
+
+DeviceManager::DeviceNumber Midi::identifyDevice(const PortPair &pair)
+{
     log(QStringLiteral("cheking Zoom Device"));
-    if (!openPortPair(inputIndex, outputIndex)) {
+    if (!openPortPair(pair)) {
         closePortsQuietly();
         log(QStringLiteral("device port not open\n"));
         return DeviceManager::UnknownDevice;

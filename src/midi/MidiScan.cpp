@@ -86,7 +86,7 @@ QVector<Midi::FoundPedal> Midi::scanDevices()
                 break;
             log(QStringLiteral("ZOOM device found"));
             log(QStringLiteral("inPortNumber: %1, outPortNumber: %2").arg(pair.input).arg(pair.output));
-            const DeviceManager::DeviceNumber n = identifyDevice(pair.input, pair.output);
+            const DeviceManager::DeviceNumber n = identifyDevice(pair);
             if (n != DeviceManager::UnknownDevice && n < DeviceManager::DeviceCount)
                 found << FoundPedal{n, pair.names};
         }

@@ -146,6 +146,23 @@ private slots:
                         {[](Rig &r) { r.plug("b", "G3n", "ZOOM G Series-02:MIDI 1", "ZOOM G Series-03:MIDI 1"); },
                          {"+15"}},
                         {[](Rig &r) { r.unplug("a"); }, {"-9"}}};
+        // Once the search's input is open, the service lists it among the outputs
+        // (at a freed place); the second pedal's output then moves down the list.
+        QTest::newRow("own input listed before the second pedal's output")
+            << Scenario{{[](Rig &r) {
+                             r.bus->setOwnPortsListedAt(1);
+                             r.plug("a", "G1 Four", "ZOOM A:MIDI 1", "ZOOM A:MIDI 1");
+                             r.plug("b", "G3n", "ZOOM B:MIDI 1", "ZOOM B:MIDI 1");
+                         },
+                         {"+9", "+15"}},
+                        {[](Rig &r) { r.unplug("a"); }, {"-9"}}};
+        QTest::newRow("own input listed first")
+            << Scenario{{[](Rig &r) {
+                             r.bus->setOwnPortsListedAt(0);
+                             r.plug("a", "G1 Four", "ZOOM A:MIDI 1", "ZOOM A:MIDI 1");
+                             r.plug("b", "G3n", "ZOOM B:MIDI 1", "ZOOM B:MIDI 1");
+                         },
+                         {"+9", "+15"}}};
         QTest::newRow("the program's own ports listed between the pedals")
             << Scenario{{[](Rig &r) {
                              r.plug("a", "G1 Four", "ZOOM A:MIDI 1", "ZOOM A:MIDI 1");

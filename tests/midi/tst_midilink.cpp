@@ -236,6 +236,29 @@ private slots:
         QCOMPARE(found, pairs);
     }
 
+    // Some MIDI services list the program's own open input among the outputs; a
+    // pair opened by a stale index then hears the program's own request. Opened
+    // by the ports' names, the operation reaches the pedal.
+    void ownInputListedAmongTheOutputs()
+    {
+        m_bus->setOwnPortsListedAt(0);
+        auto g1x = pedal("G1X Four");
+        m_bus->plug(g1x);
+        {
+            Midi midi;
+            QVERIFY(midi.openPortPair(0, 0));
+            QVERIFY(!midi.checkModel());
+            QCOMPARE(g1x->count(QStringLiteral("identity")), 0);
+        }
+        LogCapture log;
+        Midi midi;
+        QCOMPARE(midi.openPorts(), Midi::ok);
+        QVERIFY(!log.contains(QStringLiteral("not an identity reply: f0 7e 00 06 01 f7 ")));
+        QCOMPARE(midi.checkNormalMode(), Midi::ok);
+        QCOMPARE(g1x->count(QStringLiteral("modeQuery")), 1);
+        QCOMPARE(midi.identifyDevice(0, 0), DeviceManager::G1X_Four);
+    }
+
     // A stop request ends every wait at once, so a worker returns within one exchange.
     void stopRequestEndsTheWait_data()
     {

@@ -34,6 +34,13 @@ public:
             return; // like the real backend: an open port stays as it is
         m_queue = std::make_shared<LoopbackMidiBus::Queue>();
         port.listeners.push_back(m_queue);
+        if (m_bus->m_ownPortsAt >= 0) {
+            std::vector<LoopbackMidiBus::Port> &outputs = m_bus->m_outputs;
+            m_ownHandle = m_bus->m_nextHandle++;
+            LoopbackMidiBus::Port own{m_ownHandle, QStringLiteral("RtMidi Input Client:RtMidi Input"), nullptr, {}, {}, {},
+                                      m_queue};
+            outputs.insert(outputs.begin() + std::min<long>(m_bus->m_ownPortsAt, long(outputs.size())), own);
+        }
     }
     void openOutputPort(unsigned index, const QString &) override
     {
@@ -46,6 +53,14 @@ public:
     {
         QMutexLocker lock(&m_bus->m_mutex);
         m_queue.reset();
+        if (m_ownHandle >= 0) {
+            std::vector<LoopbackMidiBus::Port> &outputs = m_bus->m_outputs;
+            const int own = m_ownHandle;
+            outputs.erase(std::remove_if(outputs.begin(), outputs.end(),
+                                         [own](const LoopbackMidiBus::Port &p) { return p.handle == own; }),
+                          outputs.end());
+            m_ownHandle = -1;
+        }
     }
     void closeOutputPort() override
     {
@@ -80,6 +95,11 @@ public:
             return; // unplugged while open: the message is lost
         output->received.push_back(message);
         output->senders.push_back(m_layer);
+        if (std::shared_ptr<LoopbackMidiBus::Queue> echo = output->echo.lock()) {
+            if (echo->messages.size() < queueLimit)
+                echo->messages.push_back(message);
+            return;
+        }
         if (!output->pedal)
             return;
         std::vector<MidiMessage> replies = output->pedal->receive(message);
@@ -129,6 +149,7 @@ private:
     std::shared_ptr<LoopbackMidiBus::Queue> m_queue;
     int m_output = -1;
     int m_layer = 0;
+    int m_ownHandle = -1; // the own input port listed among the outputs
 };
 
 std::shared_ptr<LoopbackMidiBus> LoopbackMidiBus::create()
@@ -191,6 +212,12 @@ void LoopbackMidiBus::setOpenFailure(bool fail)
 {
     QMutexLocker lock(&m_mutex);
     m_openFailure = fail;
+}
+
+void LoopbackMidiBus::setOwnPortsListedAt(int position)
+{
+    QMutexLocker lock(&m_mutex);
+    m_ownPortsAt = position;
 }
 
 std::vector<MidiMessage> LoopbackMidiBus::sentTo(int handle) const

@@ -36,6 +36,11 @@ public:
 
     // Opening any port fails with a library error while set.
     void setOpenFailure(bool fail);
+    // As a JACK service does, list the program's own open input ports among the
+    // output ports (where a port that took a freed id goes: at this place in the
+    // list; -1: not listed). Whatever is sent to such a port comes back to the
+    // program's own input.
+    void setOwnPortsListedAt(int position);
     // Messages the program sent to each handle's output port, in order.
     std::vector<MidiMessage> sentTo(int handle) const;
     // For each of those messages, the number of the port layer that sent it
@@ -72,6 +77,7 @@ private:
         std::vector<std::weak_ptr<Queue>> listeners; // open input ports
         std::vector<MidiMessage> received;           // output ports: what was sent
         std::vector<int> senders;                    // and which layer sent it
+        std::weak_ptr<Queue> echo;                   // a program's own input listed as an output
     };
 
     LoopbackMidiBus() = default;
@@ -83,6 +89,7 @@ private:
     SendHook m_sendHook;
     ReplyHook m_replyHook;
     bool m_openFailure = false;
+    int m_ownPortsAt = -1;
     std::vector<Port> m_inputs;  // pedal to program
     std::vector<Port> m_outputs; // program to pedal
 };
