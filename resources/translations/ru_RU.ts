@@ -1480,6 +1480,10 @@ Previous file: %4</source>
         <source>Timeout expired</source>
         <translation>Время ожидания истекло</translation>
     </message>
+    <message>
+        <source>The pedal is still busy with an earlier task, so nothing was sent to it; wait a moment and try again.</source>
+        <translation>Педаль ещё занята предыдущей задачей, поэтому ей ничего не отправлено; подождите немного и повторите попытку.</translation>
+    </message>
 </context>
 <context>
     <name>TopToolBar</name>

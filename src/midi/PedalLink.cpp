@@ -1,6 +1,9 @@
 #include "PedalLink.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSemaphore>
+#include <QTimer>
 
 namespace {
 QSemaphore &token()
@@ -20,6 +23,25 @@ bool tryTake()
 bool take(int timeoutMs)
 {
     return token().tryAcquire(1, timeoutMs);
+}
+
+bool takeWhileEventsFlow(int timeoutMs)
+{
+    if (tryTake())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QElapsedTimer clock;
+    clock.start();
+    bool taken = false;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        taken = tryTake();
+        if (taken || clock.elapsed() >= timeoutMs)
+            loop.quit();
+    });
+    poll.start(10);
+    loop.exec();
+    return taken;
 }
 
 void release()

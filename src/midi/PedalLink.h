@@ -12,6 +12,9 @@ namespace PedalLink {
 bool tryTake();
 // Waits at most timeoutMs for the link; the caller's thread is blocked meanwhile.
 bool take(int timeoutMs);
+// Waits at most timeoutMs for the link in a local event loop, so the window
+// keeps painting (for the user-interface thread).
+bool takeWhileEventsFlow(int timeoutMs);
 // Gives the link back; only the holder calls this, once per take.
 void release();
 // Whether someone holds the link now (for logs and tests).

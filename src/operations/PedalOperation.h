@@ -5,7 +5,6 @@
 #include "PedalLink.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QList>
 #include <QMetaObject>
@@ -121,25 +120,12 @@ public:
     }
 
 private:
-    // Waits for the link while the calling thread's events keep flowing.
     bool takeLink() const
     {
         if (PedalLink::tryTake())
             return true;
         Logger::instance()->log(QStringLiteral("waiting for the device search to let go of the pedal"));
-        QEventLoop loop;
-        QTimer poll;
-        QElapsedTimer clock;
-        clock.start();
-        bool taken = false;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            taken = PedalLink::tryTake();
-            if (taken || clock.elapsed() >= m_linkWaitMs)
-                loop.quit();
-        });
-        poll.start(10);
-        loop.exec();
-        return taken;
+        return PedalLink::takeWhileEventsFlow(m_linkWaitMs);
     }
 
     // A refused operation: its thread never ran, so both go at once.

@@ -30,6 +30,7 @@ ThreadManager::~ThreadManager()
 {
     stopDeviceSearchThread();
     releaseUpdater();
+    releaseExperimentalLink();
 }
 
 void ThreadManager::stopDeviceSearchThread()

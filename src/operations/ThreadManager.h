@@ -123,6 +123,9 @@ private:
     FwWriter *m_fwWriter = nullptr;
     QThread *m_experimentalThread = nullptr;
     Experimental *m_experimental = nullptr;
+    // The experimental ports are open (from open to close): the pedal link is held.
+    bool m_experimentalHoldsLink = false;
+    void releaseExperimentalLink();
 
     // The text an experimental call returns at once when its worker is not there; empty when it is.
     QString experimentalUnavailable() const;

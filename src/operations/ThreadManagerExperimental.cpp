@@ -4,6 +4,8 @@
 
 #include "Experimental.h"
 #include "LocalWait.h"
+#include "PedalLink.h"
+#include "PedalOperation.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -81,8 +83,25 @@ QString ThreadManager::openMidiPortExperimental()
     const QString unavailable = experimentalUnavailable();
     if (!unavailable.isEmpty())
         return unavailable;
-    return experimentalCall(ok, &Experimental::openMidiPortCompleted, 2000,
-                            [this] { emit openMidiPortExperimentalSignal(); });
+    // The ports stay open from here to closeMidiPortExperimental: the pedal link is held as long.
+    if (!m_experimentalHoldsLink) {
+        if (!PedalLink::takeWhileEventsFlow(PedalOperation<Experimental>::defaultLinkWaitMs))
+            return PedalOperation<Experimental>::busyText();
+        m_experimentalHoldsLink = true;
+    }
+    const QString result = experimentalCall(ok, &Experimental::openMidiPortCompleted, 2000,
+                                            [this] { emit openMidiPortExperimentalSignal(); });
+    if (result != ok)
+        releaseExperimentalLink();
+    return result;
+}
+
+void ThreadManager::releaseExperimentalLink()
+{
+    if (!m_experimentalHoldsLink)
+        return;
+    m_experimentalHoldsLink = false;
+    PedalLink::release();
 }
 
 QString ThreadManager::closeMidiPortExperimental()
@@ -98,6 +117,7 @@ QString ThreadManager::closeMidiPortExperimental()
     m_experimentalThread->wait();
     m_experimentalThread->deleteLater();
     m_experimentalThread = nullptr;
+    releaseExperimentalLink();
     return result;
 }
 
