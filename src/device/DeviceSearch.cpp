@@ -12,7 +12,12 @@ DeviceSearch::DeviceSearch()
 {
     // A child, so that it moves to the search thread with its owner.
     m_midi.setParent(this);
-    m_midi.setStopCheck([this] { return m_stopRequested.load(); });
+    // A stop, or an operation waiting for the pedal, ends the scan after its current exchange.
+    m_midi.setStopCheck([this] {
+        if (m_stopRequested || PedalLink::isWanted())
+            m_cutShort = true;
+        return m_cutShort;
+    });
 }
 
 void DeviceSearch::requestStop()
@@ -51,12 +56,13 @@ void DeviceSearch::tick()
         Logger::instance()->log(QStringLiteral("search skipped: an operation is talking to the pedal"));
         return;
     }
+    m_cutShort = false;
     std::fill(std::begin(m_currentCounts), std::end(m_currentCounts), 0);
     Logger::instance()->log(QStringLiteral("\n ----- search for midi devices"));
     const QVector<Midi::FoundPedal> found = m_midi.scanDevices();
     // The ports are closed again: the link is free for an operation.
     PedalLink::release();
-    if (m_stopRequested) {
+    if (m_cutShort || m_stopRequested) {
         // Cut short: what was not asked is not gone, so nothing is reported.
         Logger::instance()->log(QStringLiteral("search stopped during a scan; its result is not used"));
         return;

@@ -17,9 +17,10 @@ class QTimer;
 // the pedal operations talk to.
 //
 // A tick holds the pedal link (PedalLink) while its ports are open and is
-// skipped while an operation holds it. requestStop() may be called from any
-// thread: a running tick then ends after its current exchange, closes its ports
-// and reports nothing, so the operation that asked need not wait for a whole scan.
+// skipped while an operation holds it. When requestStop() is called (from any
+// thread) or an operation waits for the link, a running tick ends after its
+// current exchange, closes its ports and reports nothing, so the operation need
+// not wait for a whole scan.
 class DeviceSearch : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,8 @@ private:
     Midi m_midi;
     QTimer *m_timer = nullptr;
     std::atomic<bool> m_stopRequested{false};
+    // The scan in progress was cut short (search thread only).
+    bool m_cutShort = false;
     int m_previousCounts[DeviceManager::DeviceCount] = {};
     int m_currentCounts[DeviceManager::DeviceCount] = {};
     QHash<int, PedalPorts> m_chosen;

@@ -5,7 +5,11 @@
 #include <QSemaphore>
 #include <QTimer>
 
+#include <atomic>
+
 namespace {
+std::atomic<int> waiting{0};
+
 QSemaphore &token()
 {
     static QSemaphore semaphore(1);
@@ -29,6 +33,7 @@ bool takeWhileEventsFlow(int timeoutMs)
 {
     if (tryTake())
         return true;
+    ++waiting;
     QEventLoop loop;
     QTimer poll;
     QElapsedTimer clock;
@@ -41,7 +46,13 @@ bool takeWhileEventsFlow(int timeoutMs)
     });
     poll.start(10);
     loop.exec();
+    --waiting;
     return taken;
+}
+
+bool isWanted()
+{
+    return waiting > 0;
 }
 
 void release()

@@ -15,6 +15,9 @@ bool take(int timeoutMs);
 // Waits at most timeoutMs for the link in a local event loop, so the window
 // keeps painting (for the user-interface thread).
 bool takeWhileEventsFlow(int timeoutMs);
+// Whether someone waits in takeWhileEventsFlow: the device search then ends
+// its scan after the current exchange and gives the link up.
+bool isWanted();
 // Gives the link back; only the holder calls this, once per take.
 void release();
 // Whether someone holds the link now (for logs and tests).

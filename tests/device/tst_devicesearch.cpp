@@ -360,7 +360,7 @@ private slots:
         QTest::addColumn<int>("linkWaitMs");
         QTest::addColumn<QString>("result");
         QTest::newRow("stopped: the tick ends early, then the operation runs") << true << true << 10000 << "ok";
-        QTest::newRow("not stopped: the operation waits for the whole tick") << false << true << 10000 << "ok";
+        QTest::newRow("not stopped: the tick still gives way") << false << true << 10000 << "ok";
         QTest::newRow("the tick outlasts the bound: refused")
             << true << false << 300 << PedalOperation<LinkWorker>::busyText();
     }
@@ -415,6 +415,9 @@ private slots:
             release.release();
         manager.stopDeviceSearch();
         QTRY_VERIFY(!PedalLink::isTaken());
+        // The tick that gave way reported nothing: the pedal is still connected.
+        QCoreApplication::processEvents();
+        QVERIFY(record->isConnected());
 
         // Who spoke to the pedal when: the operation's requests form one block,
         // after the held tick's, with nothing of the search in between.
