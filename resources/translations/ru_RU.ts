@@ -1272,6 +1272,10 @@ Previous file: %4</source>
         <source>Changing firmware completed</source>
         <translation>Смена прошивки завершена</translation>
     </message>
+    <message>
+        <source>The pedal that answered is a %1, not the selected %2, so nothing was sent to it; select the pedal&apos;s model and try again.</source>
+        <translation>Ответила педаль %1, а не выбранная %2, поэтому ей ничего не отправлено; выберите модель этой педали и повторите попытку.</translation>
+    </message>
 </context>
 <context>
     <name>PedalWriteRun</name>

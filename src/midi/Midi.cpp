@@ -61,8 +61,16 @@ QString Midi::openPorts()
     return openPorts(selected, DeviceManager::instance()->devicePorts(selected));
 }
 
+QString Midi::otherPedalText(const QString &answeredModel, const QString &selectedModel)
+{
+    return tr("The pedal that answered is a %1, not the selected %2, so nothing was sent to it; select the pedal's "
+              "model and try again.")
+        .arg(answeredModel, selectedModel);
+}
+
 QString Midi::openPorts(DeviceManager::DeviceNumber selected, const PedalPorts &preferred)
 {
+    m_otherModel.clear();
     try {
         m_ports->lookForPedalPorts();
         log(QStringLiteral("midiIn port count - %1").arg(m_ports->inputPortCount()));
@@ -91,6 +99,10 @@ QString Midi::openPorts(DeviceManager::DeviceNumber selected, const PedalPorts &
                 break;
         }
         log(QStringLiteral("no errors, device not found"));
+        if (!m_otherModel.isEmpty()) {
+            const Device *wanted = DeviceManager::instance()->device(selected);
+            return otherPedalText(m_otherModel, wanted ? wanted->name() : QString::number(int(selected)));
+        }
         return QStringLiteral("Device not found");
     } catch (const MidiPortError &error) {
         log(QStringLiteral("midi error - ") + error.text());
@@ -169,6 +181,8 @@ bool Midi::checkModel(DeviceManager::DeviceNumber selected)
     }
     Device *record = DeviceManager::instance()->device(found);
     Device *wanted = DeviceManager::instance()->device(selected);
+    if (record)
+        m_otherModel = record->name();
     log(QStringLiteral("invalid model number: the pedal on this port is %1, the selected model is %2")
             .arg(record ? record->name() : QStringLiteral("unknown"), wanted ? wanted->name() : QString::number(selected)));
     log(QStringLiteral("out message: ") + MidiEncoding::hexText(m_outMessage));

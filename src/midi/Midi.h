@@ -64,6 +64,8 @@ public:
     // names the selected model (its model byte and, where models share one, its sub-id).
     bool checkModel();
     bool checkModel(DeviceManager::DeviceNumber selected);
+    // What openPorts answers when only pedals of other models answered.
+    static QString otherPedalText(const QString &answeredModel, const QString &selectedModel);
     QString closePorts();
     QString sendMessage();
     bool waitForReply();
@@ -218,4 +220,6 @@ private:
     bool m_demoDataAllowed = false;
     bool m_deletesAllowed = true;
     std::function<bool()> m_stopCheck;
+    // The model of the last pedal that answered checkModel with another model.
+    QString m_otherModel;
 };

@@ -99,15 +99,18 @@ private slots:
         QTest::addColumn<QString>("result");
         const QString refused = QStringLiteral("Device not found");
         QTest::newRow("the selected model") << int(DeviceManager::G1_Four) << "G1 Four" << Faults() << "ok";
-        QTest::newRow("G3n answers, G1 Four selected") << int(DeviceManager::G1_Four) << "G3n" << Faults() << refused;
+        QTest::newRow("G3n answers, G1 Four selected")
+            << int(DeviceManager::G1_Four) << "G3n" << Faults() << Midi::otherPedalText("G3n", "G1 Four");
         QTest::newRow("G1X Four answers, G1 Four selected")
-            << int(DeviceManager::G1_Four) << "G1X Four" << Faults() << refused;
+            << int(DeviceManager::G1_Four) << "G1X Four" << Faults() << Midi::otherPedalText("G1X Four", "G1 Four");
         QTest::newRow("sub-id of another model")
-            << int(DeviceManager::G1_Four) << "G1 Four" << fault([](Faults &f) { f.subIdByte = 0x0D; }) << refused;
+            << int(DeviceManager::G1_Four) << "G1 Four" << fault([](Faults &f) { f.subIdByte = 0x0D; })
+            << Midi::otherPedalText("G1X Four", "G1 Four");
         QTest::newRow("unknown sub-id")
             << int(DeviceManager::G1_Four) << "G1 Four" << fault([](Faults &f) { f.subIdByte = 0x01; }) << refused;
         QTest::newRow("model byte of another family")
-            << int(DeviceManager::G1_Four) << "G1 Four" << fault([](Faults &f) { f.modelByte = 0x58; }) << refused;
+            << int(DeviceManager::G1_Four) << "G1 Four" << fault([](Faults &f) { f.modelByte = 0x58; })
+            << Midi::otherPedalText("MS-50G", "G1 Four");
         QTest::newRow("not an identity reply")
             << int(DeviceManager::G1X_Four) << "G1X Four"
             << fault([](Faults &f) { f.identity = SimulatedPedal::IdentityFault::WrongManufacturer; }) << refused;
@@ -117,7 +120,7 @@ private slots:
         QTest::newRow("first-generation model, any sub-id")
             << int(DeviceManager::MS_50G) << "MS-50G" << fault([](Faults &f) { f.subIdByte = 0x07; }) << "ok";
         QTest::newRow("first-generation model, another one")
-            << int(DeviceManager::MS_50G) << "MS-60B" << Faults() << refused;
+            << int(DeviceManager::MS_50G) << "MS-60B" << Faults() << Midi::otherPedalText("MS-60B", "MS-50G");
     }
     void openPortsChecksTheModel()
     {
@@ -134,6 +137,7 @@ private slots:
         QCOMPARE(m_bus->sentTo(port), std::vector<MidiMessage>{identityRequest});
         if (result != Midi::ok) {
             QVERIFY(log.contains(QStringLiteral("no errors, device not found")));
+            QVERIFY(result.endsWith(QStringLiteral("try again.")) || result == QStringLiteral("Device not found"));
             // Nothing is open: no later request of the operation can reach the pedal.
             QVERIFY(midi.sendMessage() != Midi::ok);
             QCOMPARE(unit->counters().requests, 1);
