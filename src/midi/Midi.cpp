@@ -12,7 +12,6 @@
 const QString Midi::ok = QStringLiteral("ok");
 
 namespace {
-const QString pedalMark = QStringLiteral("ZOOM");
 const std::initializer_list<unsigned char> identityRequest = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
 }
 

@@ -24,11 +24,6 @@ bool tryTake()
     return token().tryAcquire();
 }
 
-bool take(int timeoutMs)
-{
-    return token().tryAcquire(1, timeoutMs);
-}
-
 bool takeWhileEventsFlow(int timeoutMs)
 {
     if (tryTake())

@@ -10,8 +10,6 @@ namespace PedalLink {
 
 // Takes the link if it is free; never waits (the device search skips a tick).
 bool tryTake();
-// Waits at most timeoutMs for the link; the caller's thread is blocked meanwhile.
-bool take(int timeoutMs);
 // Waits at most timeoutMs for the link in a local event loop, so the window
 // keeps painting (for the user-interface thread).
 bool takeWhileEventsFlow(int timeoutMs);
