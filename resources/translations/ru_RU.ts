@@ -1297,6 +1297,10 @@ Previous file: %4</source>
         <translation>Смена прошивки завершена</translation>
     </message>
     <message>
+        <source>The pedal that answered is a %1, not the selected %2, so nothing was sent to it; select the pedal&apos;s model and try again.</source>
+        <translation>Ответила педаль %1, а не выбранная %2, поэтому ей ничего не отправлено; выберите модель этой педали и повторите попытку.</translation>
+    </message>
+    <message>
         <source>The flash is only partly written. Keep the pedal in update mode (do not switch it off) and repeat the write.</source>
         <translation>Флеш-память записана лишь частично. Оставьте педаль в режиме обновления (не выключайте её) и повторите запись.</translation>
     </message>
@@ -1574,6 +1578,10 @@ Previous file: %4</source>
     <message>
         <source>Timeout expired</source>
         <translation>Время ожидания истекло</translation>
+    </message>
+    <message>
+        <source>The pedal is still busy with an earlier task, so nothing was sent to it; wait a moment and try again.</source>
+        <translation>Педаль ещё занята предыдущей задачей, поэтому ей ничего не отправлено; подождите немного и повторите попытку.</translation>
     </message>
 </context>
 <context>

@@ -45,6 +45,7 @@ DeviceManager::DeviceManager(const QString &cataloguePath, DrumManager *drums, Q
 {
     qRegisterMetaType<DeviceManager::DeviceNumber>();
     qRegisterMetaType<DeviceManager::MessageType>();
+    qRegisterMetaType<PedalPorts>();
 
     QString error;
     const QVector<Device *> devices = DeviceCatalogue::read(cataloguePath, &error);
@@ -156,6 +157,7 @@ void DeviceManager::currentDeviceChanged()
     emit currentDeviceMetadataFilesCountChanged();
     emit currentDeviceMaxFilesInFsChanged();
     emit currentDeviceDrumsetNameChanged();
+    emit currentDevicePortNameChanged();
 }
 
 quint8 DeviceManager::currentDeviceId() const
@@ -252,6 +254,32 @@ QString DeviceManager::currentDeviceDrumsetName() const
 {
     const Device *d = currentDevice();
     return d ? d->drumset() : QString();
+}
+
+QString DeviceManager::currentDevicePortName() const
+{
+    return devicePorts(AppGlobalVaribles::instance()->currentDeviceIndex()).input;
+}
+
+PedalPorts DeviceManager::devicePorts(int number) const
+{
+    QMutexLocker lock(&m_portsMutex);
+    return m_devicePorts.value(number);
+}
+
+void DeviceManager::setDevicePorts(DeviceManager::DeviceNumber number, const PedalPorts &ports)
+{
+    {
+        QMutexLocker lock(&m_portsMutex);
+        if (m_devicePorts.value(number) == ports)
+            return;
+        if (ports.isEmpty())
+            m_devicePorts.remove(number);
+        else
+            m_devicePorts.insert(number, ports);
+    }
+    if (number == AppGlobalVaribles::instance()->currentDeviceIndex())
+        emit currentDevicePortNameChanged();
 }
 
 bool DeviceManager::isMsDevice(DeviceNumber number) const { return inRange(number, MS_50G, MS_70CDR); }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "DeviceModel.h"
+#include "PedalPorts.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -34,6 +36,8 @@ class DeviceManager : public QObject
     Q_PROPERTY(quint32 currentDeviceMetadataFilesCount READ currentDeviceMetadataFilesCount NOTIFY currentDeviceMetadataFilesCountChanged)
     Q_PROPERTY(quint32 currentDeviceMaxFilesInFs READ currentDeviceMaxFilesInFs NOTIFY currentDeviceMaxFilesInFsChanged)
     Q_PROPERTY(QString currentDeviceDrumsetName READ currentDeviceDrumsetName NOTIFY currentDeviceDrumsetNameChanged)
+    // The port of the pedal the operations talk to (the one the device search chose); empty when none was found.
+    Q_PROPERTY(QString currentDevicePortName READ currentDevicePortName NOTIFY currentDevicePortNameChanged)
 
 public:
     enum DeviceNumber {
@@ -115,6 +119,13 @@ public:
     quint32 currentDeviceMetadataFilesCount() const;
     quint32 currentDeviceMaxFilesInFs() const;
     QString currentDeviceDrumsetName() const;
+    QString currentDevicePortName() const;
+
+    // The ports of the unit of a model that the device search chose (the first one
+    // it found, kept while it stays connected); empty when the search saw none.
+    // Safe to call from any thread: the pedal operations read it on their own.
+    PedalPorts devicePorts(int number) const;
+    void setDevicePorts(DeviceManager::DeviceNumber number, const PedalPorts &ports);
 
     Q_INVOKABLE bool isMsDevice(DeviceNumber number) const;
     Q_INVOKABLE bool isBGXonDevice(DeviceNumber number) const;
@@ -151,6 +162,7 @@ signals:
     void currentDeviceMetadataFilesCountChanged();
     void currentDeviceMaxFilesInFsChanged();
     void currentDeviceDrumsetNameChanged();
+    void currentDevicePortNameChanged();
 
     // A model was connected; the model selector switches to it.
     void deviceListChanged(DeviceManager::DeviceNumber deviceNumber);
@@ -164,4 +176,6 @@ private:
     DrumManager *m_drums = nullptr;
     quint32 m_currentFsPageSize = 0;
     quint32 m_currentFsPageSizeOnline = 0;
+    mutable QMutex m_portsMutex;
+    QHash<int, PedalPorts> m_devicePorts;
 };

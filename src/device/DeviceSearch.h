@@ -3,13 +3,24 @@
 #include "DeviceManager.h"
 #include "Midi.h"
 
+#include <QHash>
 #include <QObject>
+
+#include <atomic>
 
 class QTimer;
 
 // Notices pedals being plugged in and removed: every 1.5 s, on its own thread,
 // identifies each "ZOOM" port pair, counts the units of each model and reports
-// the models whose count went up or fell to zero.
+// the models whose count went up or fell to zero. For each model it chooses one
+// unit, by its ports (the first found, kept while it stays connected): the one
+// the pedal operations talk to.
+//
+// A tick holds the pedal link (PedalLink) while its ports are open and is
+// skipped while an operation holds it. When requestStop() is called (from any
+// thread) or an operation waits for the link, a running tick ends after its
+// current exchange, closes its ports and reports nothing, so the operation need
+// not wait for a whole scan.
 class DeviceSearch : public QObject
 {
     Q_OBJECT
@@ -18,6 +29,10 @@ public:
 
     // The timer period, in milliseconds of real time.
     static constexpr int interval = 1500;
+
+    // Thread-safe: no new tick starts and a running one ends early, until start().
+    void requestStop();
+    bool stopRequested() const { return m_stopRequested; }
 
 public slots:
     void start();
@@ -28,10 +43,18 @@ public slots:
 signals:
     void deviceConnected(DeviceManager::DeviceNumber deviceNumber);
     void deviceDisconected(DeviceManager::DeviceNumber deviceNumber);
+    // The unit of a model that operations go to changed (empty ports: none left).
+    void devicePortsChanged(DeviceManager::DeviceNumber deviceNumber, PedalPorts ports);
 
 private:
+    void chooseUnits(const QVector<Midi::FoundPedal> &found);
+
     Midi m_midi;
     QTimer *m_timer = nullptr;
+    std::atomic<bool> m_stopRequested{false};
+    // The scan in progress was cut short (search thread only).
+    bool m_cutShort = false;
     int m_previousCounts[DeviceManager::DeviceCount] = {};
     int m_currentCounts[DeviceManager::DeviceCount] = {};
+    QHash<int, PedalPorts> m_chosen;
 };

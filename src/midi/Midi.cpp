@@ -1,12 +1,17 @@
 #include "Midi.h"
 
+#include "AppGlobalVaribles.h"
+#include "Device.h"
 #include "Logger.h"
 #include "MidiTiming.h"
+
+#include <QThread>
+
+#include <algorithm>
 
 const QString Midi::ok = QStringLiteral("ok");
 
 namespace {
-const QString pedalMark = QStringLiteral("ZOOM");
 const std::initializer_list<unsigned char> identityRequest = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
 }
 
@@ -51,50 +56,91 @@ void Midi::closePortsQuietly()
 
 QString Midi::openPorts()
 {
+    const auto selected = DeviceManager::DeviceNumber(AppGlobalVaribles::instance()->currentDeviceIndex());
+    return openPorts(selected, DeviceManager::instance()->devicePorts(selected));
+}
+
+QString Midi::otherPedalText(const QString &answeredModel, const QString &selectedModel)
+{
+    return tr("The pedal that answered is a %1, not the selected %2, so nothing was sent to it; select the pedal's "
+              "model and try again.")
+        .arg(answeredModel, selectedModel);
+}
+
+QString Midi::openPorts(DeviceManager::DeviceNumber selected, const PedalPorts &preferred)
+{
+    m_otherModel.clear();
     try {
         m_ports->lookForPedalPorts();
-        const unsigned inputCount = m_ports->inputPortCount();
-        const unsigned outputCount = m_ports->outputPortCount();
-        log(QStringLiteral("midiIn port count - %1").arg(inputCount));
-        log(QStringLiteral("midiOut port count - %1").arg(outputCount));
-
-        unsigned firstOutput = 0;
-        for (unsigned i = 0; i < inputCount; ++i) {
-            const QString inputName = m_ports->inputPortName(i);
-            if (!inputName.contains(pedalMark))
-                continue;
-            for (unsigned j = firstOutput; j < outputCount; ++j) {
-                const QString outputName = m_ports->outputPortName(j);
-                if (!outputName.contains(pedalMark))
-                    continue;
-                log(QStringLiteral("inPortName - %1, in port number - %2").arg(inputName).arg(i));
-                log(QStringLiteral("outPortName - %1, out port number - %2").arg(outputName).arg(j));
-                if (!openPortPair(i, j)) {
-                    log(QStringLiteral("Error open device port"));
-                    return QStringLiteral("Error open device port");
-                }
-                if (checkModel())
-                    return ok;
-                // Not our pedal: free the pair so the next one really opens.
-                closePortsQuietly();
-                firstOutput = j + 1;
-                break;
+        log(QStringLiteral("midiIn port count - %1").arg(m_ports->inputPortCount()));
+        log(QStringLiteral("midiOut port count - %1").arg(m_ports->outputPortCount()));
+        QVector<PortPair> pairs = pedalPortPairs();
+        const auto chosen = std::find_if(pairs.begin(), pairs.end(),
+                                         [&preferred](const PortPair &pair) { return pair.names == preferred; });
+        if (!preferred.isEmpty() && chosen != pairs.end()) {
+            // The unit the device search chose, and no other: a second pedal of the
+            // same model is never written by mistake.
+            const PortPair only = *chosen;
+            pairs = {only};
+        }
+        for (const PortPair &pair : qAsConst(pairs)) {
+            log(QStringLiteral("inPortName - %1, in port number - %2").arg(pair.names.input).arg(pair.input));
+            log(QStringLiteral("outPortName - %1, out port number - %2").arg(pair.names.output).arg(pair.output));
+            if (!openPortPair(pair)) {
+                log(QStringLiteral("Error open device port"));
+                return QStringLiteral("Error open device port");
             }
+            if (checkModel(selected))
+                return ok;
+            // Not the selected pedal: free the pair so the next one really opens.
+            closePortsQuietly();
+            if (stopRequested())
+                break;
         }
         log(QStringLiteral("no errors, device not found"));
+        if (!m_otherModel.isEmpty()) {
+            const Device *wanted = DeviceManager::instance()->device(selected);
+            return otherPedalText(m_otherModel, wanted ? wanted->name() : QString::number(int(selected)));
+        }
         return QStringLiteral("Device not found");
     } catch (const MidiPortError &error) {
         log(QStringLiteral("midi error - ") + error.text());
+        closePortsQuietly();
         return error.text();
     }
 }
 
 bool Midi::openPortPair(unsigned inputIndex, unsigned outputIndex)
 {
+    return openPortPair(PortPair{inputIndex, outputIndex, PedalPorts()});
+}
+
+namespace {
+// The index of the port of that name in a list read now: the remembered index
+// while it still carries the name (two ports may share one), else where the name is now.
+unsigned currentIndex(const QString &name, unsigned fallback, unsigned count,
+                      const std::function<QString(unsigned)> &nameAt)
+{
+    if (name.isEmpty() || (fallback < count && nameAt(fallback) == name))
+        return fallback;
+    for (unsigned i = 0; i < count; ++i)
+        if (nameAt(i) == name)
+            return i;
+    throw MidiPortError(QStringLiteral("MIDI port \"%1\" is gone").arg(name));
+}
+}
+
+bool Midi::openPortPair(const PortPair &pair)
+{
     for (int attempt = 0; attempt < 3; ++attempt) {
         try {
-            m_ports->openInputPort(inputIndex, QStringLiteral("RtMidi Input"));
-            m_ports->openOutputPort(outputIndex, QStringLiteral("RtMidi Output"));
+            const unsigned input = currentIndex(pair.names.input, pair.input, m_ports->inputPortCount(),
+                                                [this](unsigned i) { return m_ports->inputPortName(i); });
+            m_ports->openInputPort(input, QStringLiteral("RtMidi Input"));
+            // Looked up only now: the input just opened may have moved the outputs.
+            const unsigned output = currentIndex(pair.names.output, pair.output, m_ports->outputPortCount(),
+                                                 [this](unsigned i) { return m_ports->outputPortName(i); });
+            m_ports->openOutputPort(output, QStringLiteral("RtMidi Output"));
             return true;
         } catch (const MidiPortError &error) {
             log(QStringLiteral("Open midi port error: ") + error.text());
@@ -107,18 +153,37 @@ bool Midi::openPortPair(unsigned inputIndex, unsigned outputIndex)
 
 bool Midi::checkModel()
 {
+    return checkModel(DeviceManager::DeviceNumber(AppGlobalVaribles::instance()->currentDeviceIndex()));
+}
+
+bool Midi::checkModel(DeviceManager::DeviceNumber selected)
+{
     m_outMessage.assign(identityRequest);
     sendMessage();
-    if (!waitForReply()) {
-        log(QStringLiteral("read message error"));
-        log(QStringLiteral("out message: ") + MidiEncoding::hexText(m_outMessage));
-        return false;
+    // Anything else queued on a fresh port (a stray message of another program)
+    // is passed over; the first identity reply decides.
+    constexpr int strayLimit = 4;
+    for (int taken = 0; taken <= strayLimit; ++taken) {
+        if (!waitForReply()) {
+            log(QStringLiteral("read message error"));
+            log(QStringLiteral("out message: ") + MidiEncoding::hexText(m_outMessage));
+            return false;
+        }
+        if (isIdentityReply(m_inMessage))
+            break;
+        log(QStringLiteral("not an identity reply: ") + MidiEncoding::hexText(m_inMessage));
     }
-    if (m_inMessage.front() == 0xF0) {
+    const DeviceManager::DeviceNumber found = modelOfIdentityReply(m_inMessage);
+    if (found == selected && found != DeviceManager::UnknownDevice) {
         log(QStringLiteral("model checked"));
         return true;
     }
-    log(QStringLiteral("invalid model number"));
+    Device *record = DeviceManager::instance()->device(found);
+    Device *wanted = DeviceManager::instance()->device(selected);
+    if (record)
+        m_otherModel = record->name();
+    log(QStringLiteral("invalid model number: the pedal on this port is %1, the selected model is %2")
+            .arg(record ? record->name() : QStringLiteral("unknown"), wanted ? wanted->name() : QString::number(selected)));
     log(QStringLiteral("out message: ") + MidiEncoding::hexText(m_outMessage));
     log(QStringLiteral("in message: ") + MidiEncoding::hexText(m_inMessage));
     return false;
@@ -153,10 +218,21 @@ bool Midi::waitForReply()
     return waitForReplyAfter(replyPollMs);
 }
 
+bool Midi::stopRequested() const
+{
+    if (m_stopCheck)
+        return m_stopCheck();
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
 bool Midi::waitForReplyAfter(int firstPauseMs)
 {
     m_inMessage.clear();
     for (int take = 0; take < replyTakes; ++take) {
+        if (stopRequested()) {
+            log(QStringLiteral("stop requested: no more waiting for the pedal"));
+            return false;
+        }
         MidiTiming::sleep(take == 0 ? firstPauseMs : replyPollMs);
         try {
             if (m_ports->takeMessage(m_inMessage))

@@ -3,6 +3,7 @@
 #include "DeviceManager.h"
 #include "MidiEncoding.h"
 #include "MidiPortLayer.h"
+#include "PedalPorts.h"
 #include "PedalReplies.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QVector>
 
 #include <functional>
 #include <initializer_list>
@@ -45,15 +47,52 @@ public:
     ~Midi() override;
 
     // --- link ---
+    // One pedal's port pair in the current port lists.
+    struct PortPair
+    {
+        unsigned input = 0;
+        unsigned output = 0;
+        PedalPorts names;
+    };
+    // Opens the ports of the pedal the user selected (the model at
+    // AppGlobalVaribles.currentDeviceIndex, on the ports the device search chose for it).
     QString openPorts();
+    // Opens the first pedal port pair whose identity reply names the selected model.
+    // When the preferred pair is in the port lists, only that pair is tried; the
+    // others are tried when it is not (a pedal plugged in again since the search).
+    QString openPorts(DeviceManager::DeviceNumber selected, const PedalPorts &preferred);
     bool openPortPair(unsigned inputIndex, unsigned outputIndex);
+    // Asks for the identity of the pedal on the open ports: true when its reply
+    // names the selected model (its model byte and, where models share one, its sub-id).
     bool checkModel();
+    bool checkModel(DeviceManager::DeviceNumber selected);
+    // What openPorts answers when only pedals of other models answered.
+    static QString otherPedalText(const QString &answeredModel, const QString &selectedModel);
     QString closePorts();
     QString sendMessage();
     bool waitForReply();
 
+    // Each waiting for a reply ends at once (as an unanswered request) while check
+    // returns true, so a worker told to stop returns within one exchange. Without
+    // a check, the interruption request of the calling thread counts
+    // (QThread::requestInterruption, as PedalOperation sends it on a time-out).
+    void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
+    bool stopRequested() const;
+
+    // Every "ZOOM" input with the "ZOOM" output of the same pedal: the output of
+    // the same name first, then the same name apart from a client's number suffix,
+    // then the next unused one in list order. Throws MidiPortError.
+    QVector<PortPair> pedalPortPairs();
+
+    // Opens a pedal's pair by the ports' names, each looked up just before it is
+    // opened: once the program's own input is open, some MIDI services list it
+    // among the outputs and the indexes move (the pair would then hear the
+    // program's own requests). A pair without names is opened by its indexes.
+    bool openPortPair(const PortPair &pair);
+
     // --- identification and modes ---
     DeviceManager::DeviceNumber identifyDevice(unsigned inputIndex, unsigned outputIndex);
+    DeviceManager::DeviceNumber identifyDevice(const PortPair &pair);
     QString checkUpdateMode();
     QString checkNormalMode();
     // mode: 0 normal, 1 firmware update, 2 unknown.
@@ -112,9 +151,14 @@ public:
     void setDeletesAllowed(bool allowed) { m_deletesAllowed = allowed; }
 
     // --- device search ---
-    // Adds one to counts[n] for every identified unit of model n; counts has
-    // DeviceManager::DeviceCount entries. The ports are closed before and after.
-    void scanDevices(int *counts);
+    struct FoundPedal
+    {
+        DeviceManager::DeviceNumber number = DeviceManager::UnknownDevice;
+        PedalPorts ports;
+    };
+    // Every identified unit, in port order. The ports are closed before and after.
+    // Stops early (with what it found so far) when a stop is requested.
+    QVector<FoundPedal> scanDevices();
 
     // The last message sent and the last message taken from the input queue.
     const MidiMessage &outMessage() const { return m_outMessage; }
@@ -146,6 +190,9 @@ private:
     bool inMessageIs(std::initializer_list<unsigned char> bytes) const;
     // The waiting rule with the given pause before the first take.
     bool waitForReplyAfter(int firstPauseMs);
+    // The model an identity reply names; UnknownDevice for any other message.
+    static DeviceManager::DeviceNumber modelOfIdentityReply(const MidiMessage &reply);
+    static bool isIdentityReply(const MidiMessage &reply);
     // The refusal text when data holding the demo marker is not to be written; empty otherwise.
     QString demoDataRefusal(const QByteArray &data) const;
     // One block message and its acknowledgement.
@@ -215,4 +262,7 @@ private:
     std::unique_ptr<MidiPortLayer> m_ports;
     bool m_demoDataAllowed = false;
     bool m_deletesAllowed = true;
+    std::function<bool()> m_stopCheck;
+    // The model of the last pedal that answered checkModel with another model.
+    QString m_otherModel;
 };

@@ -26,10 +26,38 @@ QString hex(unsigned value)
 
 }
 
+bool Midi::isIdentityReply(const MidiMessage &reply)
+{
+    return reply.size() >= 10 && reply.back() == 0xF7 &&
+           std::equal(std::begin(identityReplyHead), std::end(identityReplyHead), reply.begin());
+}
+
+DeviceManager::DeviceNumber Midi::modelOfIdentityReply(const MidiMessage &reply)
+{
+    if (!isIdentityReply(reply))
+        return DeviceManager::UnknownDevice;
+    const unsigned char id = reply[6];
+    const unsigned char subId = reply[8];
+    const DeviceManager::DeviceNumber number = DeviceManager::instance()->deviceNumberFromIdentity(id, subId);
+    return number != DeviceManager::UnknownDevice ? number : MsPlusIdentity::deviceNumber(id, subId);
+}
+
 DeviceManager::DeviceNumber Midi::identifyDevice(unsigned inputIndex, unsigned outputIndex)
 {
+    PortPair pair{inputIndex, outputIndex, PedalPorts()};
+    try {
+        pair.names = PedalPorts{m_ports->inputPortName(inputIndex), m_ports->outputPortName(outputIndex)};
+    } catch (const MidiPortError &) {
+        // No such port: the open below fails and says so.
+        pair.names = PedalPorts();
+    }
+    return identifyDevice(pair);
+}
+
+DeviceManager::DeviceNumber Midi::identifyDevice(const PortPair &pair)
+{
     log(QStringLiteral("cheking Zoom Device"));
-    if (!openPortPair(inputIndex, outputIndex)) {
+    if (!openPortPair(pair)) {
         closePortsQuietly();
         log(QStringLiteral("device port not open\n"));
         return DeviceManager::UnknownDevice;
@@ -47,9 +75,10 @@ DeviceManager::DeviceNumber Midi::identifyDevice(unsigned inputIndex, unsigned o
     log(QStringLiteral("outMessage: ") + MidiEncoding::hexText(m_outMessage));
     log(QStringLiteral("inMessage: ") + MidiEncoding::hexText(m_inMessage));
 
-    const bool longEnough = m_inMessage.size() >= 9;
-    if (!longEnough || !std::equal(std::begin(identityReplyHead), std::end(identityReplyHead), m_inMessage.begin())) {
-        if (longEnough)
+    if (!isIdentityReply(m_inMessage)) {
+        if (m_inMessage == MidiMessage(identityRequest))
+            log(QStringLiteral("the port pair returns the program's own request: not a pedal"));
+        else if (m_inMessage.size() >= 9)
             log(QStringLiteral("unknown device, device number is %1 %2").arg(hex(m_inMessage[6]), hex(m_inMessage[8])));
         closePortsQuietly();
         return DeviceManager::UnknownDevice;
@@ -60,9 +89,7 @@ DeviceManager::DeviceNumber Midi::identifyDevice(unsigned inputIndex, unsigned o
     log(QStringLiteral("cheking Zoom Device - completed"));
     log(QStringLiteral("deviceId: %1 , deviceSubId: %2").arg(hex(id), hex(subId)));
     DeviceManager *devices = DeviceManager::instance();
-    DeviceManager::DeviceNumber number = devices->deviceNumberFromIdentity(id, subId);
-    if (number == DeviceManager::UnknownDevice)
-        number = MsPlusIdentity::deviceNumber(id, subId);
+    const DeviceManager::DeviceNumber number = modelOfIdentityReply(m_inMessage);
     if (number == DeviceManager::UnknownDevice) {
         log(QStringLiteral("Unknown zoom device"));
         closePortsQuietly();

@@ -30,6 +30,7 @@ ThreadManager::~ThreadManager()
 {
     stopDeviceSearchThread();
     releaseUpdater();
+    releaseExperimentalLink();
 }
 
 void ThreadManager::stopDeviceSearchThread()
@@ -57,6 +58,8 @@ void ThreadManager::startDeviceSearch()
                 Qt::QueuedConnection);
         connect(m_deviceSearch, &DeviceSearch::deviceDisconected, m_deviceManager,
                 &DeviceManager::deviceDisconnected, Qt::QueuedConnection);
+        connect(m_deviceSearch, &DeviceSearch::devicePortsChanged, m_deviceManager, &DeviceManager::setDevicePorts,
+                Qt::QueuedConnection);
         m_deviceSearch->moveToThread(m_deviceSearchThread);
     }
     m_deviceSearchThread->start();
@@ -65,5 +68,10 @@ void ThreadManager::startDeviceSearch()
 
 void ThreadManager::stopDeviceSearch()
 {
+    // Reaches a running tick at once (it ends after its current exchange); the
+    // signal stops the timer once the tick is over. The operation that follows
+    // waits for the pedal link, which the tick gives back when its ports are closed.
+    if (m_deviceSearch)
+        m_deviceSearch->requestStop();
     emit stopDeviceSearchThreadSignal();
 }

@@ -31,7 +31,9 @@ public:
 
     // Starts (or restarts) the device search; never blocks.
     Q_INVOKABLE void startDeviceSearch();
-    // Asks the device search to stop after the scan in progress; never blocks.
+    // Stops the device search; never blocks. A scan in progress ends after its
+    // current exchange and reports nothing; the next pedal operation waits (bounded)
+    // until it has closed its ports.
     Q_INVOKABLE void stopDeviceSearch();
 
     // Flash tools (firmware-update mode); each blocks until its worker ends.
@@ -123,6 +125,9 @@ private:
     FwWriter *m_fwWriter = nullptr;
     QThread *m_experimentalThread = nullptr;
     Experimental *m_experimental = nullptr;
+    // The experimental ports are open (from open to close): the pedal link is held.
+    bool m_experimentalHoldsLink = false;
+    void releaseExperimentalLink();
 
     // The text an experimental call returns at once when its worker is not there; empty when it is.
     QString experimentalUnavailable() const;

@@ -4,10 +4,15 @@
 
 #include "Experimental.h"
 #include "LocalWait.h"
+#include "PedalLink.h"
+#include "PedalOperation.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 #include <QThread>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 const QString ok = QStringLiteral("ok");
@@ -81,8 +86,25 @@ QString ThreadManager::openMidiPortExperimental()
     const QString unavailable = experimentalUnavailable();
     if (!unavailable.isEmpty())
         return unavailable;
-    return experimentalCall(ok, &Experimental::openMidiPortCompleted, 2000,
-                            [this] { emit openMidiPortExperimentalSignal(); });
+    // The ports stay open from here to closeMidiPortExperimental: the pedal link is held as long.
+    if (!m_experimentalHoldsLink) {
+        if (!PedalLink::takeWhileEventsFlow(PedalOperation<Experimental>::defaultLinkWaitMs))
+            return PedalOperation<Experimental>::busyText();
+        m_experimentalHoldsLink = true;
+    }
+    const QString result = experimentalCall(ok, &Experimental::openMidiPortCompleted, 2000,
+                                            [this] { emit openMidiPortExperimentalSignal(); });
+    if (result != ok)
+        releaseExperimentalLink();
+    return result;
+}
+
+void ThreadManager::releaseExperimentalLink()
+{
+    if (!m_experimentalHoldsLink)
+        return;
+    m_experimentalHoldsLink = false;
+    PedalLink::release();
 }
 
 QString ThreadManager::closeMidiPortExperimental()
@@ -90,14 +112,35 @@ QString ThreadManager::closeMidiPortExperimental()
     const QString unavailable = experimentalUnavailable();
     if (!unavailable.isEmpty())
         return unavailable;
+    // A request still running (a pedal that never ends an answer) stops waiting
+    // for the pedal at once; closing the ports needs no reply.
+    m_experimentalThread->requestInterruption();
     const QString result = experimentalCall(ok, &Experimental::closeMidiPortCompleted, 2000,
                                             [this] { emit closeMidiPortExperimentalSignal(); });
     m_experimental->deleteLater();
     m_experimental = nullptr;
-    m_experimentalThread->quit();
-    m_experimentalThread->wait();
-    m_experimentalThread->deleteLater();
+    QThread *thread = m_experimentalThread;
     m_experimentalThread = nullptr;
+    thread->quit();
+    if (thread->wait(ulong(PedalOperation<Experimental>::defaultStopWaitMs))) {
+        delete thread;
+        releaseExperimentalLink();
+        return result;
+    }
+    // Left to end in the background; it gives the link back when it does.
+    const bool heldLink = m_experimentalHoldsLink;
+    m_experimentalHoldsLink = false;
+    auto released = std::make_shared<std::atomic<bool>>(!heldLink);
+    const auto releaseOnce = [released] {
+        if (!released->exchange(true))
+            PedalLink::release();
+    };
+    connect(thread, &QThread::finished, releaseOnce);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    if (thread->isFinished()) {
+        releaseOnce();
+        thread->deleteLater();
+    }
     return result;
 }
 

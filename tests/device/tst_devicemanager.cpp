@@ -39,6 +39,7 @@ private slots:
     void modelsWithoutRecordAreIgnored_data();
     void modelsWithoutRecordAreIgnored();
     void midiErrorIsPassedOn();
+    void chosenPortsPerModel();
 
     void predicates_data();
     void predicates();
@@ -456,6 +457,31 @@ void TestDeviceManager::writeDrumsReadFromSettings()
     QCOMPARE(m_globals->writeDrums(), writeDrums);
     QCOMPARE(manager.currentFsPageSize(), writeDrums ? 1534u : 1682u);
     settings->remove(key);
+}
+
+// The ports the search chose, per model; the current model's port is a property.
+void TestDeviceManager::chosenPortsPerModel()
+{
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
+    QSignalSpy portChanged(m_manager, &DeviceManager::currentDevicePortNameChanged);
+    const PedalPorts a{QStringLiteral("ZOOM A:MIDI 1"), QStringLiteral("ZOOM A-01:MIDI 1")};
+    m_manager->setDevicePorts(DeviceManager::G1_Four, a);
+    QCOMPARE(portChanged.count(), 0);
+    QCOMPARE(m_manager->devicePorts(DeviceManager::G1_Four), a);
+    QCOMPARE(m_manager->currentDevicePortName(), QString());
+
+    m_manager->setDevicePorts(DeviceManager::G3n, a);
+    QCOMPARE(portChanged.count(), 1);
+    QCOMPARE(m_manager->property("currentDevicePortName").toString(), QStringLiteral("ZOOM A:MIDI 1"));
+    m_manager->setDevicePorts(DeviceManager::G3n, a);
+    QCOMPARE(portChanged.count(), 1);
+
+    m_manager->setDevicePorts(DeviceManager::G3n, PedalPorts());
+    QCOMPARE(portChanged.count(), 2);
+    QVERIFY(m_manager->devicePorts(DeviceManager::G3n).isEmpty());
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+    QCOMPARE(m_manager->currentDevicePortName(), QStringLiteral("ZOOM A:MIDI 1"));
+    m_manager->setDevicePorts(DeviceManager::G1_Four, PedalPorts());
 }
 
 QTEST_GUILESS_MAIN(TestDeviceManager)

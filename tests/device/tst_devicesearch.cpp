@@ -4,11 +4,56 @@
 #include "DeviceManager.h"
 #include "DeviceSearch.h"
 #include "LoopbackMidiBus.h"
+#include "Midi.h"
 #include "MidiTiming.h"
+#include "PedalLink.h"
+#include "PedalOperation.h"
 #include "ThreadManager.h"
 #include "logcapture.h"
 
 #include <QtTest>
+
+// An operation's worker: finds the selected pedal and runs a few exchanges with it.
+class LinkWorker : public QObject
+{
+    Q_OBJECT
+public slots:
+    void talk()
+    {
+        Midi midi;
+        QString result = midi.openPorts();
+        if (result == Midi::ok)
+            result = midi.checkNormalMode();
+        if (result == Midi::ok)
+            result = midi.onPcMode();
+        if (result == Midi::ok)
+            result = midi.offPcMode();
+        midi.closePorts();
+        emit ended(result);
+    }
+signals:
+    void ended(QString result);
+};
+
+// Stands in for ThreadManager's operations.
+class LinkOwner : public QObject
+{
+    Q_OBJECT
+public:
+    QString run(int linkWaitMs)
+    {
+        PedalOperation<LinkWorker> operation(this, m_thread, m_worker, &LinkWorker::ended, 20000);
+        operation.setLinkWaitMs(linkWaitMs);
+        operation.prepare([this](LinkWorker *worker) { connect(this, &LinkOwner::go, worker, &LinkWorker::talk); });
+        return operation.run([this] { emit go(); });
+    }
+signals:
+    void go();
+
+private:
+    QThread *m_thread = nullptr;
+    LinkWorker *m_worker = nullptr;
+};
 
 namespace {
 
@@ -25,6 +70,12 @@ struct Rig
         auto pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(model), mode);
         pedals.insert(key, pedal);
         handles.insert(key, bus->plug(pedal));
+    }
+    void plug(const QString &key, const QString &model, const QString &input, const QString &output)
+    {
+        auto pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(model));
+        pedals.insert(key, pedal);
+        handles.insert(key, bus->plug(pedal, input, output));
     }
     void unplug(const QString &key) { bus->unplug(handles.take(key)); }
 };
@@ -86,7 +137,40 @@ private slots:
                              r.bus->addInputPort("ZOOM G Series MIDI 2");
                              r.plug("a", "G1X Four");
                          },
-                         {}}};
+                         {"+10"}}};
+        // Each pedal's ports as a JACK service lists them: the client of its second
+        // port gets a number, and the second pedal's ports come between.
+        QTest::newRow("second pedal beside the first, service-numbered clients")
+            << Scenario{{[](Rig &r) { r.plug("a", "G1 Four", "ZOOM G Series:MIDI 1", "ZOOM G Series-01:MIDI 1"); },
+                         {"+9"}},
+                        {[](Rig &r) { r.plug("b", "G3n", "ZOOM G Series-02:MIDI 1", "ZOOM G Series-03:MIDI 1"); },
+                         {"+15"}},
+                        {[](Rig &r) { r.unplug("a"); }, {"-9"}}};
+        // Once the search's input is open, the service lists it among the outputs
+        // (at a freed place); the second pedal's output then moves down the list.
+        QTest::newRow("own input listed before the second pedal's output")
+            << Scenario{{[](Rig &r) {
+                             r.bus->setOwnPortsListedAt(1);
+                             r.plug("a", "G1 Four", "ZOOM A:MIDI 1", "ZOOM A:MIDI 1");
+                             r.plug("b", "G3n", "ZOOM B:MIDI 1", "ZOOM B:MIDI 1");
+                         },
+                         {"+9", "+15"}},
+                        {[](Rig &r) { r.unplug("a"); }, {"-9"}}};
+        QTest::newRow("own input listed first")
+            << Scenario{{[](Rig &r) {
+                             r.bus->setOwnPortsListedAt(0);
+                             r.plug("a", "G1 Four", "ZOOM A:MIDI 1", "ZOOM A:MIDI 1");
+                             r.plug("b", "G3n", "ZOOM B:MIDI 1", "ZOOM B:MIDI 1");
+                         },
+                         {"+9", "+15"}}};
+        QTest::newRow("the program's own ports listed between the pedals")
+            << Scenario{{[](Rig &r) {
+                             r.plug("a", "G1 Four", "ZOOM A:MIDI 1", "ZOOM A:MIDI 1");
+                             r.bus->addInputPort("RtMidi Output Client:RtMidi Output");
+                             r.bus->addOutputPort("RtMidi Input Client:RtMidi Input");
+                             r.plug("b", "G1 Four", "ZOOM B:MIDI 1", "ZOOM B:MIDI 1");
+                         },
+                         {"+9"}}};
         QTest::newRow("other instruments around a pedal")
             << Scenario{{[](Rig &r) {
                              r.bus->addInputPort("Synth");
@@ -228,6 +312,133 @@ private slots:
         manager.startDeviceSearch();
         QTRY_VERIFY(g3xn->isConnected());
         QVERIFY(g3xn->isNormalMode());
+    }
+
+    // Of several units of one model the first one found is chosen, and it stays
+    // chosen while it is there; the operations go to its ports.
+    void choosesOneUnitPerModel()
+    {
+        Rig rig;
+        rig.bus->install();
+        DeviceSearch search;
+        QStringList chosen;
+        connect(&search, &DeviceSearch::devicePortsChanged, this,
+                [&chosen](DeviceManager::DeviceNumber n, const PedalPorts &ports) {
+                    chosen << QStringLiteral("%1 %2|%3").arg(n).arg(ports.input, ports.output);
+                });
+        LogCapture log;
+        rig.plug("a", "G3n", "ZOOM A:MIDI 1", "ZOOM A-01:MIDI 1");
+        rig.plug("b", "G3n", "ZOOM B:MIDI 1", "ZOOM B:MIDI 1");
+        rig.plug("c", "G1 Four");
+        search.tick();
+        QCOMPARE(chosen, (QStringList{"9 ZOOM G Series MIDI 1|ZOOM G Series MIDI 1", "15 ZOOM A:MIDI 1|ZOOM A-01:MIDI 1"}));
+        QVERIFY(log.contains(QStringLiteral("pedal chosen for model 15: input port \"ZOOM A:MIDI 1\", output port "
+                                            "\"ZOOM A-01:MIDI 1\" (2 unit(s) of this model connected)")));
+        chosen.clear();
+        rig.unplug("a");
+        search.tick();
+        QCOMPARE(chosen, QStringList{"15 ZOOM B:MIDI 1|ZOOM B:MIDI 1"});
+        chosen.clear();
+        // Plugged in again, the first unit does not take the choice back.
+        rig.plug("a", "G3n", "ZOOM A:MIDI 1", "ZOOM A-01:MIDI 1");
+        search.tick();
+        QCOMPARE(chosen, QStringList());
+        rig.unplug("a");
+        rig.unplug("b");
+        search.tick();
+        QCOMPARE(chosen, QStringList{"15 |"});
+    }
+
+    // A search tick that is slow just when an operation starts: the operation
+    // waits for the tick to close its ports (the window's events flowing), then
+    // talks to the pedal alone; when the tick outlasts the bound, the operation
+    // is refused and sends nothing.
+    void slowTickDuringAStop_data()
+    {
+        QTest::addColumn<bool>("stopFirst");
+        QTest::addColumn<bool>("releaseDuringWait");
+        QTest::addColumn<int>("linkWaitMs");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("stopped: the tick ends early, then the operation runs") << true << true << 10000 << "ok";
+        QTest::newRow("not stopped: the tick still gives way") << false << true << 10000 << "ok";
+        QTest::newRow("the tick outlasts the bound: refused")
+            << true << false << 300 << PedalOperation<LinkWorker>::busyText();
+    }
+    void slowTickDuringAStop()
+    {
+        QFETCH(bool, stopFirst);
+        QFETCH(bool, releaseDuringWait);
+        QFETCH(int, linkWaitMs);
+        QFETCH(QString, result);
+
+        Rig rig;
+        rig.bus->install();
+        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        rig.plug("a", "G1 Four");
+        const int handle = rig.handles.value("a");
+        DeviceManager::instance()->resetAllDevices();
+        Device *record = DeviceManager::instance()->device(DeviceManager::G1_Four);
+        QVERIFY(record && !record->isConnected());
+
+        // The slow tick: its identity request is held on its way to the pedal.
+        std::atomic<bool> armed{false};
+        std::atomic<int> heldLayer{0};
+        std::size_t heldIndex = 0;
+        QSemaphore release;
+        const MidiMessage identity = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
+        rig.bus->setSendHook([&](int layer, const MidiMessage &message) {
+            if (message == identity && armed.exchange(false)) {
+                heldIndex = rig.bus->sentTo(handle).size();
+                heldLayer = layer;
+                release.tryAcquire(1, 30000);
+            }
+        });
+
+        ThreadManager manager;
+        manager.startDeviceSearch();
+        QTRY_VERIFY(record->isConnected());
+        armed = true;
+        QTRY_VERIFY(heldLayer != 0);
+        QVERIFY(PedalLink::isTaken());
+        if (stopFirst)
+            manager.stopDeviceSearch();
+        bool releasedWhileWaiting = false;
+        if (releaseDuringWait)
+            QTimer::singleShot(100, [&] {
+                releasedWhileWaiting = true;
+                release.release();
+            });
+        LinkOwner owner;
+        QCOMPARE(owner.run(linkWaitMs), result);
+        QCOMPARE(releasedWhileWaiting, releaseDuringWait);
+        if (!releaseDuringWait)
+            release.release();
+        manager.stopDeviceSearch();
+        QTRY_VERIFY(!PedalLink::isTaken());
+        // The tick that gave way reported nothing: the pedal is still connected.
+        QCoreApplication::processEvents();
+        QVERIFY(record->isConnected());
+
+        // Who spoke to the pedal when: the operation's requests form one block,
+        // after the held tick's, with nothing of the search in between.
+        const std::vector<int> senders = rig.bus->sendersTo(handle);
+        std::vector<std::size_t> operationAt;
+        for (std::size_t i = 0; i < senders.size(); ++i)
+            if (senders[i] != heldLayer)
+                operationAt.push_back(i);
+        if (result != Midi::ok) {
+            QVERIFY(operationAt.empty());
+            QCOMPARE(rig.pedals["a"]->count(QStringLiteral("pcModeOn")), 0);
+            return;
+        }
+        QVERIFY(operationAt.size() >= 4);
+        QCOMPARE(operationAt.back() - operationAt.front() + 1, operationAt.size());
+        // The held request reached the pedal before anything of the operation did.
+        QCOMPARE(senders.at(heldIndex), heldLayer.load());
+        QVERIFY(operationAt.front() > heldIndex);
+        QCOMPARE(rig.pedals["a"]->count(QStringLiteral("pcModeOn")), 1);
+        QCOMPARE(rig.pedals["a"]->count(QStringLiteral("pcModeOff")), 1);
+        DeviceManager::instance()->setDevicePorts(DeviceManager::G1_Four, PedalPorts());
     }
 };
 

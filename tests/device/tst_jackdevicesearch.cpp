@@ -74,6 +74,52 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!record->isConnected(), loadedWait);
     }
 
+    // A second pedal beside the first: both are found, each on its own ports, and
+    // each model's chosen unit is the pedal of that model.
+    void secondPedalBesideTheFirst_data()
+    {
+        QTest::addColumn<QString>("secondClient");
+        QTest::newRow("a client name of its own") << "ZOOM G3n";
+        // The MIDI service then numbers the clients: "ZOOM G Series-01" and so on.
+        QTest::newRow("the same client name as the first") << "";
+    }
+    void secondPedalBesideTheFirst()
+    {
+        QFETCH(QString, secondClient);
+        Device *g1 = DeviceManager::instance()->device(DeviceManager::G1_Four);
+        Device *g3n = DeviceManager::instance()->device(DeviceManager::G3n);
+        QVERIFY(g1 && g3n);
+        QVERIFY(!g1->isConnected() && !g3n->isConnected());
+        LogCapture log;
+        PedalSimProcess first, second;
+        QString error;
+        QVERIFY2(first.start({QStringLiteral("--model"), QStringLiteral("G1 Four")}, &error), qPrintable(error));
+        QTRY_VERIFY2_WITH_TIMEOUT(g1->isConnected(), qPrintable(log.lines().join('\n')), loadedWait);
+        QStringList arguments{QStringLiteral("--model"), QStringLiteral("G3n")};
+        if (!secondClient.isEmpty())
+            arguments << QStringLiteral("--client-name") << secondClient;
+        QVERIFY2(second.start(arguments, &error), qPrintable(error));
+        QTRY_VERIFY2_WITH_TIMEOUT(g3n->isConnected(), qPrintable(log.lines().join('\n')), loadedWait);
+        QVERIFY(g1->isConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(!DeviceManager::instance()->devicePorts(DeviceManager::G3n).isEmpty(), loadedWait);
+        const PedalPorts g1Ports = DeviceManager::instance()->devicePorts(DeviceManager::G1_Four);
+        const PedalPorts g3nPorts = DeviceManager::instance()->devicePorts(DeviceManager::G3n);
+        QVERIFY(!g1Ports.isEmpty());
+        QVERIFY(g1Ports.input != g3nPorts.input && g1Ports.output != g3nPorts.output);
+        if (!secondClient.isEmpty()) {
+            QVERIFY2(g3nPorts.input.startsWith(secondClient), qPrintable(g3nPorts.input));
+            QVERIFY2(g3nPorts.output.startsWith(secondClient), qPrintable(g3nPorts.output));
+        }
+        // No pair ever heard the program's own request back.
+        QVERIFY(!log.contains(QStringLiteral("the port pair returns the program's own request: not a pedal")));
+
+        second.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!g3n->isConnected(), loadedWait);
+        QVERIFY(g1->isConnected());
+        first.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!g1->isConnected(), loadedWait);
+    }
+
     // Commands over the virtual ports, and a SysEx message of flash-block size.
     void linkAndBigMessages()
     {

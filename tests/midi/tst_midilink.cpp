@@ -89,22 +89,220 @@ private slots:
         QCOMPARE(g1x->count(QStringLiteral("identity")), result == Midi::ok ? 1 : 0);
     }
 
-    void openPortsAcceptsAnyReplyStartingWithF0()
+    // The port check: only an identity reply that names the selected model opens
+    // the link; any other pedal hears nothing beyond the identity request.
+    void openPortsChecksTheModel_data()
     {
-        // A reply that is no identity reply at all still passes the check.
-        m_bus->plug(pedal("G1X Four", Mode::Normal,
-                          fault([](Faults &f) { f.identity = SimulatedPedal::IdentityFault::WrongManufacturer; })));
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<SimulatedPedal::Faults>("faults");
+        QTest::addColumn<QString>("result");
+        const QString refused = QStringLiteral("Device not found");
+        QTest::newRow("the selected model") << int(DeviceManager::G1_Four) << "G1 Four" << Faults() << "ok";
+        QTest::newRow("G3n answers, G1 Four selected")
+            << int(DeviceManager::G1_Four) << "G3n" << Faults() << Midi::otherPedalText("G3n", "G1 Four");
+        QTest::newRow("G1X Four answers, G1 Four selected")
+            << int(DeviceManager::G1_Four) << "G1X Four" << Faults() << Midi::otherPedalText("G1X Four", "G1 Four");
+        QTest::newRow("sub-id of another model")
+            << int(DeviceManager::G1_Four) << "G1 Four" << fault([](Faults &f) { f.subIdByte = 0x0D; })
+            << Midi::otherPedalText("G1X Four", "G1 Four");
+        QTest::newRow("unknown sub-id")
+            << int(DeviceManager::G1_Four) << "G1 Four" << fault([](Faults &f) { f.subIdByte = 0x01; }) << refused;
+        QTest::newRow("model byte of another family")
+            << int(DeviceManager::G1_Four) << "G1 Four" << fault([](Faults &f) { f.modelByte = 0x58; })
+            << Midi::otherPedalText("MS-50G", "G1 Four");
+        QTest::newRow("not an identity reply")
+            << int(DeviceManager::G1X_Four) << "G1X Four"
+            << fault([](Faults &f) { f.identity = SimulatedPedal::IdentityFault::WrongManufacturer; }) << refused;
+        QTest::newRow("truncated identity reply")
+            << int(DeviceManager::G3n) << "G3n"
+            << fault([](Faults &f) { f.identity = SimulatedPedal::IdentityFault::Truncated; }) << refused;
+        QTest::newRow("first-generation model, any sub-id")
+            << int(DeviceManager::MS_50G) << "MS-50G" << fault([](Faults &f) { f.subIdByte = 0x07; }) << "ok";
+        QTest::newRow("first-generation model, another one")
+            << int(DeviceManager::MS_50G) << "MS-60B" << Faults() << Midi::otherPedalText("MS-60B", "MS-50G");
+    }
+    void openPortsChecksTheModel()
+    {
+        QFETCH(int, selected);
+        QFETCH(QString, model);
+        QFETCH(SimulatedPedal::Faults, faults);
+        QFETCH(QString, result);
+        AppGlobalVaribles::instance()->setCurrentDeviceIndex(selected);
+        auto unit = pedal(qPrintable(model), Mode::Normal, faults);
+        const int port = m_bus->plug(unit);
+        LogCapture log;
+        Midi midi;
+        QCOMPARE(midi.openPorts(), result);
+        QCOMPARE(m_bus->sentTo(port), std::vector<MidiMessage>{identityRequest});
+        if (result != Midi::ok) {
+            QVERIFY(log.contains(QStringLiteral("no errors, device not found")));
+            QVERIFY(result.endsWith(QStringLiteral("try again.")) || result == QStringLiteral("Device not found"));
+            // Nothing is open: no later request of the operation can reach the pedal.
+            QVERIFY(midi.sendMessage() != Midi::ok);
+            QCOMPARE(unit->counters().requests, 1);
+        }
+    }
+
+    // A wrong pedal answering first is passed over for the selected one behind it.
+    void openPortsPassesOverOtherModels()
+    {
+        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        auto g3n = pedal("G3n");
+        auto g1 = pedal("G1 Four");
+        const int g3nPort = m_bus->plug(g3n, QStringLiteral("ZOOM G3n MIDI 1"), QStringLiteral("ZOOM G3n MIDI 1"));
+        m_bus->plug(g1, QStringLiteral("ZOOM G1 MIDI 1"), QStringLiteral("ZOOM G1 MIDI 1"));
+        LogCapture log;
         Midi midi;
         QCOMPARE(midi.openPorts(), Midi::ok);
-        QCOMPARE(midi.inMessage().front(), 0xF0);
-        QCOMPARE(midi.inMessage()[5], 0x41);
+        QCOMPARE(midi.checkNormalMode(), Midi::ok);
+        QCOMPARE(g1->count(QStringLiteral("modeQuery")), 1);
+        QCOMPARE(m_bus->sentTo(g3nPort), std::vector<MidiMessage>{identityRequest});
+        QVERIFY(log.contains(QStringLiteral(
+            "invalid model number: the pedal on this port is G3n, the selected model is G1 Four")));
+    }
+
+    // Two units of one model: the operation talks to the one the search chose, by its ports.
+    void openPortsGoesToTheChosenUnit_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("first unit chosen") << "ZOOM G Series A" << "a";
+        QTest::newRow("second unit chosen") << "ZOOM G Series B" << "b";
+        QTest::newRow("nothing chosen yet: the first that answers") << "" << "a";
+        QTest::newRow("chosen port gone: the first that answers") << "ZOOM G Series C" << "a";
+    }
+    void openPortsGoesToTheChosenUnit()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, reached);
+        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
+        QMap<QString, std::shared_ptr<SimulatedPedal>> units{{"a", pedal("G3n")}, {"b", pedal("G3n")}};
+        m_bus->plug(units["a"], QStringLiteral("ZOOM G Series A"), QStringLiteral("ZOOM G Series A"));
+        m_bus->plug(units["b"], QStringLiteral("ZOOM G Series B"), QStringLiteral("ZOOM G Series B"));
+        DeviceManager::instance()->setDevicePorts(DeviceManager::G3n, PedalPorts{chosen, chosen});
+        Midi midi;
+        QCOMPARE(midi.openPorts(), Midi::ok);
+        QCOMPARE(midi.checkNormalMode(), Midi::ok);
+        DeviceManager::instance()->setDevicePorts(DeviceManager::G3n, PedalPorts());
+        for (const QString &key : units.keys())
+            QCOMPARE(units[key]->count(QStringLiteral("modeQuery")), key == reached ? 1 : 0);
+        // The chosen unit is the only one asked at all.
+        if (!chosen.isEmpty() && chosen != QLatin1String("ZOOM G Series C"))
+            QCOMPARE(units[reached == "a" ? "b" : "a"]->counters().requests, 0);
+    }
+
+    // Which output belongs to which input, whatever the order of the lists.
+    void portPairs_data()
+    {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QStringList>("outputs");
+        QTest::addColumn<QStringList>("pairs"); // "input index>output index"
+        QTest::newRow("one pedal") << QStringList{"ZOOM G Series MIDI 1"} << QStringList{"ZOOM G Series MIDI 1"}
+                                   << QStringList{"0>0"};
+        QTest::newRow("other instruments around")
+            << QStringList{"Synth", "ZOOM G Series MIDI 1"} << QStringList{"ZOOM G Series MIDI 1", "Synth"}
+            << QStringList{"1>0"};
+        QTest::newRow("extra pedal input before the pair")
+            << QStringList{"ZOOM G Series MIDI 2", "ZOOM G Series MIDI 1"} << QStringList{"ZOOM G Series MIDI 1"}
+            << QStringList{"1>0"};
+        QTest::newRow("two pedals, outputs listed the other way round")
+            << QStringList{"ZOOM A:ZOOM A MIDI 1", "ZOOM B:ZOOM B MIDI 1"}
+            << QStringList{"ZOOM B:ZOOM B MIDI 1", "ZOOM A:ZOOM A MIDI 1"} << QStringList{"0>1", "1>0"};
+        QTest::newRow("client numbers added by the MIDI service")
+            << QStringList{"ZOOM G Series-01:ZOOM G Series MIDI 1", "ZOOM B1 Four:ZOOM B1 Four MIDI 1"}
+            << QStringList{"ZOOM B1 Four-01:ZOOM B1 Four MIDI 1", "ZOOM G Series:ZOOM G Series MIDI 1"}
+            << QStringList{"0>1", "1>0"};
+        QTest::newRow("the program's own ports are no pedal")
+            << QStringList{"RtMidi Output Client:RtMidi Output", "ZOOM G Series:ZOOM G Series MIDI 1"}
+            << QStringList{"RtMidi Input Client:RtMidi Input", "ZOOM G Series-01:ZOOM G Series MIDI 1"}
+            << QStringList{"1>1"};
+        QTest::newRow("names that differ: list order") << QStringList{"ZOOM in x", "ZOOM in y"}
+                                                        << QStringList{"ZOOM out x", "ZOOM out y"}
+                                                        << QStringList{"0>0", "1>1"};
+    }
+    void portPairs()
+    {
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, outputs);
+        QFETCH(QStringList, pairs);
+        for (const QString &name : inputs)
+            m_bus->addInputPort(name);
+        for (const QString &name : outputs)
+            m_bus->addOutputPort(name);
+        Midi midi;
+        QStringList found;
+        for (const Midi::PortPair &pair : midi.pedalPortPairs()) {
+            found << QStringLiteral("%1>%2").arg(pair.input).arg(pair.output);
+            QCOMPARE(pair.names.input, inputs.at(int(pair.input)));
+            QCOMPARE(pair.names.output, outputs.at(int(pair.output)));
+        }
+        QCOMPARE(found, pairs);
+    }
+
+    // Some MIDI services list the program's own open input among the outputs; a
+    // pair opened by a stale index then hears the program's own request. Opened
+    // by the ports' names, the operation reaches the pedal.
+    void ownInputListedAmongTheOutputs()
+    {
+        m_bus->setOwnPortsListedAt(0);
+        auto g1x = pedal("G1X Four");
+        m_bus->plug(g1x);
+        {
+            Midi midi;
+            QVERIFY(midi.openPortPair(0, 0));
+            QVERIFY(!midi.checkModel());
+            QCOMPARE(g1x->count(QStringLiteral("identity")), 0);
+        }
+        LogCapture log;
+        Midi midi;
+        QCOMPARE(midi.openPorts(), Midi::ok);
+        QVERIFY(!log.contains(QStringLiteral("not an identity reply: f0 7e 00 06 01 f7 ")));
+        QCOMPARE(midi.checkNormalMode(), Midi::ok);
+        QCOMPARE(g1x->count(QStringLiteral("modeQuery")), 1);
+        QCOMPARE(midi.identifyDevice(0, 0), DeviceManager::G1X_Four);
+    }
+
+    // A stop request ends every wait at once, so a worker returns within one exchange.
+    void stopRequestEndsTheWait_data()
+    {
+        QTest::addColumn<bool>("byInterruption");
+        QTest::newRow("the thread's interruption request") << true;
+        QTest::newRow("the stop check") << false;
+    }
+    void stopRequestEndsTheWait()
+    {
+        QFETCH(bool, byInterruption);
+        MidiTiming::setScale(1.0);
+        auto silent = pedal("G1X Four", Mode::Normal, fault([](Faults &f) { f.silent = true; }));
+        m_bus->plug(silent);
+        LogCapture log;
+        bool opened = true;
+        long long paused = -1;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            Midi midi;
+            if (byInterruption)
+                QThread::currentThread()->requestInterruption();
+            else
+                midi.setStopCheck([] { return true; });
+            MidiTiming::resetPausedTotal();
+            opened = midi.openPorts() == Midi::ok;
+            paused = MidiTiming::pausedTotalMs();
+        }));
+        worker->start();
+        QVERIFY(worker->wait(60000));
+        QVERIFY(!opened);
+        // Not one pause of the waiting rule was taken.
+        QCOMPARE(paused, 0LL);
+        QCOMPARE(silent->count(QStringLiteral("identity")), 1);
+        QVERIFY(log.contains(QStringLiteral("stop requested: no more waiting for the pedal")));
     }
 
     void openPortsMovesOnFromSilentPair()
     {
         LogCapture log;
-        auto silent = pedal("G1 Four", Mode::Normal, fault([](Faults &f) { f.silent = true; }));
-        auto live = pedal("B1X Four");
+        auto silent = pedal("G1X Four", Mode::Normal, fault([](Faults &f) { f.silent = true; }));
+        auto live = pedal("G1X Four");
         m_bus->plug(silent);
         m_bus->plug(live);
         Midi midi;

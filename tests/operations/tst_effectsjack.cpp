@@ -61,6 +61,39 @@ private slots:
         for (int row : rows)
             QCOMPARE(model()->effect(row)->action(), Effect::NoneAction);
     }
+
+    // Two pedals of one family on the ports, the other one listed first: the
+    // import and the write reach the selected G1 Four only; the G3n's files stay
+    // exactly as they were.
+    void writeToOnePedalLeavesTheOther()
+    {
+        QTemporaryDir g3nState, g1State;
+        const auto fileSystemOf = [](const QTemporaryDir &state) {
+            QFile file(state.filePath(QStringLiteral("filesystem.json")));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QString error;
+        PedalSimProcess g3n, g1;
+        QVERIFY2(g3n.start({"--model", "G3n", "--client-name", "ZOOM G3n", "--state-dir", g3nState.path()}, &error),
+                 qPrintable(error));
+        QVERIFY2(g1.start({"--model", "G1 Four", "--state-dir", g1State.path()}, &error), qPrintable(error));
+        const QByteArray g3nBefore = fileSystemOf(g3nState);
+        const QByteArray g1Before = fileSystemOf(g1State);
+        QVERIFY(!g3nBefore.isEmpty() && !g1Before.isEmpty());
+
+        ThreadManager threads;
+        QCOMPARE(threads.readInstalledEffects(), Midi::ok);
+        const QVector<int> rows = LibraryOnPedal::availableRows(3, 2);
+        for (int row : rows)
+            QVERIFY(model()->setData(model()->index(row), true, EffectModel::CheckedRole));
+        QCOMPARE(threads.writeEffects(), Midi::ok);
+        QCOMPARE(threads.readInstalledEffects(), Midi::ok);
+        for (int row : rows)
+            QVERIFY(LibraryOnPedal::checkedRows().contains(row));
+
+        QCOMPARE(fileSystemOf(g3nState), g3nBefore);
+        QVERIFY(fileSystemOf(g1State) != g1Before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEffectsJack)

@@ -6,6 +6,7 @@
 #include "Experimental.h"
 #include "loopbackpedal.h"
 #include "MidiTiming.h"
+#include "PedalLink.h"
 #include "SimulatedPedal.h"
 #include "ThreadManager.h"
 
@@ -26,6 +27,7 @@ private slots:
     void downloadNamesThatLeaveTheFolder();
     void missingFiles();
     void openWithoutPedal();
+    void openPortsHoldThePedalLink();
     void flashToolsThroughThreadManager();
 
 private:
@@ -50,6 +52,21 @@ void TestExperimental::cleanup()
     m_pedal = nullptr;
     m_loopback.reset();
     MidiTiming::setScale(1.0);
+}
+
+// While the experimental ports are open no search tick may talk to the pedal.
+void TestExperimental::openPortsHoldThePedalLink()
+{
+    plug(DeviceManager::G1X_Four, SimulatedPedal::Mode::Normal);
+    QVERIFY(!PedalLink::isTaken());
+    QCOMPARE(m_threads->openMidiPortExperimental(), QStringLiteral("ok"));
+    QVERIFY(PedalLink::isTaken());
+    QCOMPARE(m_threads->closeMidiPortExperimental(), QStringLiteral("ok"));
+    QVERIFY(!PedalLink::isTaken());
+    // A failed open gives the link back at once.
+    m_loopback->unplug();
+    QVERIFY(m_threads->openMidiPortExperimental() != QStringLiteral("ok"));
+    QVERIFY(!PedalLink::isTaken());
 }
 
 void TestExperimental::plug(DeviceManager::DeviceNumber number, SimulatedPedal::Mode mode)

@@ -1,6 +1,12 @@
 // The blocking-call machinery of ThreadManager, with a stand-in worker and a
 // shortened time-out.
+#include "AppGlobalVaribles.h"
+#include "DeviceManager.h"
+#include "LoopbackMidiBus.h"
+#include "Midi.h"
+#include "PedalLink.h"
 #include "PedalOperation.h"
+#include "logcapture.h"
 
 #include <QtTest>
 
@@ -9,6 +15,9 @@
 namespace {
 std::atomic<int> workersAlive{0};
 std::atomic<bool> slotReturned{false};
+std::atomic<int> slotsStarted{0};
+// A worker deaf to every stop request runs until the test lets it go.
+std::atomic<bool> letDeafWorkerGo{false};
 }
 
 // Reports progress every `every` ms for `total` ms, then ends with "done" (or with text).
@@ -32,6 +41,29 @@ public slots:
         }
         slotReturned = true;
         emit ended(text);
+    }
+
+    // Never looks at its thread's stop request.
+    void deaf()
+    {
+        ++slotsStarted;
+        while (!letDeafWorkerGo)
+            QThread::msleep(5);
+        slotReturned = true;
+        emit ended(QStringLiteral("deaf worker done"));
+    }
+
+    // Lists the files of the pedal on the loopback, as the import does.
+    void listFiles()
+    {
+        ++slotsStarted;
+        Midi midi;
+        QString result = midi.openPorts();
+        if (result == Midi::ok)
+            result = midi.getFileList().value(QStringLiteral("result")).toString();
+        midi.closePorts();
+        slotReturned = true;
+        emit ended(result);
     }
 
 signals:
@@ -66,8 +98,19 @@ public:
         return result;
     }
 
+    // Runs one of the worker's other slots with the given bounds.
+    QString runSlot(void (StandInWorker::*slot)(), int timeoutMs, int stopWaitMs, int linkWaitMs)
+    {
+        PedalOperation<StandInWorker> operation(this, m_thread, m_worker, &StandInWorker::ended, timeoutMs);
+        operation.setStopWaitMs(stopWaitMs);
+        operation.setLinkWaitMs(linkWaitMs);
+        operation.prepare([this, slot](StandInWorker *worker) { connect(this, &StandInOwner::otherSignal, worker, slot); });
+        return operation.run([this] { emit otherSignal(); });
+    }
+
 signals:
     void workSignal(int total, int every, QString text);
+    void otherSignal();
     void progressSignal(QString message, float completionPercent);
 };
 
@@ -75,7 +118,21 @@ class TestPedalOperation : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { slotReturned = false; }
+    void initTestCase() { QVERIFY(LogCapture::enable()); }
+    void init()
+    {
+        slotReturned = false;
+        slotsStarted = 0;
+        letDeafWorkerGo = false;
+    }
+    void cleanup()
+    {
+        letDeafWorkerGo = true;
+        LoopbackMidiBus::uninstall();
+        // Every operation gives the pedal link back when its worker has ended.
+        QTRY_VERIFY(!PedalLink::isTaken());
+        QTRY_COMPARE(workersAlive.load(), 0);
+    }
 
     void endsWithWorkersResult_data()
     {
@@ -155,6 +212,74 @@ private slots:
         QCOMPARE(operation.run([&] { emit owner.workSignal(10, 0, QStringLiteral("ok")); }), QStringLiteral("ok"));
         QVERIFY(seen != nullptr);
         QVERIFY(seen != QThread::currentThread());
+    }
+
+    // A worker that ignores the stop: the call still returns (the worker is left
+    // to end in the background), the window's events keep flowing meanwhile, and
+    // no later operation talks beside it.
+    void deafWorkerNeverHoldsTheWindow()
+    {
+        StandInOwner owner;
+        int heartbeats = 0;
+        QTimer heart;
+        connect(&heart, &QTimer::timeout, [&heartbeats] { ++heartbeats; });
+        heart.start(5);
+        LogCapture log;
+        QCOMPARE(owner.runSlot(&StandInWorker::deaf, 100, 200, 1000), QStringLiteral("Timeout expired"));
+        // Returned while the worker is still inside its slot: the wait was bounded.
+        QVERIFY(!slotReturned);
+        QVERIFY(heartbeats > 0);
+        QVERIFY(log.contains(QStringLiteral("the worker did not stop in time; it ends in the background")));
+        // Nothing of the abandoned pair is left with the owner.
+        QVERIFY(owner.m_thread == nullptr);
+        QVERIFY(owner.m_worker == nullptr);
+        QCOMPARE(workersAlive.load(), 1);
+        QVERIFY(PedalLink::isTaken());
+
+        // The next operation is refused unstarted while the first one still runs.
+        QCOMPARE(owner.runSlot(&StandInWorker::deaf, 100, 200, 100), PedalOperation<StandInWorker>::busyText());
+        QCOMPARE(slotsStarted.load(), 1);
+        QVERIFY(owner.m_thread == nullptr);
+        QVERIFY(owner.m_worker == nullptr);
+
+        // Once it ends, its worker and thread go and the link is free again.
+        letDeafWorkerGo = true;
+        QTRY_COMPARE(workersAlive.load(), 0);
+        QTRY_VERIFY(!PedalLink::isTaken());
+        QCOMPARE(owner.runWork(10, 0, QStringLiteral("after"), 500), QStringLiteral("after"));
+    }
+
+    // A pedal that never ends an answer: every "next file" request gets a file
+    // entry again. The time-out stops the worker within one exchange.
+    void neverEndingPedalIsStopped()
+    {
+        auto bus = LoopbackMidiBus::create();
+        bus->install();
+        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        auto pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1 Four")));
+        bus->plug(pedal);
+        auto entry = std::make_shared<MidiMessage>();
+        bus->setReplyHook([entry](const MidiMessage &request, std::vector<MidiMessage> replies) {
+            const bool fileSearch = request.size() > 5 && request[4] == 0x60;
+            if (fileSearch && request[5] == 0x25 && !replies.empty() && replies[0].size() > 5 && replies[0][5] == 0x04)
+                *entry = replies[0];
+            if (fileSearch && request[5] == 0x26 && !entry->empty())
+                return std::vector<MidiMessage>{*entry};
+            return replies;
+        });
+
+        StandInOwner owner;
+        QCOMPARE(owner.runSlot(&StandInWorker::listFiles, 400, 3000, 1000), QStringLiteral("Timeout expired"));
+        QVERIFY(!entry->empty());
+        // The worker returned within the bounded teardown, its listing cut short.
+        QVERIFY(slotReturned);
+        QVERIFY(!PedalLink::isTaken());
+        const int asked = pedal->count(QStringLiteral("fsFindNext"));
+        QVERIFY2(asked > 2, qPrintable(QString::number(asked)));
+        // Nobody asks the pedal anything any more.
+        const int requests = pedal->counters().requests;
+        QTest::qWait(200);
+        QCOMPARE(pedal->counters().requests, requests);
     }
 };
 

@@ -6,7 +6,11 @@
 class LoopbackPortLayer : public MidiPortLayer
 {
 public:
-    explicit LoopbackPortLayer(std::shared_ptr<LoopbackMidiBus> bus) : m_bus(std::move(bus)) {}
+    explicit LoopbackPortLayer(std::shared_ptr<LoopbackMidiBus> bus) : m_bus(std::move(bus))
+    {
+        QMutexLocker lock(&m_bus->m_mutex);
+        m_layer = m_bus->m_nextLayer++;
+    }
     ~LoopbackPortLayer() override { closeInputPort(); }
 
     unsigned inputPortCount() override
@@ -30,6 +34,13 @@ public:
             return; // like the real backend: an open port stays as it is
         m_queue = std::make_shared<LoopbackMidiBus::Queue>();
         port.listeners.push_back(m_queue);
+        if (m_bus->m_ownPortsAt >= 0) {
+            std::vector<LoopbackMidiBus::Port> &outputs = m_bus->m_outputs;
+            m_ownHandle = m_bus->m_nextHandle++;
+            LoopbackMidiBus::Port own{m_ownHandle, QStringLiteral("RtMidi Input Client:RtMidi Input"), nullptr, {}, {}, {},
+                                      m_queue};
+            outputs.insert(outputs.begin() + std::min<long>(m_bus->m_ownPortsAt, long(outputs.size())), own);
+        }
     }
     void openOutputPort(unsigned index, const QString &) override
     {
@@ -42,6 +53,14 @@ public:
     {
         QMutexLocker lock(&m_bus->m_mutex);
         m_queue.reset();
+        if (m_ownHandle >= 0) {
+            std::vector<LoopbackMidiBus::Port> &outputs = m_bus->m_outputs;
+            const int own = m_ownHandle;
+            outputs.erase(std::remove_if(outputs.begin(), outputs.end(),
+                                         [own](const LoopbackMidiBus::Port &p) { return p.handle == own; }),
+                          outputs.end());
+            m_ownHandle = -1;
+        }
     }
     void closeOutputPort() override
     {
@@ -61,6 +80,13 @@ public:
 
     void sendMessage(const MidiMessage &message) override
     {
+        LoopbackMidiBus::SendHook hook;
+        {
+            QMutexLocker lock(&m_bus->m_mutex);
+            hook = m_bus->m_sendHook;
+        }
+        if (hook)
+            hook(m_layer, message);
         QMutexLocker lock(&m_bus->m_mutex);
         if (m_output < 0)
             throw MidiPortError(QStringLiteral("no output port is open"));
@@ -68,9 +94,17 @@ public:
         if (!output)
             return; // unplugged while open: the message is lost
         output->received.push_back(message);
+        output->senders.push_back(m_layer);
+        if (std::shared_ptr<LoopbackMidiBus::Queue> echo = output->echo.lock()) {
+            if (echo->messages.size() < queueLimit)
+                echo->messages.push_back(message);
+            return;
+        }
         if (!output->pedal)
             return;
-        const std::vector<MidiMessage> replies = output->pedal->receive(message);
+        std::vector<MidiMessage> replies = output->pedal->receive(message);
+        if (m_bus->m_replyHook)
+            replies = m_bus->m_replyHook(message, std::move(replies));
         for (LoopbackMidiBus::Port &input : m_bus->m_inputs) {
             if (input.pedal != output->pedal)
                 continue;
@@ -114,6 +148,8 @@ private:
     std::shared_ptr<LoopbackMidiBus> m_bus;
     std::shared_ptr<LoopbackMidiBus::Queue> m_queue;
     int m_output = -1;
+    int m_layer = 0;
+    int m_ownHandle = -1; // the own input port listed among the outputs
 };
 
 std::shared_ptr<LoopbackMidiBus> LoopbackMidiBus::create()
@@ -178,6 +214,12 @@ void LoopbackMidiBus::setOpenFailure(bool fail)
     m_openFailure = fail;
 }
 
+void LoopbackMidiBus::setOwnPortsListedAt(int position)
+{
+    QMutexLocker lock(&m_mutex);
+    m_ownPortsAt = position;
+}
+
 std::vector<MidiMessage> LoopbackMidiBus::sentTo(int handle) const
 {
     QMutexLocker lock(&m_mutex);
@@ -185,6 +227,27 @@ std::vector<MidiMessage> LoopbackMidiBus::sentTo(int handle) const
         if (port.handle == handle)
             return port.received;
     return {};
+}
+
+std::vector<int> LoopbackMidiBus::sendersTo(int handle) const
+{
+    QMutexLocker lock(&m_mutex);
+    for (const Port &port : m_outputs)
+        if (port.handle == handle)
+            return port.senders;
+    return {};
+}
+
+void LoopbackMidiBus::setSendHook(SendHook hook)
+{
+    QMutexLocker lock(&m_mutex);
+    m_sendHook = std::move(hook);
+}
+
+void LoopbackMidiBus::setReplyHook(ReplyHook hook)
+{
+    QMutexLocker lock(&m_mutex);
+    m_replyHook = std::move(hook);
 }
 
 std::unique_ptr<MidiPortLayer> LoopbackMidiBus::createPortLayer()

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,8 +36,27 @@ public:
 
     // Opening any port fails with a library error while set.
     void setOpenFailure(bool fail);
+    // As a JACK service does, list the program's own open input ports among the
+    // output ports (where a port that took a freed id goes: at this place in the
+    // list; -1: not listed). Whatever is sent to such a port comes back to the
+    // program's own input.
+    void setOwnPortsListedAt(int position);
     // Messages the program sent to each handle's output port, in order.
     std::vector<MidiMessage> sentTo(int handle) const;
+    // For each of those messages, the number of the port layer that sent it
+    // (layers are numbered from 1 as they are created): who talked to the pedal when.
+    std::vector<int> sendersTo(int handle) const;
+
+    // Called on the sender's thread with the layer's number and the message before
+    // the message reaches the pedal, outside the bus lock: a test may hold a sender
+    // there (a slow scan, a slow pedal) or note the moment. Empty: no hook.
+    using SendHook = std::function<void(int layer, const MidiMessage &message)>;
+    void setSendHook(SendHook hook);
+    // Rewrites what a pedal answers to a request before it is queued (a pedal that
+    // never ends an answer, one that repeats itself); called under the bus lock.
+    using ReplyHook = std::function<std::vector<MidiMessage>(const MidiMessage &request,
+                                                             std::vector<MidiMessage> replies)>;
+    void setReplyHook(ReplyHook hook);
 
     std::unique_ptr<MidiPortLayer> createPortLayer();
     // Makes every new Midi object use this bus; uninstall() restores the real backend.
@@ -56,6 +76,8 @@ private:
         std::shared_ptr<SimulatedPedal> pedal;
         std::vector<std::weak_ptr<Queue>> listeners; // open input ports
         std::vector<MidiMessage> received;           // output ports: what was sent
+        std::vector<int> senders;                    // and which layer sent it
+        std::weak_ptr<Queue> echo;                   // a program's own input listed as an output
     };
 
     LoopbackMidiBus() = default;
@@ -63,7 +85,11 @@ private:
 
     mutable QMutex m_mutex;
     int m_nextHandle = 1;
+    int m_nextLayer = 1;
+    SendHook m_sendHook;
+    ReplyHook m_replyHook;
     bool m_openFailure = false;
+    int m_ownPortsAt = -1;
     std::vector<Port> m_inputs;  // pedal to program
     std::vector<Port> m_outputs; // program to pedal
 };
