@@ -121,6 +121,7 @@ QVariantMap Midi::getFileList()
         names.append(entryName(m_inMessage));
         byteSizes.append(size);
         pageSizes.append(BaseFile::pageCountOf(size));
+        emit fileListProgress(names.size());
         setZoomMessage(findNext);
         logTranscript(transcript, true);
         answered = exchange();
