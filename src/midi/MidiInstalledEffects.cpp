@@ -106,13 +106,6 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
     // The program deletes on its own only what it can put back, and only after a
     // list it can trust; everything else stays and is counted with the other files.
     const bool tidyUp = m_deletesAllowed && findings.listTrusted;
-    auto remove = [&](const QString &name) {
-        if (!tidyUp) {
-            log(QStringLiteral("Left on the device: ") + name);
-            return QString(ok);
-        }
-        return deleteFile(name);
-    };
     auto keep = [&](const QString &name, quint32 pageCount, bool offerToDelete) {
         otherFiles += 1;
         otherPages += pageCount;
@@ -146,18 +139,34 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
     for (int i = 0; i < names.size(); ++i) {
         emit readInstalledEffectsProgress(tr("Reading file information"), float(i) / float(names.size()));
         const QString &name = names.at(i);
-        const quint32 pageCount = pages.value(i).toUInt();
+        quint32 pageCount = pages.value(i).toUInt();
         if (name == effectListName) {
             keep(name, pageCount, false);
             continue;
         }
-        if (pageCount == 0) {
-            const QString result = remove(name);
-            if (result != ok)
-                return result;
-            if (!tidyUp)
-                keep(name, 0, false);
+        if (pageCount == 0 && !tidyUp) {
+            log(QStringLiteral("Left on the device: ") + name);
+            keep(name, 0, false);
             continue;
+        }
+        if (pageCount == 0) {
+            // A cut entry reply reads as an empty file: the pedal confirms the size before the file goes.
+            const QVariantMap info = getFileInfo(name);
+            if (info.value(QStringLiteral("result")).toString() != ok)
+                return info.value(QStringLiteral("result")).toString();
+            if (!info.value(QStringLiteral("fileExist")).toBool()) {
+                log(QStringLiteral("Listed, but not on the device: ") + name);
+                continue;
+            }
+            const quint32 bytes = info.value(QStringLiteral("byteSize")).toUInt();
+            if (bytes == 0) {
+                const QString result = deleteFile(name);
+                if (result != ok)
+                    return result;
+                continue;
+            }
+            log(QStringLiteral("Listed as empty, but holds %1 bytes: ").arg(bytes) + name);
+            pageCount = info.value(QStringLiteral("pageSize")).toUInt();
         }
         if (suffixOf(name) != QLatin1String("ZD2")) {
             keep(name, pageCount, false);
@@ -176,7 +185,7 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
                 mark(fileNameHash.value(name), name, QString(), pageCount);
                 continue;
             }
-            const QString result = remove(name);
+            const QString result = deleteFile(name);
             if (result != ok)
                 return result;
             continue;
