@@ -16,8 +16,12 @@ QtObject {
 
     property var frame
     property ListFiles files
+    property KeptFilesDialog keptFilesDialog
     property bool importRunning: false
     property bool writeRunning: false
+    // The kept files the user last chose to keep, so that the import on connecting the
+    // same pedal does not ask again; the import button always asks.
+    property string keptAnswer: ""
 
     function showError(text) {
         files.dialog.error(text)
@@ -28,18 +32,25 @@ QtObject {
         DeviceModeDialog.open()
     }
 
-    function importEffects() {
+    // automatic: the import that follows connecting a pedal.
+    function importEffects(automatic) {
         frame.checkerSave.run(qsTr("Save effect list before import installed effects?") + Translator.emptyString,
-                              runImport)
+                              function () { runImport(automatic === true) })
     }
 
-    function runImport() {
+    function runImport(automatic) {
         if (AppDialog.visible)
             AppDialog.close()
         if (!AppGlobalVaribles.isDeviceConnected) {
             showError(qsTr("Device not connected") + Translator.emptyString)
             return
         }
+        if (readFromPedal(function () { return ThreadManager.readInstalledEffects() }))
+            offerKeptFiles(automatic)
+    }
+
+    // Runs a blocking read of the pedal behind the progress window; true when it succeeded.
+    function readFromPedal(call) {
         importRunning = true
         ThreadManager.stopDeviceSearch()
         ReadProgressWindow.message = ""
@@ -47,7 +58,7 @@ QtObject {
         ReadProgressWindow.closeEnabled = false
         ReadProgressWindow.open()
         readListener.enabled = true
-        var result = ThreadManager.readInstalledEffects()
+        var result = call()
         readListener.enabled = false
         if (result === "ok") {
             files.markEdited()
@@ -60,6 +71,34 @@ QtObject {
         }
         ThreadManager.startDeviceSearch()
         importRunning = false
+        return result === "ok"
+    }
+
+    // Asks about the effect files the import kept because the library does not know them.
+    function offerKeptFiles(automatic) {
+        var findings = ThreadManager.importFindings
+        var kept = findings.keptFiles || []
+        if (kept.length === 0 || !keptFilesDialog)
+            return
+        var answerKey = AppGlobalVaribles.currentDeviceIndex + ":" + kept.map(function (file) { return file.name }).join("/")
+        if (automatic && answerKey === keptAnswer)
+            return
+        keptFilesDialog.answerKey = answerKey
+        keptFilesDialog.show(findings)
+    }
+
+    function deleteKeptFiles(names) {
+        var deleted = readFromPedal(function () { return ThreadManager.deleteFilesFromPedal(names) })
+        if (deleted && frame.effectModel.effectListRewriteNeeded)
+            files.dialog.show(AppDialog.Icon.Information, AppDialog.Button.Ok, "",
+                              qsTr("The files were deleted; press Write to bring the pedal's effect list up to date.")
+                              + Translator.emptyString)
+    }
+
+    property Connections keptFilesAnswer: Connections {
+        target: operations.keptFilesDialog
+        function onKeepChosen() { operations.keptAnswer = operations.keptFilesDialog.answerKey }
+        function onDeleteChosen(names) { Qt.callLater(operations.deleteKeptFiles, names) }
     }
 
     // The first check that stops a write, as the text shown; empty when the write may go on.
@@ -72,7 +111,7 @@ QtObject {
         if (frame.memoryExceeded)
             return qsTr("Memory size exceeded") + Translator.emptyString
         if (frame.normalMode && model.forUploadEffectsCountOnline === 0 && model.forDeleteEffectsCountOnline === 0
-                && model.forUpdateEffectsCountOnline === 0)
+                && model.forUpdateEffectsCountOnline === 0 && !model.effectListRewriteNeeded)
             return qsTr("Еhe list of effects has not been changed") + Translator.emptyString
         if (frame.fileLimitExceeded)
             return qsTr("File limit exceeded") + Translator.emptyString
@@ -156,7 +195,7 @@ QtObject {
             if (AppGlobalVaribles.isDeviceConnected && AppGlobalVaribles.isNormalMode
                     && DeviceManager.currentDeviceReadInstalledEffectsSupport
                     && !DeviceManager.isMsPlusDevice(AppGlobalVaribles.currentDeviceIndex))
-                Qt.callLater(operations.importEffects)
+                Qt.callLater(operations.importEffects, true)
         }
     }
 }

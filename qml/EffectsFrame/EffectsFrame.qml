@@ -34,6 +34,7 @@ Item {
     readonly property var effectModel: EffectManager.effectModel
     // Keys act only while the frame is on screen and no window is open above it.
     readonly property bool shortcutsEnabled: toolBarVisible && !AppDialog.visible && !ReadProgressWindow.visible
+                                             && !keptFilesDialog.visible
                                              && !WriteProgressWindow.visible && !WriteDoubleProgressWindow.visible
 
     // Pages the selection takes and the pages the pedal has for effects.
@@ -83,7 +84,8 @@ Item {
             }
         }
     }
-    DeviceOperations { id: operations; frame: frame; files: listFiles }
+    DeviceOperations { id: operations; frame: frame; files: listFiles; keptFilesDialog: keptFilesDialog }
+    KeptFilesDialog { id: keptFilesDialog }
     property alias operations: operations
     Shortcut {
         sequence: "Ctrl+R"

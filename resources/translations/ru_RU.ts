@@ -283,6 +283,10 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <source>File limit exceeded</source>
         <translation>Превышено число файлов</translation>
     </message>
+    <message>
+        <source>The files were deleted; press Write to bring the pedal&apos;s effect list up to date.</source>
+        <translation>Файлы удалены; нажмите «Записать», чтобы обновить список эффектов педали.</translation>
+    </message>
 </context>
 <context>
     <name>DialogRequest</name>
@@ -455,6 +459,18 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>Preparation</source>
         <translation>Подготовка</translation>
+    </message>
+    <message>
+        <source>Parsing FLST_SEQ.ZT2</source>
+        <translation>Разбор FLST_SEQ.ZT2</translation>
+    </message>
+    <message>
+        <source>Listing files: %1</source>
+        <translation>Чтение списка файлов: %1</translation>
+    </message>
+    <message>
+        <source>Deleting file: %1</source>
+        <translation>Удаление файла: %1</translation>
     </message>
 </context>
 <context>
@@ -1029,6 +1045,25 @@ Previous file: %4</source>
     </message>
 </context>
 <context>
+    <name>KeptFilesDialog</name>
+    <message>
+        <source>Effects the library does not know</source>
+        <translation>Эффекты, неизвестные библиотеке</translation>
+    </message>
+    <message>
+        <source>The pedal holds %1 effect files that the library does not know, taking %2 pages; they stay on the pedal unless you delete them.</source>
+        <translation>На педали есть файлы эффектов, неизвестные библиотеке (%1, страниц: %2); они останутся на педали, если вы их не удалите.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Keep</source>
+        <translation>Оставить</translation>
+    </message>
+</context>
+<context>
     <name>ListFileDialogs</name>
     <message>
         <source>Open</source>
@@ -1295,6 +1330,14 @@ Previous file: %4</source>
     <message>
         <source>Changing firmware completed</source>
         <translation>Смена прошивки завершена</translation>
+    </message>
+    <message>
+        <source>The pedal&apos;s effect list could not be read completely, so nothing was deleted from the pedal; please import again.</source>
+        <translation>Список эффектов педали не удалось прочитать полностью, поэтому с педали ничего не удалено; повторите импорт.</translation>
+    </message>
+    <message>
+        <source>The pedal answered the patch request with a malformed reply</source>
+        <translation>Педаль ответила на запрос патча искажённым сообщением</translation>
     </message>
     <message>
         <source>The pedal that answered is a %1, not the selected %2, so nothing was sent to it; select the pedal&apos;s model and try again.</source>
@@ -1578,6 +1621,14 @@ Previous file: %4</source>
     <message>
         <source>Timeout expired</source>
         <translation>Время ожидания истекло</translation>
+    </message>
+    <message>
+        <source>No file was chosen, so nothing was deleted.</source>
+        <translation>Не выбрано ни одного файла, поэтому ничего не удалено.</translation>
+    </message>
+    <message>
+        <source>%1 is not among the files the import left on the pedal, so nothing was deleted.</source>
+        <translation>%1 нет среди файлов, оставленных импортом на педали, поэтому ничего не удалено.</translation>
     </message>
     <message>
         <source>The pedal is still busy with an earlier task, so nothing was sent to it; wait a moment and try again.</source>

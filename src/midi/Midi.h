@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceManager.h"
+#include "ImportFindings.h"
 #include "MidiEncoding.h"
 #include "MidiPortLayer.h"
 #include "PedalPorts.h"
@@ -141,13 +142,21 @@ public:
 
     // --- installed effects and patches (MidiInstalledEffects.cpp) ---
     QString importInstalledEffectsGen1();
-    QString importInstalledEffectsGen2();
+    // Deletes on its own only files the program can put back (empty files, library
+    // effects the pedal's list does not use) and only when the list is complete and
+    // well formed; FINDINGS, when given, receives what else it found.
+    QString importInstalledEffectsGen2(ImportFindings *findings = nullptr);
+    // The import's result when the pedal's effect list could not be trusted.
+    static QString effectListUnreadableText();
     QString readCurrentPatch(int &patchNumber, MidiMessage &savedPatch);
+    // The result of the first-generation probe when a patch reply has the wrong shape.
+    static QString malformedPatchText();
     void restorePatch(int patchNumber, const MidiMessage &savedPatch);
     // Both texts without their dots are integers and a is the smaller one.
     static bool versionIsOlder(const QString &a, const QString &b);
-    // When false, the generation-2 import deletes nothing: it leaves the files it
-    // would tidy away on the pedal and names them in the debug log (see EffectsReader).
+    // When false, the generation-2 import deletes nothing on its own: the library's
+    // files are not the program's to put back (see EffectsReader); the files it
+    // would tidy away are kept and named in the debug log.
     void setDeletesAllowed(bool allowed) { m_deletesAllowed = allowed; }
 
     // --- device search ---

@@ -10,9 +10,11 @@
 #include "Effect.h"
 #include "EffectFile.h"
 #include "EffectManager.h"
+#include "EffectListRecords.h"
 #include "EffectModel.h"
 #include "Logger.h"
 #include "MidiTiming.h"
+#include "PatchReply.h"
 
 #include <QHash>
 #include <QStringList>
@@ -21,19 +23,10 @@ namespace {
 
 const QString effectListName = QStringLiteral("FLST_SEQ.ZT2");
 
-QString recordText(const QByteArray &list, int offset, int length)
+QString suffixOf(const QString &name)
 {
-    const QByteArray field = list.mid(offset, length);
-    const int end = field.indexOf('\0');
-    return QString::fromLatin1(end < 0 ? field : field.left(end));
-}
-
-quint32 littleEndian32(const QByteArray &data, int offset)
-{
-    quint32 value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= quint32(quint8(data.at(offset + i))) << (8 * i);
-    return value;
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
 }
@@ -47,34 +40,50 @@ bool Midi::versionIsOlder(const QString &a, const QString &b)
     return aOk && bOk && first < second;
 }
 
-QString Midi::importInstalledEffectsGen2()
+QString Midi::effectListUnreadableText()
+{
+    return tr("The pedal's effect list could not be read completely, so nothing was deleted from the pedal; "
+              "please import again.");
+}
+
+QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
 {
     EffectManager *library = EffectManager::instance();
     EffectModel *model = library->effectModel();
     const EffectIndexHash &indexHash = *library->effectIndexHash();
     const EffectInDeviceFileNameHash &fileNameHash = *library->effectInDeviceFileNameHash();
     AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    DeviceManager *devices = DeviceManager::instance();
+    ImportFindings findings;
 
     emit readInstalledEffectsProgress(tr("Parsing FLST_SEQ.ZT2"), 0);
-    QByteArray list;
-    const QString readResult = readFile(effectListName, list);
+    quint32 announced = 0;
+    quint32 listPages = 0;
+    const QString infoResult = fileInfo(effectListName, announced, listPages);
+    if (infoResult != ok)
+        return infoResult;
+    QByteArray bytes;
+    const QString readResult = readFile(effectListName, bytes);
+    EffectListRecords::List list = EffectListRecords::parse(bytes, announced);
     if (readResult != ok)
-        return readResult;
+        list.problems.prepend(QStringLiteral("reading ended with: ") + readResult);
+    // A pedal of the MS Plus line keeps no bypass group, so its list of no effects has no group at all.
+    if (list.groups == 0 && list.trusted() && !devices->isMsPlusDevice(devices->currentDeviceNumber()))
+        list.problems << QStringLiteral("the list holds no group");
+    findings.listTrusted = list.trusted();
+    findings.listProblems = list.problems;
+    for (const QString &problem : list.problems)
+        log(QStringLiteral("FLST_SEQ.ZT2 not trusted: ") + problem);
 
-    // In-use records of library effects: file name on the pedal -> row.
+    // In-use entries by file name; those of library effects also give the row.
+    QHash<QString, EffectListRecords::Entry> inUse;
     QHash<QString, int> installed;
-    for (int offset = 0; offset + effectRecordSize <= list.size(); offset += effectRecordSize) {
-        const QString name = recordText(list, offset, effectVersionOffset);
-        if (list.at(offset + effectInUseOffset) != 1 || name.isEmpty() || name == QLatin1String("<<<")
-            || name == QLatin1String(">>>"))
+    for (const EffectListRecords::Entry &entry : qAsConst(list.entries)) {
+        if (!entry.inUse || inUse.contains(entry.name))
             continue;
-        const quint32 id = littleEndian32(list, offset + effectIdOffset);
-        if (!indexHash.contains(id))
-            continue;
-        const int row = indexHash.value(id);
-        model->setData(model->index(row), recordText(list, offset + effectVersionOffset, effectVersionLength),
-                       EffectModel::VersionInDeviceRole);
-        installed.insert(name, row);
+        inUse.insert(entry.name, entry);
+        if (indexHash.contains(entry.id))
+            installed.insert(entry.name, indexHash.value(entry.id));
     }
 
     emit readInstalledEffectsProgress(tr("Reading file information"), 0);
@@ -86,72 +95,119 @@ QString Midi::importInstalledEffectsGen2()
     uint otherFiles = 0;
     quint32 otherPages = 0;
 
-    // Removes a file from the pedal unless deleting is switched off for this run.
-    auto remove = [&](const QString &name) {
-        if (!m_deletesAllowed) {
-            log(QStringLiteral("Left on the device: ") + name);
-            return QString(ok);
+    for (const EffectListRecords::Entry &entry : qAsConst(inUse)) {
+        if (!EffectListRecords::isBuiltInEntry(entry.name) && !names.contains(entry.name))
+            findings.missingFiles << entry.name;
+    }
+    findings.missingFiles.sort();
+    for (const QString &name : qAsConst(findings.missingFiles))
+        log(QStringLiteral("FLST_SEQ.ZT2 names a file the pedal does not hold: ") + name);
+
+    // The program deletes on its own only what it can put back, and only after a
+    // list it can trust; everything else stays and is counted with the other files.
+    const bool tidyUp = m_deletesAllowed && findings.listTrusted;
+    auto keep = [&](const QString &name, quint32 pageCount, bool offerToDelete) {
+        otherFiles += 1;
+        otherPages += pageCount;
+        if (offerToDelete) {
+            findings.keptFiles.append({name, pageCount});
+            log(QStringLiteral("Kept on the device, not in the library: ") + name);
         }
-        return deleteFile(name);
+    };
+    auto mark = [&](int row, const QString &name, const QString &version, quint32 pageCount) {
+        const QModelIndex index = model->index(row);
+        model->setData(index, version, EffectModel::VersionInDeviceRole);
+        model->setData(index, pageCount, EffectModel::PageSizeInDeviceRole);
+        model->setData(index, name, EffectModel::FileNameInDeviceRole);
+        model->setData(index, true, EffectModel::CheckedRole);
+        const EffectFile *file = model->currentEffectFile(fileNameHash.value(name));
+        const Effect *effect = model->effect(index.row());
+        if (file && globals->checkForNewerVersionOfEffects())
+            model->setData(index, versionIsOlder(effect->versionInDevice(), file->version()),
+                           EffectModel::VersionUpdateAvailableRole);
+        if (file && globals->checkForSmallerSizeEffects())
+            model->setData(index, file->pageSize() < effect->pageSizeInDevice(),
+                           EffectModel::SmallSizeUpdateAvailableRole);
+        const bool versionUpdate = globals->checkForNewerVersionOfEffects() && effect->versionUpdateAvailable()
+                                   && !effect->skipVersionUpdate();
+        const bool sizeUpdate = globals->checkForSmallerSizeEffects() && effect->smallSizeUpdateAvailable()
+                                && !effect->skipSmallSizeUpdate();
+        model->setData(index, int(versionUpdate || sizeUpdate ? Effect::UpdateAction : Effect::NoneAction),
+                       EffectModel::ActionRole);
     };
 
     for (int i = 0; i < names.size(); ++i) {
         emit readInstalledEffectsProgress(tr("Reading file information"), float(i) / float(names.size()));
         const QString &name = names.at(i);
-        const quint32 pageCount = pages.value(i).toUInt();
+        quint32 pageCount = pages.value(i).toUInt();
+        if (name == effectListName) {
+            keep(name, pageCount, false);
+            continue;
+        }
+        if (pageCount == 0 && !tidyUp) {
+            log(QStringLiteral("Left on the device: ") + name);
+            keep(name, 0, false);
+            continue;
+        }
         if (pageCount == 0) {
-            const QString result = remove(name);
+            // A cut entry reply reads as an empty file: the pedal confirms the size before the file goes.
+            const QVariantMap info = getFileInfo(name);
+            if (info.value(QStringLiteral("result")).toString() != ok)
+                return info.value(QStringLiteral("result")).toString();
+            if (!info.value(QStringLiteral("fileExist")).toBool()) {
+                log(QStringLiteral("Listed, but not on the device: ") + name);
+                continue;
+            }
+            const quint32 bytes = info.value(QStringLiteral("byteSize")).toUInt();
+            if (bytes == 0) {
+                const QString result = deleteFile(name);
+                if (result != ok)
+                    return result;
+                continue;
+            }
+            log(QStringLiteral("Listed as empty, but holds %1 bytes: ").arg(bytes) + name);
+            pageCount = info.value(QStringLiteral("pageSize")).toUInt();
+        }
+        if (suffixOf(name) != QLatin1String("ZD2")) {
+            keep(name, pageCount, false);
+            continue;
+        }
+        const bool libraryName = fileNameHash.contains(name);
+        if (libraryName && installed.contains(name)) {
+            mark(installed.value(name), name, inUse.value(name).version, pageCount);
+            continue;
+        }
+        // An in-use entry with an identifier the library does not know is someone else's effect.
+        const bool usedByOther = inUse.contains(name);
+        if (libraryName && !usedByOther && m_deletesAllowed) {
+            if (!findings.listTrusted) {
+                // Whether the list uses it cannot be told: it stays, shown as installed.
+                mark(fileNameHash.value(name), name, QString(), pageCount);
+                continue;
+            }
+            const QString result = deleteFile(name);
             if (result != ok)
                 return result;
-            // An empty file is gone (or left alone); there is nothing more to learn from it.
             continue;
         }
-        const int dot = name.lastIndexOf(QLatin1Char('.'));
-        const QString suffix = dot < 0 ? QString() : name.mid(dot + 1);
-        if (suffix != QLatin1String("ZD2")) {
-            otherFiles += 1;
-            otherPages += pageCount;
-            continue;
-        }
-        if (fileNameHash.contains(name) && installed.contains(name)) {
-            const QModelIndex index = model->index(installed.value(name));
-            model->setData(index, pageCount, EffectModel::PageSizeInDeviceRole);
-            model->setData(index, name, EffectModel::FileNameInDeviceRole);
-            model->setData(index, true, EffectModel::CheckedRole);
-            const EffectFile *file = model->currentEffectFile(fileNameHash.value(name));
-            const Effect *effect = model->effect(index.row());
-            if (file && globals->checkForNewerVersionOfEffects())
-                model->setData(index, versionIsOlder(effect->versionInDevice(), file->version()),
-                               EffectModel::VersionUpdateAvailableRole);
-            if (file && globals->checkForSmallerSizeEffects())
-                model->setData(index, file->pageSize() < effect->pageSizeInDevice(),
-                               EffectModel::SmallSizeUpdateAvailableRole);
-            const bool versionUpdate = globals->checkForNewerVersionOfEffects() && effect->versionUpdateAvailable()
-                                       && !effect->skipVersionUpdate();
-            const bool sizeUpdate = globals->checkForSmallerSizeEffects() && effect->smallSizeUpdateAvailable()
-                                    && !effect->skipSmallSizeUpdate();
-            model->setData(index, int(versionUpdate || sizeUpdate ? Effect::UpdateAction : Effect::NoneAction),
-                           EffectModel::ActionRole);
-            continue;
-        }
-        const QString result = remove(name);
-        if (result != ok)
-            return result;
+        keep(name, pageCount, true);
     }
 
     for (int row = 0; row < model->rowCount(); ++row) {
         if (!model->effect(row)->checked())
             model->setData(model->index(row), int(Effect::NoneAction), EffectModel::ActionRole);
     }
+    if (findingsOut)
+        *findingsOut = findings;
 
     const QVariantMap usage = getFsUsage();
     if (usage.value(QStringLiteral("result")).toString() != ok)
         return usage.value(QStringLiteral("result")).toString();
     const qint64 budget = qint64(usage.value(QStringLiteral("fsPageSize")).toLongLong()) - qint64(otherPages);
-    DeviceManager::instance()->setCurrentFsPageSizeOnline(quint32(std::max<qint64>(budget, 0)));
+    devices->setCurrentFsPageSizeOnline(quint32(std::max<qint64>(budget, 0)));
     model->setData(model->index(0), otherFiles, EffectModel::OtherFilesInFsCountOnlineRole);
     emit readInstalledEffectsProgress(tr("Import installed effects completed"), 100);
-    return ok;
+    return findings.listTrusted ? ok : effectListUnreadableText();
 }
 
 QString Midi::readCurrentPatch(int &patchNumber, MidiMessage &savedPatch)
@@ -167,7 +223,12 @@ QString Midi::readCurrentPatch(int &patchNumber, MidiMessage &savedPatch)
         if (!waitForReply())
             return tr("Error request current patch number");
     }
-    patchNumber = m_inMessage.size() > 1 ? m_inMessage[1] : 0;
+    // The third message is the program change that carries the patch number.
+    if (m_inMessage.size() != 2 || (m_inMessage[0] & 0xF0) != 0xC0 || m_inMessage[1] >= 0x80) {
+        log(QStringLiteral("Not a program change: ") + MidiEncoding::hexSpaced(m_inMessage));
+        return tr("Error request current patch number");
+    }
+    patchNumber = m_inMessage[1];
 
     MidiTiming::sleep(100);
     m_outMessage = {0xC0, 49}; // the 50th patch memory serves as scratch
@@ -177,9 +238,20 @@ QString Midi::readCurrentPatch(int &patchNumber, MidiMessage &savedPatch)
     setZoomMessage({0xF0, 0x52, 0x00, 0x00, 0x29, 0xF7});
     if (!exchange())
         return tr("The response time from the device has expired");
+    // Only a well-formed patch is kept, since it is sent back to the pedal at the end.
+    const PatchReply::Patch patch = PatchReply::parse(m_inMessage, currentDeviceId(), 1);
+    if (!patch.valid) {
+        log(QStringLiteral("Current patch refused: ") + patch.problem);
+        return malformedPatchText();
+    }
     savedPatch = m_inMessage;
     MidiTiming::sleep(100);
     return ok;
+}
+
+QString Midi::malformedPatchText()
+{
+    return tr("The pedal answered the patch request with a malformed reply");
 }
 
 void Midi::restorePatch(int patchNumber, const MidiMessage &savedPatch)
@@ -204,9 +276,8 @@ void Midi::checkSlot(int row, int slot, const QByteArray &body)
     EffectModel *model = library->effectModel();
     const EffectFile *file = model->currentEffectFile(row);
     const quint32 id = file ? file->effectIndex() : 0;
-    const int offset = slot * 18;
     bool installed = false;
-    if (offset + 4 <= body.size() && littleEndian32(body, offset) == quint32(id * 2u))
+    if ((slot + 1) * PatchReply::slotBytes <= body.size() && PatchReply::slotValue(body, slot) == quint32(id * 2u))
         installed = library->effectIndexHash()->value(id & 0x7FFFFFFFu, 0) == row;
     model->setData(model->index(row), installed, EffectModel::CheckedRole);
 }
@@ -262,11 +333,16 @@ QString Midi::importInstalledEffectsGen1()
             restorePatch(patchNumber, saved);
             return tr("The response time from the device has expired");
         }
-        const QByteArray reply = m_inMessage.size() > 7
-                                     ? MidiEncoding::unpack7(m_inMessage.data() + 5, m_inMessage.size() - 7)
-                                     : QByteArray();
+        // A reply that is not this probe patch says nothing about the effects: the probe stops.
+        const PatchReply::Patch reply =
+            PatchReply::parse(m_inMessage, currentDeviceId(), (probeSlots + 1) * PatchReply::slotBytes);
+        if (!reply.valid) {
+            log(QStringLiteral("Probe patch refused: ") + reply.problem);
+            restorePatch(patchNumber, saved);
+            return malformedPatchText();
+        }
         for (int w = 0; w < probeSlots && batch * probeSlots + w < effects; ++w)
-            checkSlot(batch * probeSlots + w, w + 1, reply);
+            checkSlot(batch * probeSlots + w, w + 1, reply.body);
         emit readInstalledEffectsProgress(tr("Import installed effects"), float(batch + 1) / float(batches));
     }
 

@@ -729,3 +729,4 @@ void EffectModel::setForDeleteEffectsCountOnline(int v) { assign(this, m_forDele
 void EffectModel::setForDeleteEffectsPageSizeOnline(int v) { assign(this, m_forDeleteEffectsPageSizeOnline, v, &EffectModel::forDeleteEffectsPageSizeOnlineChanged); }
 void EffectModel::setForUpdateEffectsCountOnline(int v) { assign(this, m_forUpdateEffectsCountOnline, v, &EffectModel::forUpdateEffectsCountOnlineChanged); }
 void EffectModel::setForUpdateEffectsPageSizeDeltaOnline(int v) { assign(this, m_forUpdateEffectsPageSizeDeltaOnline, v, &EffectModel::forUpdateEffectsPageSizeDeltaOnlineChanged); }
+void EffectModel::setEffectListRewriteNeeded(bool v) { assign(this, m_effectListRewriteNeeded, v, &EffectModel::effectListRewriteNeededChanged); }

@@ -27,6 +27,9 @@ class EffectModel : public QAbstractListModel
     Q_PROPERTY(int forDeleteEffectsPageSizeOnline READ forDeleteEffectsPageSizeOnline WRITE setForDeleteEffectsPageSizeOnline NOTIFY forDeleteEffectsPageSizeOnlineChanged)
     Q_PROPERTY(int forUpdateEffectsCountOnline READ forUpdateEffectsCountOnline WRITE setForUpdateEffectsCountOnline NOTIFY forUpdateEffectsCountOnlineChanged)
     Q_PROPERTY(int forUpdateEffectsPageSizeDeltaOnline READ forUpdateEffectsPageSizeDeltaOnline WRITE setForUpdateEffectsPageSizeDeltaOnline NOTIFY forUpdateEffectsPageSizeDeltaOnlineChanged)
+    // The connected pedal's effect list does not describe its files (found by the import):
+    // a write is due even with nothing to upload or delete, since every write rewrites the list.
+    Q_PROPERTY(bool effectListRewriteNeeded READ effectListRewriteNeeded WRITE setEffectListRewriteNeeded NOTIFY effectListRewriteNeededChanged)
 
 public:
     enum Roles {
@@ -117,6 +120,7 @@ public:
     int forDeleteEffectsPageSizeOnline() const { return m_forDeleteEffectsPageSizeOnline; }
     int forUpdateEffectsCountOnline() const { return m_forUpdateEffectsCountOnline; }
     int forUpdateEffectsPageSizeDeltaOnline() const { return m_forUpdateEffectsPageSizeDeltaOnline; }
+    bool effectListRewriteNeeded() const { return m_effectListRewriteNeeded; }
 
 public slots:
     void setAllEffectsCount(int value);
@@ -131,6 +135,7 @@ public slots:
     void setForDeleteEffectsPageSizeOnline(int value);
     void setForUpdateEffectsCountOnline(int value);
     void setForUpdateEffectsPageSizeDeltaOnline(int value);
+    void setEffectListRewriteNeeded(bool value);
 
 signals:
     void allEffectsCountChanged();
@@ -145,6 +150,7 @@ signals:
     void forDeleteEffectsPageSizeOnlineChanged();
     void forUpdateEffectsCountOnlineChanged();
     void forUpdateEffectsPageSizeDeltaOnlineChanged();
+    void effectListRewriteNeededChanged();
 
 private:
     struct Counters;
@@ -188,6 +194,7 @@ private:
     int m_forDeleteEffectsPageSizeOnline = 0;
     int m_forUpdateEffectsCountOnline = 0;
     int m_forUpdateEffectsPageSizeDeltaOnline = 0;
+    bool m_effectListRewriteNeeded = false;
     QMap<QString, EffectDependencieFile *> m_dependencyFiles;
     QMap<QString, BaseFile *> m_commonFiles;
 };

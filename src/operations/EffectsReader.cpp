@@ -10,6 +10,8 @@
 
 #include <QVector>
 
+#include <algorithm>
+
 const QString EffectsReader::ok = QStringLiteral("ok");
 
 EffectsReader::EffectsReader(QObject *parent) : QObject(parent)
@@ -18,14 +20,36 @@ EffectsReader::EffectsReader(QObject *parent) : QObject(parent)
     qRegisterMetaType<QVector<int>>("QVector<int>");
     m_midi.setParent(this);
     connect(&m_midi, &Midi::readInstalledEffectsProgress, this, &EffectsReader::readInstalledEffectsProgress);
+    // A long list or a full pedal takes a while: every chunk and every listed file is progress.
+    connect(&m_midi, &Midi::readFileProgress, this, [this](const QString &, const QString &, float done) {
+        emit readInstalledEffectsProgress(tr("Parsing FLST_SEQ.ZT2"), std::min(done, 0.99f));
+    });
+    connect(&m_midi, &Midi::fileListProgress, this, [this](int filesListed) {
+        const int limit = int(DeviceManager::instance()->currentDeviceMaxFilesInFs());
+        const float share = limit > 0 ? std::min(float(filesListed) / float(limit), 0.99f) : 0.0f;
+        emit readInstalledEffectsProgress(tr("Listing files: %1").arg(filesListed), share);
+    });
 }
 
 void EffectsReader::readInstalledEffects()
 {
-    emit readInstalledEffectsEnded(run());
+    QString result = prepare();
+    if (result == ok)
+        result = import();
+    emit readInstalledEffectsEnded(result);
 }
 
-QString EffectsReader::run()
+void EffectsReader::deleteFilesAndReadAgain(QStringList names)
+{
+    QString result = prepare();
+    if (result == ok)
+        result = deleteFiles(names);
+    if (result == ok)
+        result = import();
+    emit readInstalledEffectsEnded(result);
+}
+
+QString EffectsReader::prepare()
 {
     emit readInstalledEffectsProgress(tr("Preparation"), 0);
     MidiTiming::sleep(200);
@@ -33,31 +57,58 @@ QString EffectsReader::run()
     if (opened != ok)
         return opened;
     // The identity reply of the port check tells whether this is the simulated pedal.
-    const bool simulator = DemoGuard::isSimulator(m_midi.inMessage());
+    m_simulator = DemoGuard::isSimulator(m_midi.inMessage());
 
     MidiTiming::sleep(100);
     DeviceManager *devices = DeviceManager::instance();
-    const DeviceManager::DeviceNumber number = devices->currentDeviceNumber();
-    if (!devices->isMsPlusDevice(number)) {
+    if (!devices->isMsPlusDevice(devices->currentDeviceNumber())) {
         const QString mode = m_midi.checkNormalMode();
         if (mode != ok)
             return mode;
         MidiTiming::sleep(100);
     }
+    return ok;
+}
 
-    QString result;
-    EffectManager *library = EffectManager::instance();
-    if (AppGlobalVaribles::instance()->currentEffectGeneration() == 1) {
-        result = m_midi.importInstalledEffectsGen1();
-    } else {
-        library->clearEffectList(2, EffectManager::UndefinedAction);
-        // Tidying a real pedal against the synthetic library would delete its real effects.
-        const bool deletesAllowed = simulator || !DemoGuard::builtInLibraryIsDemo(library->effectModel());
-        if (!deletesAllowed)
-            Logger::instance()->log(QStringLiteral("Demo library and a real device: the import deletes no files"));
-        m_midi.setDeletesAllowed(deletesAllowed);
-        result = m_midi.importInstalledEffectsGen2();
+QString EffectsReader::deleteFiles(const QStringList &names)
+{
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
+        emit readInstalledEffectsProgress(tr("Deleting file: %1").arg(name), float(i) / float(names.size()));
+        const QVariantMap info = m_midi.getFileInfo(name);
+        const QString found = info.value(QStringLiteral("result")).toString();
+        if (found != ok)
+            return found;
+        if (!info.value(QStringLiteral("fileExist")).toBool()) {
+            Logger::instance()->log(QStringLiteral("Already gone from the device: ") + name);
+            continue;
+        }
+        const QString result = m_midi.deleteFile(name);
+        if (result != ok)
+            return result;
+        Logger::instance()->log(QStringLiteral("Deleted from the device at the user's request: ") + name);
+        MidiTiming::sleep(50);
     }
+    return ok;
+}
+
+QString EffectsReader::import()
+{
+    if (AppGlobalVaribles::instance()->currentEffectGeneration() == 1)
+        return m_midi.importInstalledEffectsGen1();
+
+    EffectManager *library = EffectManager::instance();
+    library->clearEffectList(2, EffectManager::UndefinedAction);
+    // The demo library's files never go to a real pedal, so the program could not
+    // put back a real pedal's file that it tidied away against them.
+    const bool deletesAllowed = m_simulator || !DemoGuard::builtInLibraryIsDemo(library->effectModel());
+    if (!deletesAllowed)
+        Logger::instance()->log(QStringLiteral("Demo library and a real device: the import deletes no files"));
+    m_midi.setDeletesAllowed(deletesAllowed);
+    ImportFindings findings;
+    const QString result = m_midi.importInstalledEffectsGen2(&findings);
+    if (result == ok || result == Midi::effectListUnreadableText())
+        emit readInstalledEffectsFindings(findings.toVariantMap());
     if (result != ok)
         return result;
     MidiTiming::sleep(100);

@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 // The import of installed effects: opens the pedal's ports, makes sure it runs
 // normally and marks in the current effect model which library effects it
@@ -19,14 +21,24 @@ public:
 
 public slots:
     void readInstalledEffects();
+    // Deletes the named files from the pedal, each only while it is still there,
+    // and imports again. Only for files the user chose to delete.
+    void deleteFilesAndReadAgain(QStringList names);
 
 signals:
     // Exactly once per run, with "ok" or an error text.
     void readInstalledEffectsEnded(QString result);
     void readInstalledEffectsProgress(QString message, float completionPercent);
+    // Before the end of a generation-2 run that got as far as the file list:
+    // ImportFindings::toVariantMap().
+    void readInstalledEffectsFindings(QVariantMap findings);
 
 private:
-    QString run();
+    // Opens the ports and checks the pedal's mode.
+    QString prepare();
+    QString import();
+    QString deleteFiles(const QStringList &names);
 
     Midi m_midi;
+    bool m_simulator = false;
 };

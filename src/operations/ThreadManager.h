@@ -3,6 +3,7 @@
 #include "DeviceManager.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -24,6 +25,9 @@ class Updater;
 class ThreadManager : public QObject
 {
     Q_OBJECT
+    // What the last generation-2 import found besides the library effects: see
+    // ImportFindings::toVariantMap(); empty when the last import did not get that far.
+    Q_PROPERTY(QVariantMap importFindings READ importFindings NOTIFY importFindingsChanged)
 public:
     static ThreadManager *instance();
     explicit ThreadManager(QObject *parent = nullptr);
@@ -54,6 +58,10 @@ public:
     Q_INVOKABLE QString writeEffects();
     // Blocking: marks in the effect model which effects the pedal carries.
     Q_INVOKABLE QString readInstalledEffects();
+    // Blocking: deletes files that the last import kept on the pedal and the user
+    // chose to delete (no other name is accepted), then imports again.
+    Q_INVOKABLE QString deleteFilesFromPedal(QStringList names);
+    QVariantMap importFindings() const { return m_importFindings; }
 
     // The update checker (see ThreadManagerUpdate.cpp); none of these blocks. A new check
     // discards an updater that still exists.
@@ -93,6 +101,8 @@ signals:
     void readEffectsSignal();
     void readEffectsEndedSignal();
     void readProgressSignal(QString message, float completionPercent);
+    void deleteFilesSignal(QStringList names);
+    void importFindingsChanged();
 
     void startCheckUpdateSignal(bool isManualCheck);
     void checkingResultSignal(QString checkingResult, QString url);
@@ -144,4 +154,8 @@ private:
     quint64 m_updaterSerial = 0;
     QThread *m_effectsReaderThread = nullptr;
     EffectsReader *m_effectsReader = nullptr;
+    // One import run (ThreadManagerImport.cpp): START emits the worker's start signal.
+    QString runImport(const std::function<void()> &start);
+    void setImportFindings(const QVariantMap &findings);
+    QVariantMap m_importFindings;
 };

@@ -1,13 +1,13 @@
-// The two blocking effect operations of ThreadManager: import and write.
+// The blocking write of the effect model to the pedal (the import: ThreadManagerImport.cpp).
 #include "ThreadManager.h"
 
-#include "EffectsReader.h"
+#include "EffectManager.h"
+#include "EffectModel.h"
 #include "EffectsWriter.h"
 #include "PedalOperation.h"
 
 namespace {
 constexpr int writeTimeoutMs = 80000;
-constexpr int readTimeoutMs = 12000;
 }
 
 QString ThreadManager::writeEffects()
@@ -22,18 +22,9 @@ QString ThreadManager::writeEffects()
     });
     operation.restartOn(&EffectsWriter::writeProgress);
     operation.restartOn(&EffectsWriter::writeDoubleProgress);
-    return operation.run([this] { emit writeEffectsSignal(); });
-}
-
-QString ThreadManager::readInstalledEffects()
-{
-    PedalOperation<EffectsReader> operation(this, m_effectsReaderThread, m_effectsReader,
-                                            &EffectsReader::readInstalledEffectsEnded, readTimeoutMs);
-    operation.prepare([this](EffectsReader *worker) {
-        connect(this, &ThreadManager::readEffectsSignal, worker, &EffectsReader::readInstalledEffects);
-        connect(worker, &EffectsReader::readInstalledEffectsProgress, this, &ThreadManager::readProgressSignal,
-                Qt::DirectConnection);
-    });
-    operation.restartOn(&EffectsReader::readInstalledEffectsProgress);
-    return operation.run([this] { emit readEffectsSignal(); });
+    const QString result = operation.run([this] { emit writeEffectsSignal(); });
+    // Every write writes the pedal's effect list anew.
+    if (result == EffectsWriter::ok)
+        EffectManager::instance()->effectModel()->setEffectListRewriteNeeded(false);
+    return result;
 }

@@ -61,5 +61,25 @@ int main(int argc, char **argv)
     ok &= write(folder, "pedalreplies", "end-of-file", reply("f0 52 00 6e 60 04 22 01 00 00 00 7f 7f 7f 7f 0f f7"));
     ok &= write(folder, "pedalreplies", "usage",
                 reply("f0 52 00 6e 60 04 29 00 00 00 00 00 00 31 01 00 44 3f 02 00 00 f7"));
+    // The pedal's effect list: the bypass group and a group of one effect, then zero records.
+    QByteArray effectList(20 * 26, '\0');
+    const auto putRecord = [&effectList](int index, const QByteArray &name, char key, const QByteArray &version, char inUse) {
+        effectList.replace(index * 26, name.size(), name);
+        effectList[index * 26 + 4] = name.startsWith(">>>") || name.startsWith("<<<") ? key : effectList[index * 26 + 4];
+        effectList.replace(index * 26 + 13, version.size(), version);
+        effectList[index * 26 + 18] = inUse;
+    };
+    putRecord(0, ">>>", 0, {}, 0);
+    putRecord(1, "BYPASS.ZD2", 0, {}, 1);
+    putRecord(2, "<<<", 0, {}, 0);
+    putRecord(3, ">>>", 1, {}, 0);
+    putRecord(4, "COMP.ZD2", 0, "1.00", 1);
+    effectList[4 * 26 + 19] = '\x10';
+    effectList[4 * 26 + 22] = '\x01';
+    putRecord(5, "<<<", 1, {}, 0);
+    ok &= write(folder, "effectlist", "two-groups", effectList);
+    // A patch reply: slot count byte, then F0 52 00 58 28, a packed body of two slots and a tail, 00 F7.
+    ok &= write(folder, "patchreply", "two-slots",
+                QByteArray::fromHex("02f0520058280001000000000000000000000000000000000000002a000000000000000000000000000000000000000000000f54656d007020535456202000f7"));
     return ok ? 0 : 1;
 }

@@ -86,14 +86,19 @@ private slots:
         }
         QCOMPARE(effect(rows[2])->action(), Effect::NoneAction);
         QCOMPARE(effect(rows[3])->action(), Effect::NoneAction);
-        // Files of effects not in use, unknown ZD2 files and empty files are gone.
+        // Files of library effects not in use and empty files are gone; the unknown ZD2 file stays.
         QCOMPARE(m_pedal->fileSystem().names(),
                  QStringList({"FLST_SEQ.ZT2", effect(rows[0])->currentEffectFile()->inDeviceFileName(),
-                              effect(rows[1])->currentEffectFile()->inDeviceFileName(), "GUARDZDL.ZT2",
-                              "lower.zd2"}));
-        // FLST_SEQ.ZT2 (3 pages), GUARDZDL.ZT2 (3) and lower.zd2 (1).
-        QCOMPARE(model()->otherFilesInFsCountOnline(), 3u);
-        QCOMPARE(DeviceManager::instance()->currentFsPageSizeOnline(), 766u - 7u);
+                              effect(rows[1])->currentEffectFile()->inDeviceFileName(), "ZZUNKNWN.ZD2",
+                              "GUARDZDL.ZT2", "lower.zd2"}));
+        // FLST_SEQ.ZT2 (3 pages), ZZUNKNWN.ZD2 (2), GUARDZDL.ZT2 (3) and lower.zd2 (1).
+        QCOMPARE(model()->otherFilesInFsCountOnline(), 4u);
+        QCOMPARE(DeviceManager::instance()->currentFsPageSizeOnline(), 766u - 9u);
+        const QVariantMap findings = ThreadManager::instance()->importFindings();
+        QCOMPARE(findings.value("keptFiles").toList(),
+                 QVariantList({QVariantMap{{"name", "ZZUNKNWN.ZD2"}, {"pages", 2u}}}));
+        QVERIFY(findings.value("listTrusted").toBool());
+        QVERIFY(!model()->effectListRewriteNeeded());
         const int pages = int(effect(rows[0])->pageSizeInDevice() + effect(rows[1])->pageSizeInDevice());
         QCOMPARE(model()->checkedEffectsPageSizeOnline(), pages);
         QCOMPARE(progress.first().at(0).toString(), QStringLiteral("Preparation"));
@@ -179,7 +184,8 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("result");
-        QTest::newRow("checksum") << "checksum" << "Checksum error";
+        // The list did not arrive whole: the import goes on, deletes nothing and says so.
+        QTest::newRow("checksum") << "checksum" << Midi::effectListUnreadableText();
         QTest::newRow("no effect list") << "noList" << "File FLST_SEQ.ZT2 not found";
         QTest::newRow("update mode") << "updateMode" << "SwitchToNormalMode";
         QTest::newRow("listing lost") << "listing" << "No answer Get File List";
@@ -224,11 +230,17 @@ private slots:
         QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
         QCOMPARE(m_pedal->fileSystem().names(), before);
         QCOMPARE(m_pedal->count("fsDelete"), 0);
-        QVERIFY(log.contains("Left on the device: ZZUNKNWN.ZD2"));
         QVERIFY(log.contains("Left on the device: EMPTY.BDL"));
-        // Everything else is imported as usual.
+        // Files under library names are not the program's to restore here: kept and offered.
+        const QStringList offered = {effect(rows[2])->currentEffectFile()->inDeviceFileName(),
+                                     effect(rows[3])->currentEffectFile()->inDeviceFileName(), "ZZUNKNWN.ZD2"};
+        QStringList kept;
+        for (const QVariant &file : ThreadManager::instance()->importFindings().value("keptFiles").toList())
+            kept << file.toMap().value("name").toString();
+        QCOMPARE(kept, offered);
+        // Everything else is imported as usual; every file left is counted.
         QCOMPARE(checkedRows(), (QVector<int>{rows[0], rows[1]}));
-        QCOMPARE(model()->otherFilesInFsCountOnline(), 3u);
+        QCOMPARE(model()->otherFilesInFsCountOnline(), uint(before.size() - 2));
     }
 
     void firstGenerationProbe_data()

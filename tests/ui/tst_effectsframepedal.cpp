@@ -44,6 +44,10 @@ private slots:
     void pedalModeDecidesTheWrite_data();
     void pedalModeDecidesTheWrite();
     void importInUpdateModeAsksForNormalMode();
+    void keptFilesQuestion_data();
+    void keptFilesQuestion();
+    void writeRepairsAListNamingMissingFiles();
+    void unreadableListIsReported();
 
 private:
     bool load();
@@ -51,6 +55,10 @@ private:
     EffectModel *model() { return EffectManager::instance()->effectModel(); }
     // Plugs a G1 Four carrying the effects of ROWS; returns when the frame has read it.
     bool plugAndWaitForImport(const QVector<int> &rows);
+    // Plugs a G1 Four holding FS; returns when the frame's import has ended.
+    bool plugPedal(const PedalFileSystem &fs);
+    // The files of ROWS and a list naming them, as plugAndWaitForImport installs them.
+    PedalFileSystem pedalOf(const QVector<int> &rows) const;
     // Plugs a factory pedal of MODEL; returns when the frame has it connected (and,
     // in normal mode, has read it).
     bool plugModel(DeviceManager::DeviceNumber model, const QString &name, bool firmwareMode);
@@ -112,20 +120,30 @@ bool TestEffectsFramePedal::load()
     return loadMainWindow();
 }
 
-bool TestEffectsFramePedal::plugAndWaitForImport(const QVector<int> &rows)
+PedalFileSystem TestEffectsFramePedal::pedalOf(const QVector<int> &rows) const
 {
-    m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1 Four")));
     PedalFileSystem fs(PedalFileSystem::capacityPagesOf(DeviceManager::G1_Four));
     QVector<PedalFileSystem::ListedEffect> entries;
     for (int row : rows)
         entries.append(listed(row));
     fs.put("FLST_SEQ.ZT2", PedalFileSystem::effectList(entries));
     putFiles(fs, rows);
+    return fs;
+}
+
+bool TestEffectsFramePedal::plugPedal(const PedalFileSystem &fs)
+{
+    m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1 Four")));
     m_pedal->setFileSystem(fs);
     QObject *progress = shared("ReadProgressWindow");
     QSignalSpy closed(progress, SIGNAL(closed()));
     m_handle = m_bus->plug(m_pedal);
-    return QTest::qWaitFor([&closed] { return closed.count() > 0; }, 10000) && checkedRows() == rows;
+    return QTest::qWaitFor([&closed] { return closed.count() > 0; }, 10000);
+}
+
+bool TestEffectsFramePedal::plugAndWaitForImport(const QVector<int> &rows)
+{
+    return plugPedal(pedalOf(rows)) && checkedRows() == rows;
 }
 
 bool TestEffectsFramePedal::plugModel(DeviceManager::DeviceNumber model, const QString &name, bool firmwareMode)
@@ -414,6 +432,136 @@ void TestEffectsFramePedal::importInUpdateModeAsksForNormalMode()
     QTRY_VERIFY(!progress->property("visible").toBool());
     QVERIFY(!shared("AppDialog")->property("visible").toBool());
     QVERIFY(item("importButton")->isEnabled());
+}
+
+void TestEffectsFramePedal::keptFilesQuestion_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Keep") << "keep";
+    QTest::newRow("Enter keeps") << "enter";
+    QTest::newRow("Escape keeps") << "escape";
+    QTest::newRow("Delete") << "delete";
+}
+
+void TestEffectsFramePedal::keptFilesQuestion()
+{
+    QFETCH(QString, answer);
+    QVERIFY(load());
+    // Two effect files the library does not know: a factory effect in use and a loose one.
+    const QVector<int> rows = {m_rows[0], m_rows[1]};
+    PedalFileSystem fs = pedalOf(rows);
+    QVector<PedalFileSystem::ListedEffect> entries = {listed(rows[0]), listed(rows[1])};
+    entries.append({"FACTORY1.ZD2", "1.00", 0x7F000001, 1, true});
+    fs.put("FLST_SEQ.ZT2", PedalFileSystem::effectList(entries));
+    fs.put("FACTORY1.ZD2", QByteArray(9000, 'f'));
+    fs.put("LOOSE.ZD2", QByteArray(100, 'l'));
+    QVERIFY(plugPedal(fs));
+    QCOMPARE(checkedRows(), rows);
+
+    QObject *dialog = QmlDriver::find(m_window, "keptFilesDialog");
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QVERIFY(!shared("AppDialog")->property("visible").toBool());
+    QCOMPARE(QmlDriver::find(dialog, "keptFilesMessage")->property("text").toString(),
+             QStringLiteral("The pedal holds 2 effect files that the library does not know, taking 4 pages; "
+                            "they stay on the pedal unless you delete them."));
+    QCOMPARE(QmlDriver::find(dialog, "keptFilesNames")->property("text").toString(),
+             QStringLiteral("FACTORY1.ZD2, LOOSE.ZD2"));
+    const QStringList before = pedalFiles();
+    QSignalSpy readClosed(shared("ReadProgressWindow"), SIGNAL(closed()));
+
+    if (answer == "keep")
+        QVERIFY(QmlDriver::click(QmlDriver::findItem(dialog, "keptFilesKeepButton")));
+    else if (answer == "enter")
+        QTest::keyClick(m_window, Qt::Key_Return);
+    else if (answer == "escape")
+        QTest::keyClick(m_window, Qt::Key_Escape);
+    else
+        QVERIFY(QmlDriver::click(QmlDriver::findItem(dialog, "keptFilesDeleteButton")));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+
+    if (answer == "delete") {
+        // Deleted behind the progress window, then read again.
+        QTRY_COMPARE(readClosed.count(), 1);
+        QStringList after = before;
+        after.removeAll("FACTORY1.ZD2");
+        after.removeAll("LOOSE.ZD2");
+        QCOMPARE(pedalFiles(), after);
+        QCOMPARE(m_pedal->count("fsDelete"), 2);
+        QCOMPARE(checkedRows(), rows);
+        // FACTORY1.ZD2 was in the pedal's list: the user is told to write the list anew.
+        QObject *appDialog = shared("AppDialog");
+        QTRY_VERIFY(appDialog->property("opened").toBool());
+        QCOMPARE(appDialog->property("message").toString(),
+                 QStringLiteral("The files were deleted; press Write to bring the pedal's effect list up to date."));
+        QVERIFY(model()->effectListRewriteNeeded());
+        QVERIFY(!dialog->property("visible").toBool());
+        return;
+    }
+    QCOMPARE(pedalFiles(), before);
+    QCOMPARE(m_pedal->count("fsDelete"), 0);
+    QCOMPARE(readClosed.count(), 0);
+
+    // The import button asks again; connecting the same pedal again does not.
+    QVERIFY(QmlDriver::click(item("importButton")));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(dialog, "keptFilesKeepButton")));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    m_bus->unplug(m_handle);
+    m_handle = -1;
+    QTRY_VERIFY(!AppGlobalVaribles::instance()->isDeviceConnected());
+    QSignalSpy opened(dialog, SIGNAL(opened()));
+    QSignalSpy replugRead(shared("ReadProgressWindow"), SIGNAL(closed()));
+    m_handle = m_bus->plug(m_pedal);
+    QTRY_COMPARE_WITH_TIMEOUT(replugRead.count(), 1, 10000);
+    QCOMPARE(checkedRows(), rows);
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(pedalFiles(), before);
+}
+
+void TestEffectsFramePedal::writeRepairsAListNamingMissingFiles()
+{
+    QVERIFY(load());
+    // The pedal's list names three effects, but the file of the second is gone.
+    PedalFileSystem fs = pedalOf(m_rows);
+    fs.remove(model()->effect(m_rows[1])->currentEffectFile()->inDeviceFileName());
+    QVERIFY(plugPedal(fs));
+    QCOMPARE(checkedRows(), (QVector<int>{m_rows[0], m_rows[2]}));
+    QVERIFY(model()->effectListRewriteNeeded());
+    QVERIFY(!shared("AppDialog")->property("visible").toBool());
+
+    // Nothing to upload or delete, yet Write goes ahead and writes the list anew.
+    QObject *progress = shared("WriteDoubleProgressWindow");
+    QSignalSpy writeClosed(progress, SIGNAL(closed()));
+    QVERIFY(QmlDriver::click(item("writeButton")));
+    QTRY_COMPARE_WITH_TIMEOUT(writeClosed.count(), 1, 30000);
+    QVERIFY(!shared("AppDialog")->property("visible").toBool());
+    QVERIFY(!model()->effectListRewriteNeeded());
+    const QByteArray list = m_pedal->fileSystem().file("FLST_SEQ.ZT2");
+    QVERIFY(!list.contains(model()->effect(m_rows[1])->currentEffectFile()->inDeviceFileName().toLatin1()));
+    QVERIFY(list.contains(model()->effect(m_rows[2])->currentEffectFile()->inDeviceFileName().toLatin1()));
+
+    // Now the pedal and the selection agree again.
+    QVERIFY(QmlDriver::click(item("writeButton")));
+    QVERIFY(dialogShows(unchangedList));
+}
+
+void TestEffectsFramePedal::unreadableListIsReported()
+{
+    QVERIFY(load());
+    PedalFileSystem fs = pedalOf({m_rows[0], m_rows[1]});
+    fs.put("FLST_SEQ.ZT2", QByteArray());
+    fs.put("EMPTY.BDL", QByteArray());
+    fs.put("FACTORY1.ZD2", QByteArray(9000, 'f'));
+    QStringList before = fs.names();
+    before.sort();
+    QVERIFY(plugPedal(fs));
+    QVERIFY(dialogShows(QStringLiteral("The pedal's effect list could not be read completely, so nothing was deleted "
+                                       "from the pedal; please import again.")));
+    QCOMPARE(pedalFiles(), before);
+    QCOMPARE(checkedRows(), (QVector<int>{m_rows[0], m_rows[1]}));
+    QVERIFY(!QmlDriver::find(m_window, "keptFilesDialog")->property("visible").toBool());
+    QVERIFY(model()->effectListRewriteNeeded());
 }
 
 STOMPVAULT_GUI_TEST_MAIN(TestEffectsFramePedal)

@@ -1,0 +1,64 @@
+// The blocking import of ThreadManager, and the deletion of files the import
+// kept on the pedal when the user asks for it.
+#include "ThreadManager.h"
+
+#include "EffectManager.h"
+#include "EffectModel.h"
+#include "EffectsReader.h"
+#include "PedalOperation.h"
+
+#include <QSet>
+
+namespace {
+constexpr int readTimeoutMs = 12000;
+}
+
+QString ThreadManager::readInstalledEffects()
+{
+    return runImport([this] { emit readEffectsSignal(); });
+}
+
+QString ThreadManager::deleteFilesFromPedal(QStringList names)
+{
+    // Only names the last import reported as kept: never a file the user was not shown.
+    QSet<QString> kept;
+    for (const QVariant &file : m_importFindings.value(QStringLiteral("keptFiles")).toList())
+        kept.insert(file.toMap().value(QStringLiteral("name")).toString());
+    names.removeDuplicates();
+    if (names.isEmpty())
+        return tr("No file was chosen, so nothing was deleted.");
+    for (const QString &name : qAsConst(names)) {
+        if (!kept.contains(name))
+            return tr("%1 is not among the files the import left on the pedal, so nothing was deleted.").arg(name);
+    }
+    return runImport([this, names] { emit deleteFilesSignal(names); });
+}
+
+QString ThreadManager::runImport(const std::function<void()> &start)
+{
+    setImportFindings({});
+    PedalOperation<EffectsReader> operation(this, m_effectsReaderThread, m_effectsReader,
+                                            &EffectsReader::readInstalledEffectsEnded, readTimeoutMs);
+    operation.prepare([this](EffectsReader *worker) {
+        connect(this, &ThreadManager::readEffectsSignal, worker, &EffectsReader::readInstalledEffects);
+        connect(this, &ThreadManager::deleteFilesSignal, worker, &EffectsReader::deleteFilesAndReadAgain);
+        connect(worker, &EffectsReader::readInstalledEffectsProgress, this, &ThreadManager::readProgressSignal,
+                Qt::DirectConnection);
+        // Queued like the end signal and sent before it, so it is here when the run returns.
+        connect(worker, &EffectsReader::readInstalledEffectsFindings, this,
+                [this](const QVariantMap &findings) { setImportFindings(findings); });
+    });
+    operation.restartOn(&EffectsReader::readInstalledEffectsProgress);
+    const QString result = operation.run(start);
+    EffectManager::instance()->effectModel()->setEffectListRewriteNeeded(
+        m_importFindings.value(QStringLiteral("listNeedsRewrite")).toBool());
+    return result;
+}
+
+void ThreadManager::setImportFindings(const QVariantMap &findings)
+{
+    if (findings == m_importFindings)
+        return;
+    m_importFindings = findings;
+    emit importFindingsChanged();
+}
