@@ -60,7 +60,7 @@ private slots:
     void versionOneList();
     void mergesIntoSelection();
     void wrongMemberTypes();
-    void listMarksUnavailableEffectAvailable();
+    void listRecountsAvailability();
     void legacyList();
     void legacyExtensionIsCaseSensitive();
     void clearEffectListResetsEverything();
@@ -321,20 +321,22 @@ void TestEffectListFile::wrongMemberTypes()
     QCOMPARE(states(m_zdl), QStringLiteral("-- -- -- -- -- -- c-"));
 }
 
-void TestEffectListFile::listMarksUnavailableEffectAvailable()
+// A list naming an effect the selected pedal cannot take leaves it checked but
+// unavailable: it is not counted, and no write takes it to the pedal.
+void TestEffectListFile::listRecountsAvailability()
 {
     Effect *tape = m_zdl->effect(4); // G1on only, the MS-50G is selected
     QVERIFY(!tape->available());
     const QString path = m_dir->filePath(QStringLiteral("tape.stv"));
     writeFile(path, "{\"FileVersion\": \"2.0\", \"EffectGeneration\": 1, \"FilterDevices\": {}, \"FilterTypes\": {},"
-                    " \"Effects\": {\"TapeEcho\": {\"Checked\": true, \"Locked\": false}}}");
+                    " \"Effects\": {\"TapeEcho\": {\"Checked\": true, \"Locked\": false},"
+                    " \"160 Comp\": {\"Checked\": true, \"Locked\": false}}}");
     QCOMPARE(m_manager->readEffectListFromFile(urlOf(path), 1), QStringLiteral("Ok"));
-    QVERIFY(tape->available());
+    QVERIFY(!tape->available());
     QVERIFY(tape->checked());
     QCOMPARE(m_zdl->checkedEffectsCount(), 1);
-    m_manager->recountCheckedEffectsPageSize();
-    QVERIFY(!tape->available());
-    QCOMPARE(m_zdl->checkedEffectsCount(), 0);
+    QVERIFY(m_zdl->effect(0)->checked());
+    QVERIFY(m_zdl->effect(0)->available());
 }
 
 void TestEffectListFile::legacyList()
