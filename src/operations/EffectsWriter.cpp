@@ -247,7 +247,13 @@ QString EffectsWriter::writeInNormalMode()
     emit writeDoubleProgress(tr("Preparation"), 0, tr("Total progress:"), 0);
     const WritePlan plan = WritePlan::forNormalMode(*model);
     // Decided on the selection alone, before anything is sent.
-    const QString refusal = planError(*model, plan, m_listOptions, true);
+    QString refusal = planError(*model, plan, m_listOptions, true);
+    // Without a finished import the plan does not know what the pedal holds, and
+    // a list built from it could leave out effects that are there.
+    for (int row = 0; row < model->rowCount() && refusal.isEmpty(); ++row)
+        if (model->effect(row)->available() && model->effect(row)->action() == Effect::UndefinedAction)
+            refusal = tr("The effects on the pedal have not been read, so nothing was written; "
+                         "read them (Import) and write again.");
     if (!refusal.isEmpty())
         return failed(refusal);
     for (int row : plan.leftOut)

@@ -673,6 +673,24 @@ private slots:
         QCOMPARE(effect(rows[2])->action(), Effect::UploadAction);
     }
 
+    // An import that failed leaves the model without knowledge of the pedal: a
+    // write then could list too little, so it is refused before the pedal is asked.
+    void writeAfterAFailedImportIsRefused()
+    {
+        const QVector<int> rows = availableRows(2);
+        plugG1Four({rows[0]});
+        PedalFileSystem fs = m_pedal->fileSystem();
+        fs.remove("FLST_SEQ.ZT2");
+        m_pedal->setFileSystem(fs);
+        QVERIFY(ThreadManager::instance()->readInstalledEffects() != Midi::ok);
+        check(rows[1], true);
+        m_pedal->resetCounters();
+        const QString result = ThreadManager::instance()->writeEffects();
+        QVERIFY2(result.contains("have not been read"), qPrintable(result));
+        QCOMPARE(m_pedal->counters().requests, 0);
+        QCOMPARE(m_pedal->fileSystem().names(), fs.names());
+    }
+
     void demoBytesAreNotSentToARealPedal()
     {
         const QVector<int> rows = availableRows(2);
