@@ -253,7 +253,7 @@ QString EffectsWriter::writeInNormalMode()
     for (int row = 0; row < model->rowCount() && refusal.isEmpty(); ++row)
         if (model->effect(row)->available() && model->effect(row)->action() == Effect::UndefinedAction)
             refusal = tr("The effects on the pedal have not been read, so nothing was written; "
-                         "read them (Import) and write again.");
+                         "import them from the pedal (Ctrl+R) and write again.");
     if (!refusal.isEmpty())
         return failed(refusal);
     for (int row : plan.leftOut)
