@@ -503,6 +503,12 @@ private slots:
         if (finishes)
             QCOMPARE(m_pedal->fileSystem().file("FLST_SEQ.ZT2").toHex(),
                      effectListOf({rows[0], rows[2], rows[3]}).toHex());
+        // Reconnecting imports at once: the kept effect is found and stays.
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QVERIFY(checkedRows().contains(rows[0]));
+        QVERIFY(m_pedal->fileSystem().contains(pedalName(rows[0])));
+        for (int row : {rows[0], rows[1], rows[2], rows[3]})
+            model()->setData(model()->index(row), row != rows[1], EffectModel::CheckedRole);
         checkWritingAgainFinishes({rows[0], rows[2], rows[3]});
     }
 
