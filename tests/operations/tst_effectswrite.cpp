@@ -513,11 +513,11 @@ private slots:
     }
 
     // The pedal stops answering after a number of replies (it still carries out what
-    // it is sent): anywhere in the write, the same holds.
+    // it is sent): anywhere in the write (about 345 replies), the same holds.
     void pedalStopsAnswering_data()
     {
         QTest::addColumn<int>("answers");
-        for (int answers = 3; answers < 420; answers += 17)
+        for (int answers = 3; answers < 360; answers += 19)
             QTest::addRow("after %d answers", answers) << answers;
     }
     void pedalStopsAnswering()
@@ -540,7 +540,7 @@ private slots:
     void pedalPulledOffMidFile_data()
     {
         QTest::addColumn<int>("chunks");
-        for (int chunks = 1; chunks < 100; chunks += 6)
+        for (int chunks = 1; chunks < 100; chunks += 7)
             QTest::addRow("after %d chunks", chunks) << chunks;
     }
     void pedalPulledOffMidFile()

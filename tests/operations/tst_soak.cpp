@@ -12,8 +12,9 @@
 // Short by default (CI). STOMPVAULT_SOAK_SECONDS sets the time budget and
 // STOMPVAULT_SOAK_CYCLES the cycle limit for a long run; STOMPVAULT_SOAK_SEED
 // repeats a run; STOMPVAULT_SOAK_OPEN_FAULTS=0 leaves out the lost replies to
-// opening a file for writing (on by default). The run is cut into parts of at most
-// 100 s (data rows), each well inside QtTest's time limit for one function.
+// opening a file for writing (on by default). The run is reported in parts of at
+// most 100 s (data rows); QtTest's time limit for one function (300 s unless
+// QTEST_FUNCTION_TIMEOUT says otherwise) is set from the run's own length.
 #include "AppGlobalVaribles.h"
 #include "DeviceManager.h"
 #include "Effect.h"
@@ -445,5 +446,18 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSoak)
+int main(int argc, char **argv)
+{
+    // The whole run may be one test function: unless the caller set a limit, it gets
+    // the run's length and room for the cycle running when the time is up.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+        const qint64 seconds = environmentNumber("STOMPVAULT_SOAK_SECONDS", 60);
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((seconds + 240) * 1000));
+    }
+    QCoreApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestSoak test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_soak.moc"
