@@ -1292,6 +1292,57 @@ Previous file: %4</source>
         <source>Changing firmware completed</source>
         <translation>Смена прошивки завершена</translation>
     </message>
+    <message>
+        <source>The device answered the file list request with a malformed reply</source>
+        <translation>Устройство ответило на запрос списка файлов искажённым сообщением</translation>
+    </message>
+    <message>
+        <source>The device listed more than %1 files, more than any pedal holds; the list was not used</source>
+        <translation>Устройство перечислило более %1 файлов — больше, чем вмещает любая педаль; список не использован</translation>
+    </message>
+    <message>
+        <source>The device answered the look-up of file %1 with a malformed reply</source>
+        <translation>Устройство ответило на поиск файла %1 искажённым сообщением</translation>
+    </message>
+    <message>
+        <source>The device answered the usage request with a malformed reply</source>
+        <translation>Устройство ответило на запрос занятого места искажённым сообщением</translation>
+    </message>
+    <message>
+        <source>File %1 on the device is empty</source>
+        <translation>Файл %1 на устройстве пуст</translation>
+    </message>
+    <message>
+        <source>File %1 was read incompletely: %2 of %3 bytes</source>
+        <translation>Файл %1 прочитан не полностью: %2 из %3 байт</translation>
+    </message>
+    <message>
+        <source>File %1 brought more data than the device announced</source>
+        <translation>Файл %1 содержит больше данных, чем сообщило устройство</translation>
+    </message>
+    <message>
+        <source>Error writing file %1: the device answered the open request with a malformed reply</source>
+        <translation>Ошибка записи файла %1: устройство ответило на открытие файла искажённым сообщением</translation>
+    </message>
+</context>
+<context>
+    <name>PedalFileName</name>
+    <message>
+        <source>A file on the pedal needs a name.</source>
+        <translation>Файлу на педали нужно имя.</translation>
+    </message>
+    <message>
+        <source>The file name %1 is longer than the pedal&apos;s 12 characters.</source>
+        <translation>Имя файла %1 длиннее 12 символов, допустимых педалью.</translation>
+    </message>
+    <message>
+        <source>The file name %1 holds a character the pedal cannot store (only letters, digits and simple signs without spaces).</source>
+        <translation>Имя файла %1 содержит символ, который педаль не может сохранить (допустимы только латинские буквы, цифры и простые знаки без пробелов).</translation>
+    </message>
+    <message>
+        <source>The file name %1 does not have the pedal&apos;s form NAME.EXT (at most 8 characters, a dot and at most 3).</source>
+        <translation>Имя файла %1 не имеет вида ИМЯ.РАС, принятого педалью (не более 8 символов, точка и не более 3).</translation>
+    </message>
 </context>
 <context>
     <name>PedalWriteRun</name>

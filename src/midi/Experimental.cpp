@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -72,13 +73,13 @@ void Experimental::downloadFile(QString fileName, QString folder)
         emit downloadFileExperimentalCompletedSignal(result);
         return;
     }
+    // Written beside the target and renamed only when complete: no truncated copy ever stays.
     const QString path = QDir(localPath(folder)).filePath(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size()) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
         emit downloadFileExperimentalCompletedSignal(tr("Cannot write file: %1").arg(path));
         return;
     }
-    file.close();
     emit downloadFileExperimentalCompletedSignal(result);
 }
 

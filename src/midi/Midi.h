@@ -3,10 +3,12 @@
 #include "DeviceManager.h"
 #include "MidiEncoding.h"
 #include "MidiPortLayer.h"
+#include "PedalReplies.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -85,8 +87,12 @@ public:
     QVariantMap getFileInfo(const QString &fileName);
     QString fileInfo(const QString &fileName, quint32 &byteSize, quint32 &pageSize);
     QVariantMap getFsUsage();
-    // Appends the file's bytes to data.
-    QString readFile(const QString &fileName, QByteArray &data);
+    // Appends the file's bytes to data, only when every byte the pedal announced
+    // arrived (never more); otherwise data stays as it was and the result says why.
+    enum class EmptyFile { Allowed, Refused };
+    QString readFile(const QString &fileName, QByteArray &data, EmptyFile empty = EmptyFile::Allowed);
+    // A listing longer than this is an error (every model holds at most 255 files).
+    static constexpr int maxListedFiles = 400;
     QString writeFile(const QString &fileName, const QByteArray &data);
     // What writeFile answers when the pedal refuses to open the name for writing
     // (a bad name, a name already taken, or no room).
@@ -127,6 +133,8 @@ signals:
     void readAllPatchesProgress(QString message, float completionPercent);
     void readFileProgress(QString fileName, QString message, float completionPercent);
     void writeFileProgress(QString fileName, QString message, float completionPercent);
+    // While getFileList runs: the number of files listed so far.
+    void fileListProgress(int filesListed);
 
 private:
     // Replaces the outgoing message with a template; byte 3 of ZOOM messages
@@ -161,8 +169,27 @@ private:
     void setFileMessage(std::initializer_list<unsigned char> head, const QByteArray &name);
     // Sends the outgoing message and waits by the waiting rule after a first pause.
     bool exchange(int firstPauseMs = replyPollMs);
-    // A chunk exchange of readFile: status request, answered by status OK.
-    bool inMessageIsStatusOk() const;
+    // An exchange that may be repeated without effect on the pedal: tried once
+    // more after a time-out (late replies are discarded first).
+    bool exchangeAgainAfterTimeout(const QString &request, int firstPauseMs = replyPollMs);
+    void discardPendingReplies();
+    // The debug-log line of a reply that does not fit the request it answers.
+    void logBadReply(const QString &request, const QString &problem) const;
+    // One listing from "find first *" to its end or first failure.
+    enum class ListOutcome { Complete, NoAnswer, BadReply, TooLong };
+    ListOutcome listOnce(QString &transcript, QStringList &names, QVariantList &byteSizes);
+    // A look-up of one file by name: its entry, none, a time-out or an error.
+    struct LookUp
+    {
+        std::optional<PedalReplies::Entry> entry;
+        QString error;
+        bool timedOut = false;
+    };
+    LookUp lookUp(const QString &fileName);
+    // One attempt of readFile; timedOut tells whether a second one may help.
+    QString readFileOnce(const QString &fileName, QByteArray &data, EmptyFile empty, bool &timedOut);
+    // After an unanswered open for writing: deletes the file when it is there and empty.
+    void removeEmptyLeftover(const QString &name);
     void logTranscript(QString &transcript, bool outgoing) const;
     // Sets "checked" of a row from the slot value the pedal kept (first generation).
     void checkSlot(int row, int slot, const QByteArray &body);

@@ -1,9 +1,23 @@
 // The pedal's file-system commands (ZOOM command 0x60): listing, look-up,
 // usage, reading, writing, deleting and closing files.
+//
+// Every reply is checked against the shape of the request it answers
+// (PedalReplies); a reply of the wrong shape fails the command and names the
+// request in the debug log. Every transfer is bounded by what the pedal
+// announced: a read stops at the file's listed size and fails when fewer bytes
+// arrive or more are offered; a listing stops at maxListedFiles. A file opened
+// on the pedal is closed on every path out, time-outs included, so the pedal is
+// never left with an open file. A late reply to an earlier request is discarded
+// before a command starts, so it is never taken for the answer to another.
+// Exchanges that may be repeated without effect on the pedal are tried once
+// more after a time-out; a read whose chunk reply is lost starts over from the
+// beginning, a listing likewise, so no data is skipped or taken twice.
 #include "Midi.h"
 
 #include "BaseFile.h"
 #include "MidiTiming.h"
+#include "PedalFileName.h"
+#include "PedalReplies.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -11,57 +25,25 @@
 namespace {
 
 constexpr unsigned char fileCommand = 0x60;
-constexpr int chunkBytes = 512;
-// Names on the pedal are at most 8 + "." + 3 characters.
-constexpr int nameFieldBytes = 12;
-// Entry reply: the name field and the file size.
-constexpr std::size_t entryNameOffset = 15;
-constexpr std::size_t entrySizeOffset = 30;
-// Data reply: 11 header bytes, the packed chunk, a five-byte checksum and F7.
-constexpr std::size_t dataHeaderBytes = 11;
-constexpr std::size_t dataTrailerBytes = 6;
+constexpr int chunkBytes = PedalReplies::chunkBytes;
 
 const std::initializer_list<unsigned char> statusRequest = {0xF0, 0x52, 0x00, 0x00, 0x60, 0x05, 0x00, 0xF7};
-const std::initializer_list<unsigned char> statusOk = {0xF0, 0x52, 0x00, 0x00, 0x60, 0x03, 0x00,
-                                                       0x00, 0x00, 0x00, 0x00, 0xF7};
-const std::initializer_list<unsigned char> notFound = {0xF0, 0x52, 0x00, 0x00, 0x60, 0x03, 0x7A,
-                                                       0x7F, 0x7F, 0x7F, 0x0F, 0xF7};
 const std::initializer_list<unsigned char> readRequest = {0xF0, 0x52, 0x00, 0x00, 0x60, 0x22, 0x14, 0x2F, 0x60,
                                                           0x00, 0x0C, 0x00, 0x04, 0x00, 0x00, 0x00, 0xF7};
-const std::initializer_list<unsigned char> endOfFile = {0xF0, 0x52, 0x00, 0x00, 0x60, 0x04, 0x22, 0x01, 0x00,
-                                                        0x00, 0x00, 0x7F, 0x7F, 0x7F, 0x7F, 0x0F, 0xF7};
 const std::initializer_list<unsigned char> findNext = {0xF0, 0x52, 0x00, 0x00, 0x60, 0x26, 0x00, 0x00, 0x2A, 0x00, 0xF7};
 const std::initializer_list<unsigned char> usageRequest = {0xF0, 0x52, 0x00, 0x00, 0x60, 0x29, 0xF7};
 const std::initializer_list<unsigned char> writePreamble = {0xF0, 0x52, 0x00, 0x00, 0x60, 0x27, 0xF7};
 const std::initializer_list<unsigned char> closeStep1 = {0xF0, 0x52, 0x00, 0x00, 0x60, 0x21, 0x40,
                                                          0x00, 0x00, 0x00, 0x00, 0x00, 0xF7};
 const std::initializer_list<unsigned char> closeStep2 = {0xF0, 0x52, 0x00, 0x00, 0x60, 0x09, 0x00, 0xF7};
+const std::initializer_list<unsigned char> findHead = {0x25, 0x00, 0x00};
+const std::initializer_list<unsigned char> openReadHead = {0x20, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+const std::initializer_list<unsigned char> openWriteHead = {0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
-QByteArray latin1Name(const QString &name)
+// A name that passed PedalFileName::check: 7-bit characters only.
+QByteArray wireName(const QString &name)
 {
-    MidiMessage bytes;
-    MidiEncoding::appendName(bytes, name);
-    return QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size()));
-}
-
-bool isEntryReply(const MidiMessage &reply)
-{
-    return reply.size() > 5 && reply[5] == 0x04;
-}
-
-// The entry's name: its 12-byte field up to the first 00. The byte after the
-// field is an attribute byte, so a 12-character name has no terminator of its own.
-QString entryName(const MidiMessage &reply)
-{
-    QString name;
-    for (std::size_t i = entryNameOffset; i < reply.size() && i < entryNameOffset + nameFieldBytes && reply[i] != 0; ++i)
-        name.append(QChar(reply[i]));
-    return name;
-}
-
-quint32 entrySize(const MidiMessage &reply)
-{
-    return MidiEncoding::decode32(reply, entrySizeOffset);
+    return name.toLatin1();
 }
 
 quint32 chunkCount(quint32 byteSize)
@@ -86,9 +68,28 @@ bool Midi::exchange(int firstPauseMs)
     return waitForReplyAfter(firstPauseMs);
 }
 
-bool Midi::inMessageIsStatusOk() const
+bool Midi::exchangeAgainAfterTimeout(const QString &request, int firstPauseMs)
 {
-    return inMessageIs(statusOk);
+    if (exchange(firstPauseMs))
+        return true;
+    log(QStringLiteral("No answer to %1; asking once more").arg(request));
+    discardPendingReplies();
+    return exchange(firstPauseMs);
+}
+
+void Midi::discardPendingReplies()
+{
+    MidiMessage stale;
+    try {
+        for (int i = 0; i < 1000 && m_ports->takeMessage(stale); ++i)
+            log(QStringLiteral("Late reply discarded: ") + MidiEncoding::hexSpaced(stale));
+    } catch (const MidiPortError &) {
+    }
+}
+
+void Midi::logBadReply(const QString &request, const QString &problem) const
+{
+    log(QStringLiteral("Protocol error: the reply to %1 does not fit: %2").arg(request, problem));
 }
 
 void Midi::logTranscript(QString &transcript, bool outgoing) const
@@ -97,6 +98,42 @@ void Midi::logTranscript(QString &transcript, bool outgoing) const
         transcript += QStringLiteral("\nMidi out --> ") + MidiEncoding::hexSpaced(m_outMessage);
     else
         transcript += QStringLiteral("\nMidi in   --> ") + MidiEncoding::hexSpaced(m_inMessage);
+}
+
+Midi::ListOutcome Midi::listOnce(QString &transcript, QStringList &names, QVariantList &byteSizes)
+{
+    names.clear();
+    byteSizes.clear();
+    discardPendingReplies();
+    setFileMessage(findHead, QByteArrayLiteral("*"));
+    logTranscript(transcript, true);
+    MidiTiming::sleep(50);
+    if (!exchange())
+        return ListOutcome::NoAnswer;
+    QString request = QStringLiteral("find first (*)");
+    for (;;) {
+        const PedalReplies::Parsed<std::optional<PedalReplies::Entry>> found =
+            PedalReplies::lookup(m_inMessage, currentDeviceId());
+        if (!found.isOk()) {
+            logBadReply(request, found.error);
+            return ListOutcome::BadReply;
+        }
+        if (!found.value)
+            return ListOutcome::Complete; // the ending reply is not part of the transcript
+        logTranscript(transcript, false);
+        if (names.size() >= maxListedFiles) {
+            log(QStringLiteral("The pedal lists more than %1 files; the listing is abandoned").arg(maxListedFiles));
+            return ListOutcome::TooLong;
+        }
+        names.append(found.value->name);
+        byteSizes.append(found.value->byteSize);
+        emit fileListProgress(names.size());
+        setZoomMessage(findNext);
+        logTranscript(transcript, true);
+        request = QStringLiteral("find next");
+        if (!exchange())
+            return ListOutcome::NoAnswer;
+    }
 }
 
 QVariantMap Midi::getFileList()
@@ -109,31 +146,67 @@ QVariantMap Midi::getFileList()
     QString transcript = map.value(QStringLiteral("message")).toString();
     QStringList names;
     QVariantList byteSizes;
-    QVariantList pageSizes;
 
-    setFileMessage({0x25, 0x00, 0x00}, QByteArrayLiteral("*"));
-    logTranscript(transcript, true);
-    MidiTiming::sleep(50);
-    bool answered = exchange();
-    while (answered && isEntryReply(m_inMessage)) {
-        logTranscript(transcript, false);
-        const quint32 size = entrySize(m_inMessage);
-        names.append(entryName(m_inMessage));
-        byteSizes.append(size);
-        pageSizes.append(BaseFile::pageCountOf(size));
-        setZoomMessage(findNext);
-        logTranscript(transcript, true);
-        answered = exchange();
+    ListOutcome outcome = listOnce(transcript, names, byteSizes);
+    if (outcome == ListOutcome::NoAnswer) {
+        // A lost reply moved the pedal's listing on or not: only a fresh listing is sure.
+        log(QStringLiteral("No answer while listing the files; listing once more"));
+        discardPendingReplies();
+        transcript += QStringLiteral("\nNo answer; listing once more:");
+        outcome = listOnce(transcript, names, byteSizes);
     }
     map.insert(QStringLiteral("message"), transcript);
-    if (!answered) {
+    switch (outcome) {
+    case ListOutcome::NoAnswer:
         map.insert(QStringLiteral("result"), tr("No answer Get File List"));
         return map;
+    case ListOutcome::BadReply:
+        map.insert(QStringLiteral("result"), tr("The device answered the file list request with a malformed reply"));
+        return map;
+    case ListOutcome::TooLong:
+        map.insert(QStringLiteral("result"),
+                   tr("The device listed more than %1 files, more than any pedal holds; the list was not used")
+                       .arg(maxListedFiles));
+        return map;
+    case ListOutcome::Complete:
+        break;
     }
+    QVariantList pageSizes;
+    for (const QVariant &size : byteSizes)
+        pageSizes.append(BaseFile::pageCountOf(size.toUInt()));
     map.insert(QStringLiteral("fileList"), names);
     map.insert(QStringLiteral("byteSizeList"), byteSizes);
     map.insert(QStringLiteral("pageSizeList"), pageSizes);
     return map;
+}
+
+Midi::LookUp Midi::lookUp(const QString &fileName)
+{
+    LookUp result;
+    result.error = PedalFileName::check(fileName);
+    if (!result.error.isEmpty())
+        return result;
+    discardPendingReplies();
+    setFileMessage(findHead, wireName(fileName));
+    if (!exchangeAgainAfterTimeout(QStringLiteral("find first (%1)").arg(fileName))) {
+        result.timedOut = true;
+        return result;
+    }
+    const PedalReplies::Parsed<std::optional<PedalReplies::Entry>> found =
+        PedalReplies::lookup(m_inMessage, currentDeviceId());
+    if (!found.isOk()) {
+        logBadReply(QStringLiteral("find first (%1)").arg(fileName), found.error);
+        result.error = tr("The device answered the look-up of file %1 with a malformed reply").arg(fileName);
+        return result;
+    }
+    if (found.value && found.value->name.compare(fileName, Qt::CaseInsensitive) != 0) {
+        logBadReply(QStringLiteral("find first (%1)").arg(fileName),
+                    QStringLiteral("it names another file, ") + found.value->name);
+        result.error = tr("The device answered the look-up of file %1 with a malformed reply").arg(fileName);
+        return result;
+    }
+    result.entry = found.value;
+    return result;
 }
 
 QVariantMap Midi::getFileInfo(const QString &fileName)
@@ -144,21 +217,30 @@ QVariantMap Midi::getFileInfo(const QString &fileName)
                     {QStringLiteral("byteSize"), -1},
                     {QStringLiteral("pageSize"), -1}};
     QString transcript = map.value(QStringLiteral("message")).toString();
-    setFileMessage({0x25, 0x00, 0x00}, latin1Name(fileName));
+    const QString nameError = PedalFileName::check(fileName);
+    if (!nameError.isEmpty()) {
+        map.insert(QStringLiteral("result"), nameError);
+        return map;
+    }
+    setFileMessage(findHead, wireName(fileName));
     logTranscript(transcript, true);
     MidiTiming::sleep(10);
-    if (!exchange()) {
+    const LookUp found = lookUp(fileName);
+    if (found.timedOut) {
         map.insert(QStringLiteral("message"), transcript);
         map.insert(QStringLiteral("result"), tr("No answer Get File List"));
         return map;
     }
     logTranscript(transcript, false);
     map.insert(QStringLiteral("message"), transcript);
-    if (isEntryReply(m_inMessage)) {
-        const quint32 size = entrySize(m_inMessage);
+    if (!found.error.isEmpty()) {
+        map.insert(QStringLiteral("result"), found.error);
+        return map;
+    }
+    if (found.entry) {
         map.insert(QStringLiteral("fileExist"), true);
-        map.insert(QStringLiteral("byteSize"), size);
-        map.insert(QStringLiteral("pageSize"), BaseFile::pageCountOf(size));
+        map.insert(QStringLiteral("byteSize"), found.entry->byteSize);
+        map.insert(QStringLiteral("pageSize"), BaseFile::pageCountOf(found.entry->byteSize));
     }
     return map;
 }
@@ -167,12 +249,14 @@ QString Midi::fileInfo(const QString &fileName, quint32 &byteSize, quint32 &page
 {
     byteSize = 0;
     pageSize = 0;
-    setFileMessage({0x25, 0x00, 0x00}, latin1Name(fileName));
-    if (!exchange())
+    const LookUp found = lookUp(fileName);
+    if (found.timedOut)
         return tr("No answer from device - Get File List");
-    if (!isEntryReply(m_inMessage))
+    if (!found.error.isEmpty())
+        return found.error;
+    if (!found.entry)
         return tr("File %1 not found").arg(fileName);
-    byteSize = entrySize(m_inMessage);
+    byteSize = found.entry->byteSize;
     pageSize = BaseFile::pageCountOf(byteSize);
     return ok;
 }
@@ -184,17 +268,25 @@ QVariantMap Midi::getFsUsage()
                     {QStringLiteral("fsPageSize"), -1},
                     {QStringLiteral("freePageSize"), -1}};
     QString transcript = map.value(QStringLiteral("message")).toString();
+    discardPendingReplies();
     setZoomMessage(usageRequest);
     logTranscript(transcript, true);
     MidiTiming::sleep(50);
-    if (!exchange()) {
+    if (!exchangeAgainAfterTimeout(QStringLiteral("the usage request"))) {
         map.insert(QStringLiteral("message"), transcript);
         map.insert(QStringLiteral("result"), tr("No answer getFsUsage()"));
         return map;
     }
     logTranscript(transcript, false);
-    const quint32 total = MidiEncoding::decode32(m_inMessage, 11);
-    const quint32 free = MidiEncoding::decode32(m_inMessage, 16);
+    const PedalReplies::Parsed<PedalReplies::Usage> usage = PedalReplies::usage(m_inMessage, currentDeviceId());
+    if (!usage.isOk()) {
+        logBadReply(QStringLiteral("the usage request"), usage.error);
+        map.insert(QStringLiteral("message"), transcript);
+        map.insert(QStringLiteral("result"), tr("The device answered the usage request with a malformed reply"));
+        return map;
+    }
+    const quint32 total = usage.value.totalBytes;
+    const quint32 free = usage.value.freeBytes;
     map.insert(QStringLiteral("fsPageSize"), total / BaseFile::pageDataBytes);
     map.insert(QStringLiteral("freePageSize"), free / BaseFile::pageDataBytes);
     const QString remainderText = QStringLiteral("\nAttention, not a multiple of the page size, the remainder - ");
@@ -206,49 +298,104 @@ QVariantMap Midi::getFsUsage()
     return map;
 }
 
-QString Midi::readFile(const QString &fileName, QByteArray &data)
+QString Midi::readFile(const QString &fileName, QByteArray &data, EmptyFile empty)
 {
+    QByteArray whole;
+    bool timedOut = false;
+    QString result = readFileOnce(fileName, whole, empty, timedOut);
+    if (timedOut) {
+        // The pedal may have moved on past a lost chunk: read the whole file again.
+        log(QStringLiteral("Reading %1 timed out; reading it once more from the start").arg(fileName));
+        discardPendingReplies();
+        whole.clear();
+        const QString again = readFileOnce(fileName, whole, empty, timedOut);
+        if (again == ok || !timedOut)
+            result = again;
+    }
+    if (result == ok)
+        data.append(whole);
+    return result;
+}
+
+QString Midi::readFileOnce(const QString &fileName, QByteArray &data, EmptyFile empty, bool &timedOut)
+{
+    timedOut = false;
     quint32 byteSize = 0;
-    quint32 pageSize = 0;
-    const QString info = fileInfo(fileName, byteSize, pageSize);
-    if (info != ok)
-        return info;
+    const LookUp found = lookUp(fileName);
+    if (!found.error.isEmpty())
+        return found.error;
+    if (found.timedOut) {
+        timedOut = true;
+        return tr("No answer from device - Get File List");
+    }
+    if (!found.entry)
+        return tr("File %1 not found").arg(fileName);
+    byteSize = found.entry->byteSize;
+    if (byteSize == 0 && empty == EmptyFile::Refused)
+        return tr("File %1 on the device is empty").arg(fileName);
 
     const QString noAnswer = tr("The response time from the device has expired");
-    setFileMessage({0x20, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, latin1Name(fileName));
+    // Once the open request is out, the file may be open on the pedal: every way out closes it.
+    auto fail = [&](const QString &error) {
+        closeFile();
+        return error;
+    };
+    auto lost = [&]() {
+        timedOut = true;
+        return fail(noAnswer);
+    };
+    auto badReply = [&](const QString &request, const QString &problem) {
+        logBadReply(QStringLiteral("%1 of file %2").arg(request, fileName), problem);
+        return fail(tr("Error reading file %1").arg(fileName));
+    };
+
+    setFileMessage(openReadHead, wireName(fileName));
     if (!exchange())
-        return noAnswer;
-    if (inMessageIs(notFound))
-        return tr("File %1 not found").arg(fileName);
+        return lost();
+    const PedalReplies::Parsed<bool> opened = PedalReplies::acknowledgement(m_inMessage, currentDeviceId());
+    if (!opened.isOk())
+        return badReply(QStringLiteral("open for reading"), opened.error);
+    if (!opened.value)
+        return fail(tr("File %1 not found").arg(fileName));
 
     emit readFileProgress(fileName, tr("Reading file"), 0);
-    const int start = data.size();
-    const quint32 chunks = chunkCount(byteSize);
-    for (quint32 k = 0; k < chunks; ++k) {
+    // Never more chunks than the size announced needs; every one must bring data.
+    for (quint32 k = 0, chunks = chunkCount(byteSize); k < chunks; ++k) {
         setZoomMessage(statusRequest);
-        if (!exchange())
-            return noAnswer;
-        if (!inMessageIsStatusOk())
-            return tr("Error reading file %1").arg(fileName);
+        if (!exchangeAgainAfterTimeout(QStringLiteral("the status request before a read")))
+            return lost();
+        const PedalReplies::Parsed<bool> ready = PedalReplies::status(m_inMessage, currentDeviceId());
+        if (!ready.isOk())
+            return badReply(QStringLiteral("the status request"), ready.error);
+        if (!ready.value)
+            return fail(tr("Error reading file %1").arg(fileName));
 
         setZoomMessage(readRequest);
         if (!exchange())
-            return noAnswer;
+            return lost();
 
         setZoomMessage(statusRequest);
         if (!exchange())
-            return noAnswer;
-        if (inMessageIs(endOfFile))
-            break;
-        // A reply too short for its header, checksum and end byte holds no chunk.
-        if (m_inMessage.size() < dataHeaderBytes + dataTrailerBytes)
-            return tr("Error reading file %1").arg(fileName);
-        const std::size_t checksumAt = m_inMessage.size() - dataTrailerBytes;
-        const QByteArray chunk = MidiEncoding::unpack7(m_inMessage.data() + dataHeaderBytes, checksumAt - dataHeaderBytes);
-        if (MidiEncoding::checksum32(chunk) != MidiEncoding::decode32(m_inMessage, checksumAt))
-            return tr("Checksum error");
-        data.append(chunk);
-        emit readFileProgress(fileName, tr("Reading file"), float(data.size() - start) / float(byteSize));
+            return lost();
+        const PedalReplies::Parsed<PedalReplies::DataChunk> chunk = PedalReplies::data(m_inMessage, currentDeviceId());
+        if (!chunk.isOk())
+            return badReply(QStringLiteral("the read request"), chunk.error);
+        if (chunk.value.endOfFile) {
+            log(QStringLiteral("File %1 ended after %2 of the %3 bytes announced").arg(fileName).arg(data.size()).arg(byteSize));
+            return fail(tr("File %1 was read incompletely: %2 of %3 bytes").arg(fileName).arg(data.size()).arg(byteSize));
+        }
+        if (!chunk.value.checksumMatches)
+            return fail(tr("Checksum error"));
+        if (quint64(data.size()) + quint64(chunk.value.bytes.size()) > byteSize) {
+            log(QStringLiteral("File %1 brought more than the %2 bytes announced").arg(fileName).arg(byteSize));
+            return fail(tr("File %1 brought more data than the device announced").arg(fileName));
+        }
+        data.append(chunk.value.bytes);
+        emit readFileProgress(fileName, tr("Reading file"), float(data.size()) / float(byteSize));
+    }
+    if (quint32(data.size()) != byteSize) {
+        log(QStringLiteral("File %1 brought %2 of the %3 bytes announced").arg(fileName).arg(data.size()).arg(byteSize));
+        return fail(tr("File %1 was read incompletely: %2 of %3 bytes").arg(fileName).arg(data.size()).arg(byteSize));
     }
     closeFile();
     return ok;
@@ -259,20 +406,48 @@ QString Midi::openRefusedText(const QString &fileName)
     return tr("Error writing file %1, bad file name or file exist").arg(fileName);
 }
 
+void Midi::removeEmptyLeftover(const QString &name)
+{
+    // Only an empty file can be the one the lost open created; anything else is left alone.
+    const LookUp found = lookUp(name);
+    if (!found.error.isEmpty() || found.timedOut || !found.entry)
+        return;
+    if (found.entry->byteSize != 0) {
+        log(QStringLiteral("File %1 is on the pedal with %2 bytes; left alone").arg(name).arg(found.entry->byteSize));
+        return;
+    }
+    log(QStringLiteral("Deleting the empty file %1 left by an unanswered open request").arg(name));
+    deleteFile(name);
+}
+
 QString Midi::writeFile(const QString &fileName, const QByteArray &data)
 {
+    // Longer names are cut to the pedal's twelve characters; what remains must be a pedal name.
+    const QString onPedal = fileName.left(PedalFileName::maxLength);
+    const QString nameError = PedalFileName::check(onPedal);
+    if (!nameError.isEmpty())
+        return nameError;
+
     const QString noAnswer = tr("The response time from the device has expired");
+    discardPendingReplies();
     setZoomMessage(writePreamble);
-    if (!exchange())
+    if (!exchangeAgainAfterTimeout(QStringLiteral("the write preamble")))
         return noAnswer;
 
-    setFileMessage({0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
-                   latin1Name(fileName).left(nameFieldBytes));
+    setFileMessage(openWriteHead, wireName(onPedal));
     if (!exchange()) {
         closeFile();
+        removeEmptyLeftover(onPedal);
         return tr("Write file, set file name. The response time from the device has expired");
     }
-    if (!isEntryReply(m_inMessage)) {
+    const PedalReplies::Parsed<bool> opened = PedalReplies::acknowledgement(m_inMessage, currentDeviceId());
+    if (!opened.isOk()) {
+        logBadReply(QStringLiteral("open for writing of file %1").arg(onPedal), opened.error);
+        closeFile();
+        removeEmptyLeftover(onPedal);
+        return tr("Error writing file %1: the device answered the open request with a malformed reply").arg(fileName);
+    }
+    if (!opened.value) {
         closeFile();
         return openRefusedText(fileName);
     }
@@ -281,7 +456,7 @@ QString Midi::writeFile(const QString &fileName, const QByteArray &data)
     auto cleanUp = [&](const QString &error) {
         closeFile();
         MidiTiming::sleep(50);
-        deleteFile(fileName.left(nameFieldBytes));
+        deleteFile(onPedal);
         return error;
     };
 
@@ -290,9 +465,12 @@ QString Midi::writeFile(const QString &fileName, const QByteArray &data)
     quint32 written = 0;
     for (quint32 k = 0, chunks = chunkCount(size); k < chunks; ++k) {
         setZoomMessage(statusRequest);
-        if (!exchange())
+        if (!exchangeAgainAfterTimeout(QStringLiteral("the status request before a write")))
             return cleanUp(noAnswer);
-        if (!inMessageIsStatusOk())
+        const PedalReplies::Parsed<bool> ready = PedalReplies::status(m_inMessage, currentDeviceId());
+        if (!ready.isOk())
+            logBadReply(QStringLiteral("the status request while writing file %1").arg(onPedal), ready.error);
+        if (!ready.isOk() || !ready.value)
             return cleanUp(tr("Error writing file %1").arg(fileName));
 
         const QByteArray chunk = data.mid(int(k) * chunkBytes, chunkBytes);
@@ -303,9 +481,13 @@ QString Midi::writeFile(const QString &fileName, const QByteArray &data)
         MidiEncoding::encode32(m_outMessage, MidiEncoding::checksum32(chunk));
         m_outMessage.push_back(0x00);
         m_outMessage.push_back(0xF7);
+        // Not repeated: the pedal may have taken the chunk, and a second one would be appended.
         if (!exchange())
             return cleanUp(noAnswer);
-        if (!isEntryReply(m_inMessage))
+        const PedalReplies::Parsed<bool> taken = PedalReplies::acknowledgement(m_inMessage, currentDeviceId());
+        if (!taken.isOk())
+            logBadReply(QStringLiteral("a chunk of file %1").arg(onPedal), taken.error);
+        if (!taken.isOk() || !taken.value)
             return cleanUp(tr("Writing error, bad packet"));
         written += quint32(chunk.size());
         emit writeFileProgress(fileName, tr("Write file"), float(written) / float(size));
@@ -316,16 +498,24 @@ QString Midi::writeFile(const QString &fileName, const QByteArray &data)
 
 QString Midi::deleteFile(const QString &fileName)
 {
-    setFileMessage({0x24}, latin1Name(fileName));
+    const QString nameError = PedalFileName::check(fileName);
+    if (!nameError.isEmpty())
+        return nameError;
+    discardPendingReplies();
+    setFileMessage({0x24}, wireName(fileName));
     if (!exchange())
         return tr("Delete file, no answer from device");
-    if (inMessageIsStatusOk())
-        return ok;
-    return tr("Error deleting file %1").arg(fileName);
+    const PedalReplies::Parsed<bool> status = PedalReplies::status(m_inMessage, currentDeviceId());
+    if (!status.isOk()) {
+        logBadReply(QStringLiteral("delete of file %1").arg(fileName), status.error);
+        return tr("Error deleting file %1").arg(fileName);
+    }
+    return status.value ? ok : tr("Error deleting file %1").arg(fileName);
 }
 
 QString Midi::closeFile()
 {
+    discardPendingReplies();
     setZoomMessage(closeStep1);
     if (!exchange())
         return tr("No answer from device - close File 1");

@@ -49,5 +49,17 @@ int main(int argc, char **argv)
                     "FilterTypes": {}, "Effects": {"Z Tron": {"Checked": true, "Locked": true}},
                     "EffectsFromFolder": {"MyComp-v1.00.ZDL": {"Checked": true}}})");
     ok &= write(folder, "listfile", "legacy", "[effects]\n1=true\n3=false\n");
+
+    // Replies of the pedal's file system, as they arrive (status, entry, data, end of file, usage).
+    const auto reply = [](const char *hex) { return QByteArray::fromHex(QByteArray(hex).replace(' ', "")); };
+    ok &= write(folder, "pedalreplies", "status-ok", reply("f0 52 00 6e 60 03 00 00 00 00 00 f7"));
+    ok &= write(folder, "pedalreplies", "entry",
+                reply("f0 52 00 6e 60 04 25 00 00 00 00 00 00 00 00 43 4f 4d 50 2e 5a 44 32 00 00 00 00 20 00 00"
+                      " 28 46 00 00 00 f7"));
+    ok &= write(folder, "pedalreplies", "data",
+                reply("f0 52 00 6e 60 04 22 01 00 03 00 20 01 02 7f 4e 5a 6b 36 0e f7"));
+    ok &= write(folder, "pedalreplies", "end-of-file", reply("f0 52 00 6e 60 04 22 01 00 00 00 7f 7f 7f 7f 0f f7"));
+    ok &= write(folder, "pedalreplies", "usage",
+                reply("f0 52 00 6e 60 04 29 00 00 00 00 00 00 31 01 00 44 3f 02 00 00 f7"));
     return ok ? 0 : 1;
 }

@@ -205,6 +205,7 @@ private slots:
         SimulatedPedal::Faults faults;
         faults.dropOccurrence = 1;
         faults.dropCommand = fault == "listing" ? "fsFindNext" : fault == "usage" ? "fsUsage" : QString();
+        faults.dropCount = 2; // a single lost reply is asked for once more
         m_pedal->setFaults(faults);
         if (fault == "updateMode")
             m_pedal->setMode(SimulatedPedal::Mode::FirmwareUpdate);

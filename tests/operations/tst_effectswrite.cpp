@@ -339,8 +339,8 @@ private slots:
             m_pedal->setFaults(faults);
             QCOMPARE(threads->writeEffects(),
                      QStringLiteral("Write file, set file name. The response time from the device has expired"));
-            QCOMPARE(m_pedal->fileSystem().file(name), QByteArray());
-            QVERIFY(m_pedal->fileSystem().contains(name));
+            // The writer found the empty file its unanswered request made and removed it.
+            QVERIFY(!m_pedal->fileSystem().contains(name));
             m_pedal->setFaults(SimulatedPedal::Faults());
         } else {
             PedalFileSystem fs = m_pedal->fileSystem();
@@ -351,7 +351,7 @@ private slots:
 
         LogCapture log;
         QCOMPARE(threads->writeEffects(), Midi::ok);
-        QVERIFY(log.contains("Deleted a leftover file of that name: " + name));
+        QCOMPARE(log.contains("Deleted a leftover file of that name: " + name), leftover != "lostOpenReply");
         QCOMPARE(m_pedal->fileSystem().file(name).size(), fullSize);
         QCOMPARE(m_pedal->fileSystem().file("FLST_SEQ.ZT2"), expectedList());
         QCOMPARE(m_pedal->fileSystem().count(), 4);

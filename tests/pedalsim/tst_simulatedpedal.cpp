@@ -14,6 +14,26 @@ SimulatedPedal g3n(SimulatedPedal::Mode mode = SimulatedPedal::Mode::Normal)
 {
     return SimulatedPedal(*PedalModels::byName(QStringLiteral("G3n")), mode);
 }
+// A file-system request of the G3n: F0 52 00 6E 60 <body> F7.
+MidiMessage fs(std::initializer_list<unsigned char> body)
+{
+    MidiMessage message = {0xF0, 0x52, 0x00, 0x6E, 0x60};
+    message.insert(message.end(), body);
+    message.push_back(0xF7);
+    return message;
+}
+MidiMessage open(unsigned char mode, const QByteArray &name)
+{
+    MidiMessage message = fs({0x20, mode, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    message.insert(message.end() - 1, name.begin(), name.end());
+    message.insert(message.end() - 1, 0x00);
+    return message;
+}
+// Byte 5 of the only reply: 04 an answer, 03 a status; 0 for no reply.
+int replyCode(const std::vector<MidiMessage> &replies)
+{
+    return replies.size() == 1 && replies.front().size() > 5 ? replies.front()[5] : 0;
+}
 }
 
 class TestSimulatedPedal : public QObject
@@ -90,6 +110,45 @@ private slots:
         QCOMPARE(pedal.receive(identityRequest).size(), std::size_t(1));
         QVERIFY(pedal.receive(identityRequest).empty());
         QCOMPARE(pedal.count(QStringLiteral("identity")), 3);
+    }
+
+    void anOpenFileBlocksOtherOpensUntilClosed()
+    {
+        SimulatedPedal pedal = g3n();
+        QCOMPARE(replyCode(pedal.receive(open(0x02, "FLST_SEQ.ZT2"))), 0x04);
+        // As a real pedal left with an open file: every other open fails as "not found".
+        QCOMPARE(replyCode(pedal.receive(open(0x02, "COMP.ZD2"))), 0x03);
+        QCOMPARE(replyCode(pedal.receive(open(0x01, "NEW.ZD2"))), 0x03);
+        QVERIFY(!pedal.fileSystem().contains("NEW.ZD2"));
+        QCOMPARE(replyCode(pedal.receive(fs({0x21, 0x40, 0, 0, 0, 0, 0x00}))), 0x03);
+        QCOMPARE(replyCode(pedal.receive(fs({0x09}))), 0x03); // the short form of the second step
+        QCOMPARE(replyCode(pedal.receive(open(0x02, "COMP.ZD2"))), 0x04);
+    }
+
+    void lostOpenReplyStillCreatesTheFile()
+    {
+        SimulatedPedal pedal = g3n();
+        SimulatedPedal::Faults faults;
+        faults.dropCommand = QStringLiteral("fsOpenWrite");
+        faults.dropOccurrence = 1;
+        pedal.setFaults(faults);
+        QVERIFY(pedal.receive(open(0x01, "NEW.ZD2")).empty());
+        QVERIFY(pedal.fileSystem().contains("NEW.ZD2"));
+        QCOMPARE(pedal.fileSystem().file("NEW.ZD2"), QByteArray());
+    }
+
+    void repliesLostInARow()
+    {
+        SimulatedPedal pedal = g3n();
+        SimulatedPedal::Faults faults;
+        faults.dropCommand = QStringLiteral("fsUsage");
+        faults.dropOccurrence = 2;
+        faults.dropCount = 2;
+        pedal.setFaults(faults);
+        QVector<int> answered;
+        for (int i = 0; i < 4; ++i)
+            answered.append(replyCode(pedal.receive(fs({0x29}))));
+        QCOMPARE(answered, QVector<int>({0x04, 0, 0, 0x04}));
     }
 
     void stateFolderKeepsTheMode()

@@ -88,7 +88,12 @@ MidiMessage FileSystemCommands::status(const SimulatedPedal &pedal, bool success
     return pedal.zoomReply({0x60, 0x03, 0x7A, 0x7F, 0x7F, 0x7F, 0x0F});
 }
 
-MidiMessage FileSystemCommands::entry(const SimulatedPedal &pedal, const QString &name) const
+MidiMessage FileSystemCommands::entry(SimulatedPedal &pedal, const QString &name) const
+{
+    return entry(pedal, name, quint32(pedal.activeFileSystem().file(name).size()));
+}
+
+MidiMessage FileSystemCommands::entry(SimulatedPedal &pedal, const QString &name, quint32 byteSize) const
 {
     // 04 <sub-command echo> 8 bytes of directory data, the 12-byte name field,
     // an attribute byte, 2 bytes, the size, F7.
@@ -101,8 +106,12 @@ MidiMessage FileSystemCommands::entry(const SimulatedPedal &pedal, const QString
     reply.push_back(0x20); // attribute: an archived file
     reply.push_back(0x00);
     reply.push_back(0x00);
-    MidiEncoding::encode32(reply, quint32(const_cast<SimulatedPedal &>(pedal).activeFileSystem().file(name).size()));
+    MidiEncoding::encode32(reply, byteSize);
     reply.push_back(0xF7);
+    if (pedal.activeFileSystemFaults().truncatedEntries.contains(name)) {
+        reply.resize(21);
+        reply.push_back(0xF7);
+    }
     return reply;
 }
 
@@ -135,6 +144,8 @@ std::optional<MidiMessage> FileSystemCommands::handle(const MidiMessage &message
         const bool reported = faults.reportedTotalBytes != 0;
         MidiEncoding::encode32(reply, reported ? faults.reportedTotalBytes : fs.capacityPages() * PedalFileSystem::pageDataBytes);
         MidiEncoding::encode32(reply, reported ? faults.reportedFreeBytes : fs.freePages() * PedalFileSystem::pageDataBytes);
+        if (faults.shortUsageReply)
+            reply.resize(16);
         reply.push_back(0xF7);
         return reply;
     }
@@ -157,7 +168,8 @@ std::optional<MidiMessage> FileSystemCommands::handle(const MidiMessage &message
             return std::nullopt;
         return close(pedal);
     case CloseStep2:
-        if (!bodyIs(message, {CloseStep2, 0x00}, false))
+        // Real clients send it with and without the 00.
+        if (!bodyIs(message, {CloseStep2}, true))
             return std::nullopt;
         return status(pedal, true);
     }
@@ -190,8 +202,13 @@ std::optional<MidiMessage> FileSystemCommands::findNext(SimulatedPedal &pedal)
     // Files deleted since the listing started are skipped.
     while (m_listingPosition < m_listing.size() && !fs.contains(m_listing.at(m_listingPosition)))
         ++m_listingPosition;
-    if (m_listingPosition >= m_listing.size())
-        return status(pedal, false);
+    if (m_listingPosition >= m_listing.size()) {
+        if (!pedal.activeFileSystemFaults().endlessListing)
+            return status(pedal, false);
+        m_lastSucceeded = true;
+        const QString invented = QStringLiteral("N%1.ZD2").arg(m_listingPosition++ % 10000000, 7, 10, QLatin1Char('0'));
+        return entry(pedal, invented, 100);
+    }
     m_lastSucceeded = true;
     return entry(pedal, m_listing.at(m_listingPosition++));
 }
@@ -239,20 +256,27 @@ std::optional<MidiMessage> FileSystemCommands::readChunk(SimulatedPedal &pedal)
 {
     if (m_openMode != OpenMode::Read)
         return status(pedal, false);
-    const QByteArray file = pedal.activeFileSystem().file(m_openName);
-    const QByteArray chunk = file.mid(m_readPosition, chunkBytes);
-    m_readPosition += chunk.size();
-    // F0 52 00 id 60 04 22 01 <length, 14 bits> 00, the packed chunk, its checksum, F7.
-    MidiMessage data = {0xF0, 0x52, 0x00, pedal.modelByte(), 0x60, 0x04, 0x22, 0x01};
-    MidiEncoding::encode14(data, quint32(chunk.size()));
-    data.push_back(0x00);
+    const FileSystemFaults &faults = pedal.activeFileSystemFaults();
+    QByteArray file = pedal.activeFileSystem().file(m_openName);
+    if (faults.endOfFileAfter.contains(m_openName))
+        file = file.left(faults.endOfFileAfter.value(m_openName));
+    QByteArray chunk = file.mid(m_readPosition, chunkBytes);
+    if (chunk.isEmpty() && faults.endlessData)
+        chunk = QByteArray(chunkBytes, char(m_readPosition / chunkBytes));
+    m_readPosition += chunkBytes;
+    if (faults.halfChunks)
+        chunk.truncate((chunk.size() + 1) / 2);
+    // F0 52 00 id 60 04 22 01 00 <length, 14 bits>, the packed chunk, its checksum, F7;
+    // a chunk of 0 bytes is the end of the file.
+    MidiMessage data = {0xF0, 0x52, 0x00, pedal.modelByte(), 0x60, 0x04, 0x22, 0x01, 0x00};
+    MidiEncoding::encode14(data, quint32(chunk.size() + (faults.wrongDataLength ? 1 : 0)));
     MidiEncoding::pack7(data, reinterpret_cast<const unsigned char *>(chunk.constData()), std::size_t(chunk.size()));
     quint32 checksum = MidiEncoding::checksum32(chunk);
-    if (pedal.activeFileSystemFaults().corruptChecksum && !chunk.isEmpty())
+    if (faults.corruptChecksum && !chunk.isEmpty())
         checksum ^= 0x1;
     MidiEncoding::encode32(data, checksum);
     data.push_back(0xF7);
-    if (pedal.activeFileSystemFaults().truncatedData && !chunk.isEmpty()) {
+    if (faults.truncatedData && !chunk.isEmpty()) {
         data.resize(11);
         data.push_back(0xF7);
     }

@@ -27,7 +27,8 @@ private:
     std::optional<MidiMessage> writeChunk(const MidiMessage &message, SimulatedPedal &pedal);
     std::optional<MidiMessage> remove(const MidiMessage &message, SimulatedPedal &pedal);
     std::optional<MidiMessage> close(SimulatedPedal &pedal);
-    MidiMessage entry(const SimulatedPedal &pedal, const QString &name) const;
+    MidiMessage entry(SimulatedPedal &pedal, const QString &name) const;
+    MidiMessage entry(SimulatedPedal &pedal, const QString &name, quint32 byteSize) const;
     MidiMessage status(const SimulatedPedal &pedal, bool success);
     // Counts one moved chunk; the pedal falls silent after the configured number.
     void chunkMoved(SimulatedPedal &pedal);

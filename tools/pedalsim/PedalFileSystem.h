@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -74,4 +75,13 @@ struct FileSystemFaults
     bool truncatedData = false;      // data replies stop after their first 12 bytes
     quint32 reportedTotalBytes = 0;  // the usage reply's size and free bytes, when not 0
     quint32 reportedFreeBytes = 0;
+    // Reading these files ends (end of file) after this many bytes, while their
+    // entries still announce the full size; 0 gives an empty read.
+    QMap<QString, int> endOfFileAfter;
+    bool halfChunks = false;         // data replies carry only the first half of each chunk, never ending early
+    QStringList truncatedEntries;    // entry replies for these names stop after byte 20
+    bool wrongDataLength = false;    // data replies' length field is one more than the chunk
+    bool shortUsageReply = false;    // the usage reply stops after its size field
+    bool endlessListing = false;     // a listing never ends: ever new names follow the real ones
+    bool endlessData = false;        // reads never end: data follows past the end of every file
 };

@@ -53,7 +53,8 @@ std::vector<MidiMessage> SimulatedPedal::dispatch(const MidiMessage &message, bo
     const int occurrence = ++m_counters.commands[name];
     std::vector<MidiMessage> replies = group->handleAll(message, *this);
     *understood = !replies.empty() || group->tookWithoutReply();
-    if (!m_faults.dropCommand.isEmpty() && name == m_faults.dropCommand && occurrence == m_faults.dropOccurrence)
+    if (!m_faults.dropCommand.isEmpty() && name == m_faults.dropCommand && occurrence >= m_faults.dropOccurrence
+        && occurrence < m_faults.dropOccurrence + m_faults.dropCount)
         replies.clear();
     return replies;
 }

@@ -50,6 +50,7 @@ public:
         // on its way back (the pedal still carries the command out).
         QString dropCommand;
         int dropOccurrence = 0;
+        int dropCount = 1;                       // how many occurrences in a row, from dropOccurrence on
     };
 
     // What the pedal saw; keys are the command names of the dispatcher.
