@@ -593,6 +593,26 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <source>Erasing flash memory</source>
         <translation>Стирание флеш-памяти</translation>
     </message>
+    <message>
+        <source>The pedal&apos;s effect list cannot name so many effects, so nothing was written; choose fewer effects and write again.</source>
+        <translation>Список эффектов педали не может содержать столько эффектов, поэтому ничего не записано; выберите меньше эффектов и запишите снова.</translation>
+    </message>
+    <message>
+        <source>The effect list was written to the pedal but could not be read back to check it (%1); please write again.</source>
+        <translation>Список эффектов записан в педаль, но его не удалось прочитать обратно для проверки (%1); запишите ещё раз.</translation>
+    </message>
+    <message>
+        <source>The effect list on the pedal differs from the one written; please write again.</source>
+        <translation>Список эффектов в педали отличается от записанного; запишите ещё раз.</translation>
+    </message>
+    <message>
+        <source>The effects on the pedal have not been read, so nothing was written; import them from the pedal (Ctrl+R) and write again.</source>
+        <translation>Эффекты в педали не прочитаны, поэтому ничего не записано; импортируйте их из педали (Ctrl+R) и запишите снова.</translation>
+    </message>
+    <message>
+        <source>The effects &quot;%1&quot; and &quot;%2&quot; would both be stored on the pedal as %3, so nothing was written; leave one of them out and write again.</source>
+        <translation>Эффекты &quot;%1&quot; и &quot;%2&quot; были бы сохранены в педали под одним именем %3, поэтому ничего не записано; уберите один из них и запишите снова.</translation>
+    </message>
 </context>
 <context>
     <name>EmptyText</name>

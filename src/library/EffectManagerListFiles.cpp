@@ -29,11 +29,16 @@ QString EffectManager::saveEffectListToFile(QString fileName, uchar generation)
 QString EffectManager::readEffectListFromFile(QString fileName, uchar generation)
 {
     const QString path = localPathOf(fileName);
-    const QString result = EffectListFile::isLegacyList(path)
-                               ? EffectListFile::readLegacy(path, m_current->effectModel, m_legacyEffectNames)
-                               : EffectListFile::readJson(path, generation, librarySet(generation)->effectModel);
-    if (result == QLatin1String("Ok"))
+    const bool legacy = EffectListFile::isLegacyList(path);
+    EffectModel *model = legacy ? m_current->effectModel : librarySet(generation)->effectModel;
+    const QString result = legacy ? EffectListFile::readLegacy(path, model, m_legacyEffectNames)
+                                  : EffectListFile::readJson(path, generation, model);
+    if (result == QLatin1String("Ok")) {
+        // A list may name effects the selected pedal cannot take: which are available is decided anew.
+        model->recount();
+        emit checkedEffectsPageSizeChanged();
         emit filterLoadFromFile();
+    }
     return result;
 }
 

@@ -39,7 +39,18 @@ quint8 groupKey(const Effect *effect, const Options &options)
     return effect->typeNumber();
 }
 
-QByteArray build(const EffectModel *model, const Options &options)
+bool fits(const QVector<const Effect *> &effects, const Options &options)
+{
+    QMap<quint8, int> groups;
+    for (const Effect *effect : effects)
+        groups[groupKey(effect, options)] += 1;
+    int records = 3;
+    for (int count : groups)
+        records += count + 2;
+    return records <= recordCount;
+}
+
+QByteArray build(const QVector<const Effect *> &effects, const Options &options)
 {
     QByteArray list(recordSize * recordCount, '\0');
     int next = 0;
@@ -54,10 +65,8 @@ QByteArray build(const EffectModel *model, const Options &options)
     }
 
     QMap<quint8, QVector<const Effect *>> groups;
-    for (const Effect *effect : model->effects()) {
-        if (effect->checked())
-            groups[groupKey(effect, options)].append(effect);
-    }
+    for (const Effect *effect : effects)
+        groups[groupKey(effect, options)].append(effect);
     for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
         putMarker(list, next++, ">>>", group.key());
         for (const Effect *effect : group.value()) {
@@ -65,9 +74,13 @@ QByteArray build(const EffectModel *model, const Options &options)
             const EffectFile *file = effect->currentEffectFile();
             if (!r || !file)
                 continue;
-            putText(r, file->inDeviceFileName().toLatin1(), 12);
-            putText(r + versionOffset, file->version().toLatin1(), versionLength);
-            r[inUseOffset] = effect->available() ? 1 : 0;
+            const bool onPedal = options.namesOnPedal && !effect->fileNameInDevice().isEmpty();
+            const QString name = onPedal ? effect->fileNameInDevice() : file->inDeviceFileName();
+            const QString version = onPedal && !effect->versionInDevice().isEmpty() ? effect->versionInDevice()
+                                                                                     : file->version();
+            putText(r, name.toLatin1(), 12);
+            putText(r + versionOffset, version.toLatin1(), versionLength);
+            r[inUseOffset] = 1;
             const quint32 id = file->effectIndex();
             for (int i = 0; i < 4; ++i)
                 r[idOffset + i] = char((id >> (8 * i)) & 0xFF);
@@ -75,6 +88,15 @@ QByteArray build(const EffectModel *model, const Options &options)
         putMarker(list, next++, "<<<", group.key());
     }
     return list;
+}
+
+QByteArray build(const EffectModel *model, const Options &options)
+{
+    QVector<const Effect *> selected;
+    for (const Effect *effect : model->effects())
+        if (effect->checked() && effect->available())
+            selected.append(effect);
+    return build(selected, options);
 }
 
 }

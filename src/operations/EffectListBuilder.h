@@ -3,13 +3,15 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QVector>
 
 class Effect;
 class EffectModel;
 
-// Builds the pedal's effect list FLST_SEQ.ZT2 from the checked effects of a
-// model: 327 records of 26 bytes, the bypass group first (left zero on MS Plus
-// pedals), then one group per type number in ascending order, effects in row order.
+// Builds the pedal's effect list FLST_SEQ.ZT2: 327 records of 26 bytes, the
+// bypass group first (left zero on MS Plus pedals), then one group per type
+// number in ascending order, effects in the order given. Every record is in use:
+// the list names only files that are on the pedal (or will be, once written).
 namespace EffectListBuilder {
 
 constexpr int recordSize = 26;
@@ -26,10 +28,19 @@ struct Options
     // "main/replaceTypeNumberZd2": built-in numbering for effects from folders too.
     bool replaceTypeNumber = false;
     bool msPlus = false;
+    // Name and version of the file the pedal holds for an effect (its
+    // fileNameInDevice and versionInDevice) where known, instead of the chosen file's.
+    bool namesOnPedal = false;
 };
 
 // The type number an effect is filed under (and written into its ZD2 file).
 quint8 groupKey(const Effect *effect, const Options &options);
+// Whether the list of these effects fits the file's records (a record that does
+// not fit would be left out, and with it the effect from the pedal's list).
+bool fits(const QVector<const Effect *> &effects, const Options &options);
+// The list of the given effects.
+QByteArray build(const QVector<const Effect *> &effects, const Options &options);
+// The list of the checked effects of the model that the selected pedal can take.
 QByteArray build(const EffectModel *model, const Options &options);
 
 }

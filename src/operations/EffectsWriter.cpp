@@ -11,6 +11,7 @@
 #include "EffectModel.h"
 #include "Logger.h"
 #include "MidiTiming.h"
+#include "WritePlan.h"
 
 #include <QVector>
 #include "Zd2Patch.h"
@@ -132,6 +133,102 @@ bool EffectsWriter::wouldSendDemoData() const
     return false;
 }
 
+QString EffectsWriter::planError(const EffectModel &model, const WritePlan &plan,
+                                 const EffectListBuilder::Options &list, bool withEffectList) const
+{
+    const QString duplicates = WriteSelectionCheck::duplicateNames(WriteSelectionCheck::namedEffects(model, plan));
+    if (!duplicates.isEmpty())
+        return duplicates;
+    QVector<const Effect *> effects;
+    for (int row : plan.finalRows())
+        effects.append(model.effect(row));
+    if (withEffectList && !EffectListBuilder::fits(effects, list))
+        return tr("The pedal's effect list cannot name so many effects, so nothing was written; "
+                  "choose fewer effects and write again.");
+    return {};
+}
+
+QByteArray EffectsWriter::effectList(const EffectModel &model, const QVector<int> &rows) const
+{
+    QVector<const Effect *> effects;
+    for (int row : rows)
+        effects.append(model.effect(row));
+    return EffectListBuilder::build(effects, m_listOptions);
+}
+
+// The pedal refuses to open a name it already holds and cannot rename a file, so
+// a new effect list takes the old one's place only by deleting it first: from
+// that deletion until the last chunk is acknowledged the pedal holds no list or a
+// part of one. That moment is kept short and harmless:
+// - the list is replaced only right after the pedal has answered, and every list
+//   written names only files that are on the pedal at that moment (before any
+//   deletion a list without the effects to delete or replace, after the last
+//   upload the final one), so whatever stays behind never names a missing file;
+// - a lost reply to the opening or to a chunk leaves an empty or partial file,
+//   which the next attempt deletes before writing;
+// - the list is read back and compared: only a list the pedal gives back whole
+//   counts as written;
+// - a failed replacement is followed by one more attempt with a list that is
+//   correct for the pedal as it then is, before the error is reported.
+// A short list the pedal was left with when it fell silent mid-file is refused by
+// the import, which checks every list it reads.
+EffectsWriter::ListOutcome EffectsWriter::replaceEffectList(const QByteArray &list, QString &error)
+{
+    log(QStringLiteral("Deleting FLST_SEQ.ZT2"));
+    error = removeFromPedal(effectListName);
+    if (error != ok)
+        return ListOutcome::Failed;
+    log(QStringLiteral("Deleting FLST_SEQ.ZT2 - completed"));
+    log(QStringLiteral("Writing FLST_SEQ.ZT2"));
+    error = writeToPedal(effectListName, list);
+    if (error != ok)
+        return ListOutcome::Failed;
+    log(QStringLiteral("Writing FLST_SEQ.ZT2 - completed"));
+
+    log(QStringLiteral("Checking FLST_SEQ.ZT2"));
+    QByteArray onPedal;
+    QString readError = m_midi.readFile(effectListName, onPedal);
+    if (readError != ok) {
+        // Reading is harmless to repeat; a file left open by a lost reply is closed first.
+        m_midi.closeFile();
+        onPedal.clear();
+        readError = m_midi.readFile(effectListName, onPedal);
+    }
+    if (readError != ok) {
+        m_midi.closeFile();
+        error = tr("The effect list was written to the pedal but could not be read back to check it (%1); "
+                   "please write again.").arg(readError);
+        return ListOutcome::Unreadable;
+    }
+    if (onPedal != list) {
+        error = tr("The effect list on the pedal differs from the one written; please write again.");
+        return ListOutcome::Failed;
+    }
+    log(QStringLiteral("Checking FLST_SEQ.ZT2 - completed"));
+    return ListOutcome::Written;
+}
+
+QString EffectsWriter::putEffectList(const QByteArray &list, const QByteArray &fallback)
+{
+    QString error;
+    const ListOutcome outcome = replaceEffectList(list, error);
+    if (outcome == ListOutcome::Written)
+        return ok;
+    log(QStringLiteral("Error: ") + error);
+    // A list that could not be read back was acknowledged chunk by chunk: it stays.
+    if (outcome == ListOutcome::Unreadable)
+        return error;
+    MidiTiming::sleep(50);
+    QString again;
+    log(QStringLiteral("Putting a correct FLST_SEQ.ZT2 back"));
+    if (replaceEffectList(fallback, again) == ListOutcome::Written) {
+        log(QStringLiteral("Putting a correct FLST_SEQ.ZT2 back - completed"));
+        return fallback == list ? ok : error;
+    }
+    log(QStringLiteral("Error: ") + again);
+    return error;
+}
+
 QString EffectsWriter::writeInNormalMode()
 {
     EffectManager *library = EffectManager::instance();
@@ -140,9 +237,28 @@ QString EffectsWriter::writeInNormalMode()
     const bool msPlus = devices->isMsPlusDevice(devices->currentDeviceNumber());
     m_done = 0;
     m_total = 0;
+    m_listOptions = EffectListBuilder::Options();
+    m_listOptions.typeNumberByTypeName = &library->typeNumberByTypeName();
+    m_listOptions.replaceTypeNumber = setting("main/replaceTypeNumberZd2");
+    m_listOptions.msPlus = msPlus;
+    m_listOptions.namesOnPedal = true;
 
     log(QStringLiteral("- Start writing in normal mode!"));
     emit writeDoubleProgress(tr("Preparation"), 0, tr("Total progress:"), 0);
+    const WritePlan plan = WritePlan::forNormalMode(*model);
+    // Decided on the selection alone, before anything is sent.
+    QString refusal = planError(*model, plan, m_listOptions, true);
+    // Without a finished import the plan does not know what the pedal holds, and
+    // a list built from it could leave out effects that are there.
+    for (int row = 0; row < model->rowCount() && refusal.isEmpty(); ++row)
+        if (model->effect(row)->available() && model->effect(row)->action() == Effect::UndefinedAction)
+            refusal = tr("The effects on the pedal have not been read, so nothing was written; "
+                         "import them from the pedal (Ctrl+R) and write again.");
+    if (!refusal.isEmpty())
+        return failed(refusal);
+    for (int row : plan.leftOut)
+        log(QStringLiteral("Not written, the pedal cannot take it: ") + model->effect(row)->name());
+
     log(QStringLiteral("Connect to device..."));
     QString result = m_midi.openPorts();
     if (result != ok)
@@ -172,56 +288,48 @@ QString EffectsWriter::writeInNormalMode()
         log(QStringLiteral("Device in normal mode"));
     }
 
-    emit writeDoubleProgress(tr("Updating FLST_SEQ.ZT2"), 0, tr("Total progress:"), 0);
-    log(QStringLiteral("Making FLST_SEQ.ZT2"));
-    EffectListBuilder::Options options;
-    options.typeNumberByTypeName = &library->typeNumberByTypeName();
-    options.replaceTypeNumber = setting("main/replaceTypeNumberZd2");
-    options.msPlus = msPlus;
-    const QByteArray effectList = EffectListBuilder::build(model, options);
-    log(QStringLiteral("Making FLST_SEQ.ZT2 - completed"));
-    log(QStringLiteral("Deleting FLST_SEQ.ZT2"));
-    result = removeFromPedal(effectListName);
-    if (result != ok)
-        return failed(result);
-    log(QStringLiteral("Deleting FLST_SEQ.ZT2 - completed"));
-    log(QStringLiteral("Writing FLST_SEQ.ZT2"));
-    result = writeToPedal(effectListName, effectList);
-    if (result != ok)
-        return failed(result);
-    log(QStringLiteral("Writing FLST_SEQ.ZT2 - completed"));
+    const QVector<int> deletions = plan.deletions();
+    const QVector<int> writes = plan.writes();
+    const int toDelete = deletions.size();
+    m_total = toDelete + plan.uploaded.size();
 
-    const int toDelete = model->forDeleteEffectsCountOnline() + model->forUpdateEffectsCountOnline();
-    m_total = toDelete + model->forUploadEffectsCountOnline();
+    // Before any file goes, the list names only the effects that stay.
+    if (!deletions.isEmpty()) {
+        emit writeDoubleProgress(tr("Updating FLST_SEQ.ZT2"), 0, tr("Total progress:"), 0);
+        log(QStringLiteral("Making FLST_SEQ.ZT2"));
+        const QByteArray withoutDeletions = effectList(*model, plan.kept);
+        const QByteArray asItWas = effectList(*model, plan.rowsBefore());
+        log(QStringLiteral("Making FLST_SEQ.ZT2 - completed"));
+        result = putEffectList(withoutDeletions, asItWas);
+        if (result != ok)
+            return failed(result);
+    }
+
     int deleted = 0;
-    for (int row = 0; row < model->rowCount(); ++row) {
+    for (int row : deletions) {
         const Effect *effect = model->effect(row);
         const Effect::Action action = effect->action();
-        if (action == Effect::DeleteAction || action == Effect::UpdateAction) {
-            const QString name = effect->fileNameInDevice();
-            emit writeDoubleProgress(tr("Deleting file: %1").arg(name), toDelete > 0 ? float(deleted) / float(toDelete) : 0.0f,
-                                     tr("Total progress: %1 of %2").arg(m_done).arg(m_total),
-                                     m_total > 0 ? float(m_done) / float(m_total) : 0.0f);
-            log(QStringLiteral("Deleting file: ") + name);
-            result = removeFromPedal(name);
-            if (result != ok)
-                return failed(result);
-            log(QStringLiteral("Deleting completed"));
-            if (action == Effect::DeleteAction) {
-                m_done += 1;
-                model->setData(model->index(row), int(Effect::NoneAction), EffectModel::ActionRole);
-                deleted += 1;
-            }
-            MidiTiming::sleep(50);
+        const QString name = effect->fileNameInDevice();
+        emit writeDoubleProgress(tr("Deleting file: %1").arg(name), toDelete > 0 ? float(deleted) / float(toDelete) : 0.0f,
+                                 tr("Total progress: %1 of %2").arg(m_done).arg(m_total),
+                                 m_total > 0 ? float(m_done) / float(m_total) : 0.0f);
+        log(QStringLiteral("Deleting file: ") + name);
+        result = removeFromPedal(name);
+        if (result != ok)
+            return failed(result);
+        log(QStringLiteral("Deleting completed"));
+        if (action == Effect::DeleteAction) {
+            m_done += 1;
+            model->setData(model->index(row), int(Effect::NoneAction), EffectModel::ActionRole);
+            deleted += 1;
         }
+        MidiTiming::sleep(50);
         reportTotal(tr("Deleting completed"), 0);
     }
 
     reportTotal(tr("Writing files"), 0);
-    for (int row = 0; row < model->rowCount(); ++row) {
+    for (int row : writes) {
         const Effect *effect = model->effect(row);
-        if (effect->action() != Effect::UploadAction && effect->action() != Effect::UpdateAction)
-            continue;
         const EffectFile *file = effect->currentEffectFile();
         QByteArray data;
         if (!file || !effectBytes(effect, file, data)) {
@@ -245,6 +353,17 @@ QString EffectsWriter::writeInNormalMode()
         model->setData(index, file->version(), EffectModel::VersionInDeviceRole);
         model->setData(index, file->inDeviceFileName(), EffectModel::FileNameInDeviceRole);
     }
+
+    // Every file is in place: the list names them all, also when nothing changed,
+    // so that a list a pedal lost or that names missing files is repaired.
+    emit writeDoubleProgress(tr("Updating FLST_SEQ.ZT2"), 0, tr("Total progress: %1 of %2").arg(m_done).arg(m_total),
+                             m_total > 0 ? float(m_done) / float(m_total) : 0.0f);
+    log(QStringLiteral("Making FLST_SEQ.ZT2"));
+    const QByteArray finalList = effectList(*model, plan.finalRows());
+    log(QStringLiteral("Making FLST_SEQ.ZT2 - completed"));
+    result = putEffectList(finalList, finalList);
+    if (result != ok)
+        return failed(result);
 
     emit writeDoubleProgress(tr("Writing completed"), 1, tr("Total progress: %1 of %2").arg(m_done).arg(m_total), 1);
     m_midi.offPcMode();

@@ -2,16 +2,22 @@
 
 #include "Midi.h"
 
+#include "EffectListBuilder.h"
+
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 class Effect;
 class EffectFile;
+class EffectModel;
+struct WritePlan;
 
 // Brings the pedal in line with the effect model. In normal mode it edits the
-// pedal's file system file by file: the new effect list first, then the
-// deletions, then the uploads, moving each effect to NoneAction as soon as its
-// own step is done, so that an interrupted write leaves exactly the unfinished
+// pedal's file system file by file: a list without the effects to delete or
+// replace, the deletions, the uploads, then the final list, moving each effect
+// to NoneAction as soon as its own step is done, so that an interrupted write
+// leaves the pedal's list naming only files it holds and exactly the unfinished
 // work in the model. A pedal in firmware-update mode gets a whole file-system
 // image instead (EffectsWriterUpdateMode.cpp). Lives on a thread of its own for
 // one write (ThreadManager).
@@ -37,6 +43,19 @@ signals:
 private:
     QString writeInNormalMode();
     QString writeInUpdateMode();
+    // Empty when the plan's effects can go to the pedal; otherwise why not. Asks nothing of the pedal.
+    QString planError(const EffectModel &model, const WritePlan &plan, const EffectListBuilder::Options &list,
+                      bool withEffectList) const;
+
+    // How one replacement of the pedal's effect list ended.
+    enum class ListOutcome { Written, Unreadable, Failed };
+    // The effect list of these rows, named as the pedal holds their files now.
+    QByteArray effectList(const EffectModel &model, const QVector<int> &rows) const;
+    // Deletes the pedal's effect list, writes the new one and reads it back.
+    ListOutcome replaceEffectList(const QByteArray &list, QString &error);
+    // Replaces the effect list; after a failure puts fallback in its place once
+    // (a list that names only files on the pedal) and reports the first error.
+    QString putEffectList(const QByteArray &list, const QByteArray &fallback);
 
     // Ends a step that failed: logs "Error: " and the text, hands the text back.
     QString failed(const QString &error);
@@ -56,6 +75,7 @@ private:
     void reportTotal(const QString &top, float topValue);
 
     Midi m_midi;
+    EffectListBuilder::Options m_listOptions;
     int m_done = 0;
     int m_total = 0;
     bool m_forwardFileProgress = false;

@@ -8,6 +8,7 @@
 #include "Device.h"
 #include "DeviceManager.h"
 #include "DrumManager.h"
+#include "Effect.h"
 #include "EffectListBuilder.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
@@ -15,6 +16,7 @@
 #include "FsImagePlan.h"
 #include "Logger.h"
 #include "MidiTiming.h"
+#include "WritePlan.h"
 
 #include <QSettings>
 
@@ -51,13 +53,19 @@ QString EffectsWriter::writeInUpdateMode()
     options.writeDrums = AppGlobalVaribles::instance()->writeDrums();
     options.replaceTypeNumberZd2 = settingOn("main/replaceTypeNumberZd2");
     options.replace0xCIndexZd2 = settingOn("main/replace0xCIndexZd2");
-    if (device->effectGeneration() == 2) {
-        EffectListBuilder::Options list;
-        list.typeNumberByTypeName = &library->typeNumberByTypeName();
-        list.replaceTypeNumber = options.replaceTypeNumberZd2;
-        list.msPlus = devices->isMsPlusDevice(number);
+    EffectListBuilder::Options list;
+    list.typeNumberByTypeName = &library->typeNumberByTypeName();
+    list.replaceTypeNumber = options.replaceTypeNumberZd2;
+    list.msPlus = devices->isMsPlusDevice(number);
+    // Decided on the selection alone, before anything is sent.
+    const WritePlan plan = WritePlan::forUpdateMode(*model);
+    const QString refusal = planError(*model, plan, list, device->effectGeneration() == 2);
+    if (!refusal.isEmpty())
+        return failed(refusal);
+    for (int row : plan.leftOut)
+        logLine(QStringLiteral("Not written, the pedal cannot take it: ") + model->effect(row)->name());
+    if (device->effectGeneration() == 2)
         options.effectListZt2 = EffectListBuilder::build(model, list);
-    }
     const FsImageSelection selection = FsImagePlan::selection(number, *device, *devices, *model,
                                                               DrumManager::instance(),
                                                               library->typeNumberByTypeName(), options);

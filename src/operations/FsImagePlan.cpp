@@ -6,6 +6,7 @@
 #include "EffectDependencieFile.h"
 #include "EffectFile.h"
 #include "EffectModel.h"
+#include "WritePlan.h"
 
 namespace FsImagePlan {
 
@@ -94,10 +95,10 @@ FsImageSelection selection(DeviceManager::DeviceNumber number, const Device &dev
             result.dependencies.append(plainFile(*file));
 
     const bool msDevice = deviceManager.isMsDevice(number);
-    for (const Effect *effect : model.effects()) {
+    // The effects a write takes to this pedal model: checked and available, with a file.
+    for (int row : WritePlan::forUpdateMode(model).uploaded) {
+        const Effect *effect = model.effect(row);
         const EffectFile *file = effect->currentEffectFile();
-        if (!effect->checked() || !effect->available() || !file)
-            continue;
         FsImageFile entry;
         entry.inDeviceFileName = file->inDeviceFileName();
         entry.fileName = file->fileName();

@@ -68,7 +68,7 @@ private slots:
     void absentAndNullFlagsReadAsFalse();
     void pathsThatAreNoRegularFile_data();
     void pathsThatAreNoRegularFile();
-    void listMarksUnavailableEffectAvailable();
+    void listRecountsAvailability();
     void legacyList();
     void legacyExtensionIsCaseSensitive();
     void clearEffectListResetsEverything();
@@ -412,20 +412,22 @@ void TestEffectListFile::pathsThatAreNoRegularFile()
     QCOMPARE(states(m_zdl), before);
 }
 
-void TestEffectListFile::listMarksUnavailableEffectAvailable()
+// A list naming an effect the selected pedal cannot take leaves it checked but
+// unavailable: it is not counted, and no write takes it to the pedal.
+void TestEffectListFile::listRecountsAvailability()
 {
     Effect *tape = m_zdl->effect(4); // G1on only, the MS-50G is selected
     QVERIFY(!tape->available());
     const QString path = m_dir->filePath(QStringLiteral("tape.stv"));
     writeFile(path, "{\"FileVersion\": \"2.0\", \"EffectGeneration\": 1, \"FilterDevices\": {}, \"FilterTypes\": {},"
-                    " \"Effects\": {\"TapeEcho\": {\"Checked\": true, \"Locked\": false}}}");
+                    " \"Effects\": {\"TapeEcho\": {\"Checked\": true, \"Locked\": false},"
+                    " \"160 Comp\": {\"Checked\": true, \"Locked\": false}}}");
     QCOMPARE(m_manager->readEffectListFromFile(urlOf(path), 1), QStringLiteral("Ok"));
-    QVERIFY(tape->available());
+    QVERIFY(!tape->available());
     QVERIFY(tape->checked());
     QCOMPARE(m_zdl->checkedEffectsCount(), 1);
-    m_manager->recountCheckedEffectsPageSize();
-    QVERIFY(!tape->available());
-    QCOMPARE(m_zdl->checkedEffectsCount(), 0);
+    QVERIFY(m_zdl->effect(0)->checked());
+    QVERIFY(m_zdl->effect(0)->available());
 }
 
 void TestEffectListFile::legacyList()

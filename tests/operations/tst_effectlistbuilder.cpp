@@ -68,10 +68,109 @@ private slots:
                               + record("FUZZ.ZD2", "1.00", 1, 0x03000001)
                               + record("LONGVERSION.", "1.23", 1, 0x03000003) + record("<<<", "", 0, 0, 3)
                               + record(">>>", "", 0, 0, 8) + record("ECHO.ZD2", "1.00", 1, 0x08000001)
-                              + record("TAPE.ZD2", "1.00", 0, 0x08000002) + record("<<<", "", 0, 0, 8);
+                              + record("<<<", "", 0, 0, 8);
         expected.append(QByteArray(8502 - expected.size(), '\0'));
         QCOMPARE(list.size(), 8502);
         QCOMPARE(list.toHex(), expected.toHex());
+    }
+
+    // The list names only files on the pedal: an effect the selected pedal cannot
+    // take is never written, so it gets no record, checked or not.
+    void unavailableEffectsAreNotListed()
+    {
+        EffectModel model;
+        add(model, "TAPE", "Delay", 8, 0x08000002, true, false);
+        EffectListBuilder::Options options;
+        options.typeNumberByTypeName = &m_typeNumbers;
+        const QByteArray list = EffectListBuilder::build(&model, options);
+        QCOMPARE(list.size(), 8502);
+        QCOMPARE(list.mid(78), QByteArray(8502 - 78, '\0'));
+    }
+
+    // Kept effects are listed under the name and version of the file the pedal holds;
+    // effects without a file on the pedal under their chosen file's.
+    void namesOnPedal_data()
+    {
+        QTest::addColumn<bool>("namesOnPedal");
+        QTest::addColumn<QString>("pedalName");
+        QTest::addColumn<QString>("pedalVersion");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("version");
+        QTest::newRow("chosen file") << false << "OLDECHO.ZD2" << "0.90" << QByteArray("ECHO.ZD2") << QByteArray("1.00");
+        QTest::newRow("as on the pedal") << true << "OLDECHO.ZD2" << "0.90" << QByteArray("OLDECHO.ZD2") << QByteArray("0.90");
+        QTest::newRow("version unknown") << true << "OLDECHO.ZD2" << "" << QByteArray("OLDECHO.ZD2") << QByteArray("1.00");
+        QTest::newRow("not on the pedal") << true << "" << "" << QByteArray("ECHO.ZD2") << QByteArray("1.00");
+    }
+    void namesOnPedal()
+    {
+        QFETCH(bool, namesOnPedal);
+        QFETCH(QString, pedalName);
+        QFETCH(QString, pedalVersion);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, version);
+        EffectModel model;
+        Effect *echo = add(model, "ECHO", "Delay", 8, 0x08000001);
+        echo->setFileNameInDevice(pedalName);
+        echo->setVersionInDevice(pedalVersion);
+        EffectListBuilder::Options options;
+        options.typeNumberByTypeName = &m_typeNumbers;
+        options.namesOnPedal = namesOnPedal;
+        const QByteArray list = EffectListBuilder::build(QVector<const Effect *>{echo}, options);
+        QCOMPARE(list.mid(104, 26).toHex(), record(name, version, 1, 0x08000001).toHex());
+    }
+
+    // Only the effects given are listed, whatever their checked flag.
+    void listOfGivenEffects()
+    {
+        EffectModel model;
+        Effect *echo = add(model, "ECHO", "Delay", 8, 0x08000001);
+        Effect *comp = add(model, "COMP", "Dynamics", 1, 0x01000001);
+        comp->setChecked(false);
+        add(model, "FUZZ", "Drive", 3, 0x03000001);
+        EffectListBuilder::Options options;
+        options.typeNumberByTypeName = &m_typeNumbers;
+        const QByteArray list = EffectListBuilder::build(QVector<const Effect *>{echo, comp}, options);
+        QByteArray expected = record(">>>", "", 0, 0, 0) + record("BYPASS.ZD2", "", 1, 0) + record("<<<", "", 0, 0, 0)
+                              + record(">>>", "", 0, 0, 1) + record("COMP.ZD2", "1.00", 1, 0x01000001)
+                              + record("<<<", "", 0, 0, 1) + record(">>>", "", 0, 0, 8)
+                              + record("ECHO.ZD2", "1.00", 1, 0x08000001) + record("<<<", "", 0, 0, 8);
+        expected.append(QByteArray(8502 - expected.size(), '\0'));
+        QCOMPARE(list.toHex(), expected.toHex());
+        QCOMPARE(EffectListBuilder::build(QVector<const Effect *>{}, options).mid(78), QByteArray(8502 - 78, '\0'));
+    }
+
+    // 327 records: the bypass group, then two markers per group and one record per effect.
+    void fits_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("effects");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("one group, full") << 1 << 322 << true;
+        QTest::newRow("one group, one too many") << 1 << 323 << false;
+        QTest::newRow("three groups, full") << 3 << 318 << true;
+        QTest::newRow("three groups, one too many") << 3 << 319 << false;
+        QTest::newRow("nothing") << 0 << 0 << true;
+    }
+    void fits()
+    {
+        QFETCH(int, groups);
+        QFETCH(int, effects);
+        QFETCH(bool, fits);
+        const QStringList types = {"Dynamics", "Drive", "Delay"};
+        EffectModel model;
+        QVector<const Effect *> list;
+        for (int i = 0; i < effects; ++i)
+            list.append(add(model, QStringLiteral("E%1").arg(i), types.at(i % groups), 1, quint32(i + 1)));
+        EffectListBuilder::Options options;
+        options.typeNumberByTypeName = &m_typeNumbers;
+        QCOMPARE(EffectListBuilder::fits(list, options), fits);
+        if (fits) {
+            // The last effect's record is there.
+            const QByteArray bytes = EffectListBuilder::build(list, options);
+            QCOMPARE(bytes.size(), 8502);
+            if (effects > 0)
+                QVERIFY(bytes.contains(QStringLiteral("E%1.ZD2").arg(effects - 1).toLatin1()));
+        }
     }
 
     void groupKey_data()

@@ -14,6 +14,7 @@
 #include "logcapture.h"
 #include "testsupport.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace LibraryOnPedal;
@@ -37,6 +38,85 @@ class TestEffectsWrite : public QObject
 
     // The effect list the pedal should hold for the checked rows.
     QByteArray expectedList() const { return effectListOf(checkedRows()); }
+
+    // The file names an effect list marks in use, as the import reads them.
+    static QStringList listedNames(const QByteArray &list)
+    {
+        QStringList names;
+        for (int offset = 0; offset + 26 <= list.size(); offset += 26) {
+            const QByteArray field = list.mid(offset, 13);
+            const QString name = QString::fromLatin1(field.left(field.indexOf('\0') < 0 ? 13 : field.indexOf('\0')));
+            if (list.at(offset + 18) == 1 && !name.isEmpty() && name != ">>>" && name != "<<<" && name != "BYPASS.ZD2")
+                names << name;
+        }
+        return names;
+    }
+
+    // What an import would find right now: the pedal's effect list names only whole
+    // files it holds, and every effect of keptRows is still there (and listed, when
+    // the list is whole: a short list is the import's to refuse).
+    void checkPedalListsOnlyWhatItHolds(const QVector<int> &keptRows, const QMap<QString, int> &fullSizes)
+    {
+        const PedalFileSystem fs = m_pedal->fileSystem();
+        const QByteArray list = fs.file("FLST_SEQ.ZT2");
+        const QStringList listed = listedNames(list);
+        for (const QString &name : listed) {
+            QVERIFY2(fs.contains(name), qPrintable("listed but missing: " + name));
+            if (fullSizes.contains(name))
+                QVERIFY2(fs.file(name).size() == fullSizes.value(name), qPrintable("listed but partial: " + name));
+        }
+        for (int row : keptRows) {
+            const QString name = effect(row)->fileNameInDevice();
+            QVERIFY2(fs.contains(name) && fs.file(name).size() == fullSizes.value(name), qPrintable("lost: " + name));
+            if (list.size() == 8502)
+                QVERIFY2(listed.contains(name), qPrintable("no longer listed: " + name));
+        }
+    }
+
+    // The pedal holds rows[0..2]; rows[2] in an older version. The user keeps
+    // rows[0], deletes rows[1], has rows[2] replaced and rows[3] uploaded.
+    QVector<int> prepareMixedWrite()
+    {
+        const QVector<int> rows = availableRows(4);
+        plugG1Four({rows[0], rows[1], rows[2]});
+        PedalFileSystem fs = m_pedal->fileSystem();
+        QVector<PedalFileSystem::ListedEffect> entries = {listed(rows[0]), listed(rows[1]), listed(rows[2])};
+        entries[2].version = "0.01";
+        fs.put("FLST_SEQ.ZT2", PedalFileSystem::effectList(entries));
+        m_pedal->setFileSystem(fs);
+        if (ThreadManager::instance()->readInstalledEffects() != Midi::ok)
+            return {};
+        check(rows[1], false);
+        check(rows[3], true);
+        if (effect(rows[2])->action() != Effect::UpdateAction || effect(rows[1])->action() != Effect::DeleteAction)
+            return {};
+        return rows;
+    }
+
+    QMap<QString, int> fullSizesOf(const QVector<int> &rows) const
+    {
+        QMap<QString, int> sizes;
+        for (int row : rows)
+            sizes.insert(pedalName(row), fileBytes(effect(row)).size());
+        return sizes;
+    }
+
+    // After the fault: a second write without it reaches the selection, and an import agrees.
+    void checkWritingAgainFinishes(const QVector<int> &selection)
+    {
+        ThreadManager *threads = ThreadManager::instance();
+        QCOMPARE(threads->writeEffects(), Midi::ok);
+        QStringList names = m_pedal->fileSystem().names();
+        names.sort();
+        QStringList expected = {"FLST_SEQ.ZT2", "GUARDZDL.ZT2"};
+        for (int row : selection)
+            expected.append(pedalName(row));
+        expected.sort();
+        QCOMPARE(names, expected);
+        QCOMPARE(m_pedal->fileSystem().file("FLST_SEQ.ZT2").toHex(), effectListOf(selection).toHex());
+        QCOMPARE(threads->readInstalledEffects(), Midi::ok);
+        QCOMPARE(checkedRows(), selection);
+    }
 
 private slots:
     void initTestCase()
@@ -79,8 +159,9 @@ private slots:
         QCOMPARE(threads->writeEffects(), Midi::ok);
         const QVector<int> selection = {rows[0], rows[2], rows[3], rows[5]};
         QCOMPARE(checkedRows(), selection);
+        // Every step done: no action is left, whether the effect stays or went.
         for (int row = 0; row < model()->rowCount(); ++row)
-            QCOMPARE(effect(row)->action(), effect(row)->checked() ? Effect::NoneAction : Effect::NoneAction);
+            QCOMPARE(effect(row)->action(), Effect::NoneAction);
         QCOMPARE(model()->forUploadEffectsCountOnline(), 0);
         QCOMPARE(model()->forDeleteEffectsCountOnline(), 0);
 
@@ -152,7 +233,8 @@ private slots:
         QCOMPARE(effect(rows[2])->action(), Effect::NoneAction);
         QVERIFY(!effect(rows[2])->versionUpdateAvailable());
         QCOMPARE(effect(rows[2])->versionInDevice(), effect(rows[2])->currentEffectFile()->version());
-        QCOMPARE(m_pedal->count("fsDelete"), 1 + 3);
+        // The old list, the list without the deleted and replaced effects, and the three effects.
+        QCOMPARE(m_pedal->count("fsDelete"), 2 + 3);
 
         const QStringList lines = log.lines();
         const QStringList head = {"- Start writing in normal mode!", "Connect to device...",
@@ -170,6 +252,10 @@ private slots:
         QCOMPARE(written.mid(0, head.size()), head);
         QCOMPARE(written.filter("Deleting file: ").size(), 3);
         QCOMPARE(written.filter("Writing file: ").size(), 3);
+        // The final list follows the last upload, and each list is read back.
+        QCOMPARE(written.filter("Writing FLST_SEQ.ZT2 - completed").size(), 2);
+        QCOMPARE(written.filter("Checking FLST_SEQ.ZT2 - completed").size(), 2);
+        QVERIFY(written.lastIndexOf("Writing FLST_SEQ.ZT2") > written.lastIndexOf(QRegularExpression("^Writing file: ")));
         QVERIFY(written.contains("Deleting file: " + pedalName(rows[2])));
         QVERIFY(written.indexOf("Writing file: " + pedalName(rows[2])) > written.indexOf("Deleting file: " + pedalName(rows[2])));
     }
@@ -183,8 +269,8 @@ private slots:
         check(rows[0], false);
         QSignalSpy progress(threads, &ThreadManager::writeDoubleProgressSignal);
         QCOMPARE(threads->writeEffects(), Midi::ok);
-        // Only the new effect list is written.
-        QCOMPARE(m_pedal->count("fsOpenWrite"), 1);
+        // Only effect lists are written: one without the deleted effect, then the final one.
+        QCOMPARE(m_pedal->count("fsOpenWrite"), 2);
         for (int i = 0; i + 1 < progress.size(); ++i)
             QVERIFY(progress.at(i).at(3).toFloat() < 1.0f || progress.at(i).at(2).toString() == "Total progress: 1 of 1");
         QCOMPARE(progress.last().at(3).toFloat(), 1.0f);
@@ -212,7 +298,8 @@ private slots:
         QVERIFY(m_pedal->fileSystem().contains(pedalName(rows[1])));
         QCOMPARE(effect(rows[1])->action(), Effect::NoneAction);
         QCOMPARE(effect(rows[2])->action(), Effect::UploadAction);
-        QCOMPARE(m_pedal->fileSystem().file("FLST_SEQ.ZT2"), expectedList());
+        // The pedal's list still names only what stays: the final list follows the last upload.
+        QCOMPARE(m_pedal->fileSystem().file("FLST_SEQ.ZT2"), effectListOf({}));
 
         m_pedal->setFaults(SimulatedPedal::Faults());
         QCOMPARE(threads->writeEffects(), Midi::ok);
@@ -246,10 +333,10 @@ private slots:
         const int fullSize = fileBytes(effect(rows[1])).size();
 
         if (leftover == "lostOpenReply") {
-            // The effect list is opened first, the effect file second.
+            // Nothing is deleted, so the effect file is the first one opened.
             SimulatedPedal::Faults faults;
             faults.dropCommand = "fsOpenWrite";
-            faults.dropOccurrence = 2;
+            faults.dropOccurrence = 1;
             m_pedal->setFaults(faults);
             QCOMPARE(threads->writeEffects(),
                      QStringLiteral("Write file, set file name. The response time from the device has expired"));
@@ -274,7 +361,8 @@ private slots:
         QCOMPARE(checkedRows(), (QVector<int>{rows[0], rows[1]}));
     }
 
-    // A full file system refuses the opening too: nothing is deleted for it.
+    // A full file system refuses the opening too: nothing is deleted, not even the
+    // effect list, which is replaced only after the last upload.
     void fullFileSystemDeletesNothing()
     {
         const QVector<int> rows = availableRows(2);
@@ -287,12 +375,10 @@ private slots:
         const QStringList before = m_pedal->fileSystem().names();
         m_pedal->resetCounters();
         QCOMPARE(ThreadManager::instance()->writeEffects(),
-                 QStringLiteral("Error writing file FLST_SEQ.ZT2, bad file name or file exist"));
-        // The old effect list was deleted before (as always); no other file was.
-        QStringList expected = before;
-        expected.removeOne("FLST_SEQ.ZT2");
-        QCOMPARE(m_pedal->fileSystem().names(), expected);
+                 QStringLiteral("Error writing file %1, bad file name or file exist").arg(pedalName(rows[1])));
+        QCOMPARE(m_pedal->fileSystem().names(), before);
         QCOMPARE(m_pedal->count("fsOpenWrite"), 1);
+        QCOMPARE(m_pedal->count("fsDelete"), 1); // of a leftover of the name: there is none
     }
 
     void lostDeleteAnswerIsNotAFailure()
@@ -324,8 +410,8 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::newRow("in update mode") << "updateMode" << "Device is not in normal mode, end write";
         QTest::newRow("in an unknown mode") << "mode" << "Device is in unknown mode";
-        QTest::newRow("delete refused") << "delete" << "Delete file, no answer from device";
-        QTest::newRow("file system full") << "full" << "Error writing file FLST_SEQ.ZT2, bad file name or file exist";
+        QTest::newRow("silent after the mode query") << "silent" << "The response time from the device has expired";
+        QTest::newRow("file system full") << "full" << "Error writing file %1, bad file name or file exist";
         QTest::newRow("pc mode unanswered") << "pcMode" << "The response time from the device has expired";
     }
     void failures()
@@ -343,7 +429,7 @@ private slots:
         if (fault == "updateMode")
             faults.modeCode = 0x00;
         // Port check, PC mode and mode query are answered, nothing after them.
-        if (fault == "delete")
+        if (fault == "silent")
             faults.answerLimit = 3;
         if (fault == "pcMode")
             faults.dropCommand = "pcModeOn";
@@ -352,9 +438,264 @@ private slots:
         fsFaults.refuseWrite = fault == "full";
         m_pedal->setFileSystemFaults(fsFaults);
         LogCapture log;
+        if (result.contains("%1"))
+            result = result.arg(pedalName(rows[1]));
         QCOMPARE(ThreadManager::instance()->writeEffects(), result);
         QVERIFY(log.contains("Error: " + result));
         QCOMPARE(effect(rows[1])->action(), Effect::UploadAction);
+    }
+
+    // A reply lost at each step of a write that deletes, replaces and uploads: at
+    // no moment does the pedal's list name a file it lacks, and nothing the user
+    // keeps goes missing. Where a step can be repeated safely the write finishes.
+    void lostReplyAtEachStep_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("finishes");
+        QTest::newRow("open: list without the deletions") << "fsOpenWrite" << "first list" << false;
+        QTest::newRow("open: replaced effect") << "fsOpenWrite" << "replaced" << false;
+        QTest::newRow("open: uploaded effect") << "fsOpenWrite" << "uploaded" << false;
+        QTest::newRow("open: final list") << "fsOpenWrite" << "final list" << true;
+        QTest::newRow("chunk: list without the deletions") << "fsWriteChunk" << "first list" << false;
+        QTest::newRow("chunk: replaced effect") << "fsWriteChunk" << "replaced" << false;
+        QTest::newRow("chunk: uploaded effect") << "fsWriteChunk" << "uploaded" << false;
+        QTest::newRow("chunk: final list") << "fsWriteChunk" << "final list" << true;
+        QTest::newRow("delete: old list") << "fsDelete" << "first list" << true;
+        QTest::newRow("delete: deleted effect") << "fsDelete" << "deleted" << true;
+        QTest::newRow("delete: replaced effect") << "fsDelete" << "replaced" << true;
+        QTest::newRow("delete: list before the final one") << "fsDelete" << "final list" << true;
+        QTest::newRow("read: check of the first list") << "fsRead" << "first list" << true;
+        QTest::newRow("read: check of the final list") << "fsRead" << "final list" << true;
+    }
+    void lostReplyAtEachStep()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, step);
+        QFETCH(bool, finishes);
+        const QVector<int> rows = prepareMixedWrite();
+        QCOMPARE(rows.size(), 4);
+        const int listChunks = (8502 + 511) / 512;
+        const int replacedChunks = (fileBytes(effect(rows[2])).size() + 511) / 512;
+        const int uploadedChunks = (fileBytes(effect(rows[3])).size() + 511) / 512;
+        // The order of a write: list without rows[1] and rows[2] (written, read back),
+        // rows[1] and rows[2] deleted, rows[2] and rows[3] written, final list.
+        const QMap<QString, QMap<QString, int>> occurrences = {
+            {"fsOpenWrite", {{"first list", 1}, {"replaced", 2}, {"uploaded", 3}, {"final list", 4}}},
+            {"fsWriteChunk",
+             {{"first list", listChunks / 2},
+              {"replaced", listChunks + 1},
+              {"uploaded", listChunks + replacedChunks + uploadedChunks},
+              {"final list", 2 * listChunks + replacedChunks + uploadedChunks}}},
+            {"fsDelete", {{"first list", 1}, {"deleted", 2}, {"replaced", 3}, {"final list", 4}}},
+            {"fsRead", {{"first list", listChunks}, {"final list", listChunks + 1}}}};
+        const QMap<QString, int> sizes = fullSizesOf(rows);
+        SimulatedPedal::Faults faults;
+        faults.dropCommand = command;
+        faults.dropOccurrence = occurrences.value(command).value(step);
+        m_pedal->resetCounters();
+        m_pedal->setFaults(faults);
+
+        const QString result = ThreadManager::instance()->writeEffects();
+        QVERIFY(m_pedal->count(command) >= faults.dropOccurrence);
+        QCOMPARE(result == Midi::ok, finishes);
+        m_pedal = &m_loopback->replug();
+        checkPedalListsOnlyWhatItHolds({rows[0]}, sizes);
+        if (finishes)
+            QCOMPARE(m_pedal->fileSystem().file("FLST_SEQ.ZT2").toHex(),
+                     effectListOf({rows[0], rows[2], rows[3]}).toHex());
+        // Reconnecting imports at once: the kept effect is found and stays.
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QVERIFY(checkedRows().contains(rows[0]));
+        QVERIFY(m_pedal->fileSystem().contains(pedalName(rows[0])));
+        for (int row : {rows[0], rows[1], rows[2], rows[3]})
+            model()->setData(model()->index(row), row != rows[1], EffectModel::CheckedRole);
+        checkWritingAgainFinishes({rows[0], rows[2], rows[3]});
+    }
+
+    // The pedal stops answering after a number of replies (it still carries out what
+    // it is sent): anywhere in the write (about 345 replies), the same holds.
+    void pedalStopsAnswering_data()
+    {
+        QTest::addColumn<int>("answers");
+        for (int answers = 3; answers < 360; answers += 19)
+            QTest::addRow("after %d answers", answers) << answers;
+    }
+    void pedalStopsAnswering()
+    {
+        QFETCH(int, answers);
+        const QVector<int> rows = prepareMixedWrite();
+        QCOMPARE(rows.size(), 4);
+        const QMap<QString, int> sizes = fullSizesOf(rows);
+        SimulatedPedal::Faults faults;
+        faults.answerLimit = answers;
+        m_pedal->setFaults(faults);
+        const QString result = ThreadManager::instance()->writeEffects();
+        QVERIFY(!result.trimmed().isEmpty());
+        m_pedal = &m_loopback->replug();
+        checkPedalListsOnlyWhatItHolds({rows[0]}, sizes);
+        checkWritingAgainFinishes({rows[0], rows[2], rows[3]});
+    }
+
+    // The pedal is pulled off in the middle of a file: what it took stays.
+    void pedalPulledOffMidFile_data()
+    {
+        QTest::addColumn<int>("chunks");
+        for (int chunks = 1; chunks < 100; chunks += 7)
+            QTest::addRow("after %d chunks", chunks) << chunks;
+    }
+    void pedalPulledOffMidFile()
+    {
+        QFETCH(int, chunks);
+        const QVector<int> rows = prepareMixedWrite();
+        QCOMPARE(rows.size(), 4);
+        const QMap<QString, int> sizes = fullSizesOf(rows);
+        FileSystemFaults fsFaults;
+        fsFaults.silentAfterChunks = chunks;
+        m_pedal->setFileSystemFaults(fsFaults);
+        const QString result = ThreadManager::instance()->writeEffects();
+        QVERIFY(!result.trimmed().isEmpty());
+        m_pedal = &m_loopback->replug();
+        checkPedalListsOnlyWhatItHolds({rows[0]}, sizes);
+        checkWritingAgainFinishes({rows[0], rows[2], rows[3]});
+    }
+
+    // Reading the list back fails every time: the list was acknowledged chunk by
+    // chunk and stays; the write says it could not check it and goes no further.
+    void listThatCannotBeReadBack()
+    {
+        const QVector<int> rows = prepareMixedWrite();
+        QCOMPARE(rows.size(), 4);
+        FileSystemFaults fsFaults;
+        fsFaults.corruptChecksum = true;
+        m_pedal->setFileSystemFaults(fsFaults);
+        const QString result = ThreadManager::instance()->writeEffects();
+        QVERIFY2(result.contains("could not be read back"), qPrintable(result));
+        const PedalFileSystem fs = m_pedal->fileSystem();
+        QCOMPARE(fs.file("FLST_SEQ.ZT2").toHex(), effectListOf({rows[0]}).toHex());
+        // Nothing was deleted after the list that could not be checked.
+        QVERIFY(fs.contains(pedalName(rows[1])));
+        QVERIFY(fs.contains(pedalName(rows[2])));
+        QCOMPARE(m_pedal->count("fsOpenWrite"), 1);
+        m_pedal->setFileSystemFaults(FileSystemFaults());
+        checkWritingAgainFinishes({rows[0], rows[2], rows[3]});
+    }
+
+    // A kept effect is listed under the name the pedal has for its file, even when
+    // the chosen file of the library would carry another.
+    void keptEffectKeepsItsNameOnThePedal()
+    {
+        const QVector<int> rows = availableRows(2);
+        plugG1Four({rows[0], rows[1]});
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        EffectFile *file = effect(rows[0])->currentEffectFile();
+        const QString ownName = file->inDeviceFileName();
+        file->setInDeviceFileName(QStringLiteral("RENAMED.ZD2"));
+        check(rows[1], false);
+        const QString result = ThreadManager::instance()->writeEffects();
+        file->setInDeviceFileName(ownName);
+        QCOMPARE(result, Midi::ok);
+        QCOMPARE(listedNames(m_pedal->fileSystem().file("FLST_SEQ.ZT2")), QStringList{ownName});
+        QVERIFY(m_pedal->fileSystem().contains(ownName));
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QCOMPARE(checkedRows(), QVector<int>{rows[0]});
+    }
+
+    // An effect the pedal model cannot take is never uploaded, whatever its stored
+    // action; one on the pedal whose newer file it cannot take keeps its old file.
+    void unavailableEffectsAreNeverWritten()
+    {
+        const QVector<int> rows = availableRows(2);
+        plugG1Four(rows);
+        PedalFileSystem fs = m_pedal->fileSystem();
+        QVector<PedalFileSystem::ListedEffect> entries = {listed(rows[0]), listed(rows[1])};
+        entries[1].version = "0.01";
+        fs.put("FLST_SEQ.ZT2", PedalFileSystem::effectList(entries));
+        m_pedal->setFileSystem(fs);
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QCOMPARE(effect(rows[1])->action(), Effect::UpdateAction);
+        int unavailable = -1;
+        for (int row = 0; row < model()->rowCount() && unavailable < 0; ++row)
+            if (!effect(row)->available() && effect(row)->currentEffectFile())
+                unavailable = row;
+        QVERIFY(unavailable >= 0);
+        const QString unavailableName = pedalName(unavailable);
+        const QString keptName = pedalName(rows[1]);
+        auto restore = qScopeGuard([&] {
+            model()->setData(model()->index(unavailable), true, EffectModel::AvailableRole);
+            check(unavailable, false);
+            EffectManager::instance()->recountCheckedEffectsPageSize();
+        });
+        // Checked while it looked available (as a list file used to leave it), then recounted.
+        model()->setData(model()->index(unavailable), true, EffectModel::AvailableRole);
+        check(unavailable, true);
+        model()->setData(model()->index(unavailable), false, EffectModel::AvailableRole);
+        model()->setData(model()->index(rows[1]), false, EffectModel::AvailableRole);
+        QCOMPARE(effect(unavailable)->action(), Effect::UploadAction);
+
+        LogCapture log;
+        QCOMPARE(ThreadManager::instance()->writeEffects(), Midi::ok);
+        QVERIFY(log.contains("Not written, the pedal cannot take it: " + effect(unavailable)->name()));
+        const PedalFileSystem after = m_pedal->fileSystem();
+        QVERIFY(!after.contains(unavailableName));
+        QCOMPARE(after.file(keptName), fileBytes(effect(rows[1])));
+        QStringList expected = {pedalName(rows[0]), keptName};
+        QStringList listedNow = listedNames(after.file("FLST_SEQ.ZT2"));
+        expected.sort();
+        listedNow.sort();
+        QCOMPARE(listedNow, expected);
+        QCOMPARE(m_pedal->count("fsDelete"), 1); // the old list only
+    }
+
+    // Two effects that would share one file on the pedal stop the write before the
+    // pedal is asked anything (not even the port check): the message names both.
+    void duplicateNamesStopTheWrite_data()
+    {
+        QTest::addColumn<QString>("clash");
+        QTest::newRow("two uploads") << "uploads";
+        QTest::newRow("an upload and a kept effect") << "kept";
+        QTest::newRow("names differing in case") << "case";
+    }
+    void duplicateNamesStopTheWrite()
+    {
+        QFETCH(QString, clash);
+        const QVector<int> rows = availableRows(3);
+        plugG1Four({rows[0]});
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        check(rows[1], true);
+        check(rows[2], true);
+        EffectFile *file = effect(rows[2])->currentEffectFile();
+        const QString ownName = file->inDeviceFileName();
+        const int other = clash == "kept" ? rows[0] : rows[1];
+        file->setInDeviceFileName(clash == "case" ? pedalName(other).toLower() : pedalName(other));
+        const PedalFileSystem before = m_pedal->fileSystem();
+        m_pedal->resetCounters();
+        const QString result = ThreadManager::instance()->writeEffects();
+        file->setInDeviceFileName(ownName);
+        QVERIFY2(result.contains("\"" + effect(other)->name() + "\"") && result.contains("\"" + effect(rows[2])->name() + "\""),
+                 qPrintable(result));
+        QCOMPARE(m_pedal->counters().requests, 0);
+        QCOMPARE(m_pedal->fileSystem().names(), before.names());
+        QCOMPARE(effect(rows[1])->action(), Effect::UploadAction);
+        QCOMPARE(effect(rows[2])->action(), Effect::UploadAction);
+    }
+
+    // An import that failed leaves the model without knowledge of the pedal: a
+    // write then could list too little, so it is refused before the pedal is asked.
+    void writeAfterAFailedImportIsRefused()
+    {
+        const QVector<int> rows = availableRows(2);
+        plugG1Four({rows[0]});
+        PedalFileSystem fs = m_pedal->fileSystem();
+        fs.remove("FLST_SEQ.ZT2");
+        m_pedal->setFileSystem(fs);
+        QVERIFY(ThreadManager::instance()->readInstalledEffects() != Midi::ok);
+        check(rows[1], true);
+        m_pedal->resetCounters();
+        const QString result = ThreadManager::instance()->writeEffects();
+        QVERIFY2(result.contains("have not been read"), qPrintable(result));
+        QCOMPARE(m_pedal->counters().requests, 0);
+        QCOMPARE(m_pedal->fileSystem().names(), fs.names());
     }
 
     void demoBytesAreNotSentToARealPedal()

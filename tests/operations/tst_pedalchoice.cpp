@@ -58,6 +58,9 @@ private slots:
         m_bus->install();
         AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
         AppGlobalVaribles::instance()->setIsNormalMode(true);
+        // As after an import of an empty pedal: nothing checked, every action known,
+        // so that a write gets as far as the port check.
+        EffectManager::instance()->clearEffectList(2, EffectManager::NoneAction);
     }
     void cleanup()
     {

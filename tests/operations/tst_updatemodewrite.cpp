@@ -18,6 +18,7 @@
 #include "logcapture.h"
 #include "testsupport.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace LibraryOnPedal;
@@ -160,6 +161,59 @@ private slots:
         second->setEffectIndexHex(ownIndex);
         QVERIFY2(result.contains(QStringLiteral("has a repeating index effect")), qPrintable(result));
         QCOMPARE(m_pedal->counters().requests, 0);
+    }
+
+    // Two effects that would share one file stop the write before the pedal is asked anything.
+    void duplicateNamesStopBeforeThePedalIsAsked()
+    {
+        plugInUpdateMode(DeviceManager::G3n);
+        const QVector<int> rows = availableRows(3);
+        select(rows);
+        EffectFile *third = model()->effect(rows[2])->currentEffectFile();
+        const QString ownName = third->inDeviceFileName();
+        third->setInDeviceFileName(model()->effect(rows[0])->currentEffectFile()->inDeviceFileName().toLower());
+        const QString result = ThreadManager::instance()->writeEffects();
+        third->setInDeviceFileName(ownName);
+        QVERIFY2(result.contains("\"" + model()->effect(rows[0])->name() + "\"")
+                     && result.contains("\"" + model()->effect(rows[2])->name() + "\""),
+                 qPrintable(result));
+        QCOMPARE(m_pedal->counters().requests, 0);
+        QCOMPARE(m_pedal->flash().eraseCount(), 0);
+    }
+
+    // A checked effect the pedal model cannot take is neither in the image nor in its list.
+    void unavailableEffectIsLeftOut()
+    {
+        plugInUpdateMode(DeviceManager::G1_Four);
+        EffectManager::instance()->recountCheckedEffectsPageSize();
+        const QVector<int> rows = availableRows(2);
+        int unavailable = -1;
+        for (int row = 0; row < model()->rowCount() && unavailable < 0; ++row)
+            if (!model()->effect(row)->available() && model()->effect(row)->currentEffectFile())
+                unavailable = row;
+        QVERIFY(unavailable >= 0);
+        const QModelIndex index = model()->index(unavailable);
+        auto restore = qScopeGuard([&] {
+            model()->setData(index, true, EffectModel::AvailableRole);
+            model()->setData(index, false, EffectModel::CheckedRole);
+            EffectManager::instance()->recountCheckedEffectsPageSize();
+        });
+        select(rows);
+        model()->setData(index, true, EffectModel::AvailableRole);
+        model()->setData(index, true, EffectModel::CheckedRole);
+        model()->setData(index, false, EffectModel::AvailableRole);
+        const QString leftOutName = model()->effect(unavailable)->currentEffectFile()->inDeviceFileName();
+        QCOMPARE(ThreadManager::instance()->writeEffects(), Midi::ok);
+        const PedalFileSystem fs = m_pedal->fileSystem();
+        QCOMPARE(fs.names(), QStringList({QStringLiteral("FLST_SEQ.ZT2"), QStringLiteral("GUARDZDL.ZT2"),
+                                          QStringLiteral("G_OUT_EQ.BDL")}) + inDeviceNames(rows));
+        QVERIFY(!fs.file("FLST_SEQ.ZT2").contains(leftOutName.toLatin1()));
+        QCOMPARE(fs.file("FLST_SEQ.ZT2").toHex(), effectListOf(rows).toHex());
+        restore.dismiss();
+        model()->setData(index, true, EffectModel::AvailableRole);
+        model()->setData(index, false, EffectModel::CheckedRole);
+        EffectManager::instance()->recountCheckedEffectsPageSize();
+        importAgain(rows);
     }
 
     void demoImageIsNotSentToARealPedal()
