@@ -65,13 +65,18 @@ bool JackServer::startNamed(const QString &name, QString *errorText)
     qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
     qputenv("JACK_NO_START_SERVER", "1");
     qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+    m_output.clear();
     m_process = std::make_unique<ChildProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
-    // Periods of 1024 frames (21 ms): with shorter ones a busy machine without real-time
-    // scheduling misses cycles, and JACK drops the MIDI events of a missed cycle.
-    m_process->start(QStringLiteral("jackd"), {QStringLiteral("--no-realtime"), QStringLiteral("-n"), m_name,
-                                               QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
-                                               QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
+    // A synchronous server (-S): each cycle waits for every client, up to 4 s (-t). An
+    // asynchronous one goes on without a client that a busy machine has not run in
+    // time, and the MIDI events of that client's cycle are lost on the way, in either
+    // direction; a pedal on USB loses none. Periods of 512 frames (10.7 ms).
+    m_process->start(QStringLiteral("jackd"),
+                     {QStringLiteral("--no-realtime"), QStringLiteral("-S"), QStringLiteral("-t"),
+                      QStringLiteral("4000"), QStringLiteral("-n"), m_name, QStringLiteral("-d"),
+                      QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
+                      QStringLiteral("512")});
     if (!m_process->waitForStarted(5000)) {
         *errorText = QStringLiteral("jackd does not start: ") + m_process->errorString();
         m_process.reset();
@@ -86,9 +91,16 @@ bool JackServer::startNamed(const QString &name, QString *errorText)
             return true;
         QThread::msleep(50);
     }
-    *errorText = QStringLiteral("jackd does not answer: ") + QString::fromLocal8Bit(m_process->readAll());
+    *errorText = QStringLiteral("jackd does not answer: ") + output();
     stop();
     return false;
+}
+
+QString JackServer::output()
+{
+    if (m_process)
+        m_output += m_process->readAll();
+    return QString::fromLocal8Bit(m_output);
 }
 
 void JackServer::stop()
@@ -137,8 +149,10 @@ void PedalSimProcess::stop()
 {
     if (!m_process)
         return;
+    // Ended by SIGTERM the simulator closes its ports; killed, it would hold a
+    // synchronous server up. A busy machine gets time for the clean way.
     m_process->terminate();
-    if (!m_process->waitForFinished(5000)) {
+    if (!m_process->waitForFinished(20000)) {
         m_process->kill();
         m_process->waitForFinished(2000);
     }

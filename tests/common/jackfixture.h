@@ -19,12 +19,15 @@ public:
     bool start(QString *errorText);
     void stop();
     QString name() const { return m_name; }
+    // What the server has printed since it started: its notes on late or vanished clients.
+    QString output();
 
 private:
     bool startNamed(const QString &name, QString *errorText);
 
     QString m_name;
     std::unique_ptr<QProcess> m_process;
+    QByteArray m_output;
 };
 
 // The stompvault-pedal-sim program of this build, run as a child process.

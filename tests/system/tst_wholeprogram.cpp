@@ -2,7 +2,9 @@
 // private JACK server and the stompvault-pedal-sim program, driven through its
 // debug-build automation socket (clicks, keys, property reads), at real timing.
 // What the pedal holds is read from the simulator's state folder; what it should
-// hold comes from the same library, loaded in this process.
+// hold comes from the same library, loaded in this process. A long scenario is cut
+// into steps, one test function or row each, so that each stays short on a busy
+// machine: the program, the pedal and its state folder go on from one step to the next.
 #include "AppGlobalVaribles.h"
 #include "DeviceManager.h"
 #include "DeviceSearch.h"
@@ -38,6 +40,13 @@ namespace {
 
 // Connecting, then an import or a write at real timing on a busy machine.
 constexpr int operationTime = 120000;
+
+// A write that ended with this error met a reply later than the protocol waits for.
+bool isTimeOut(const QString &error)
+{
+    return error.contains(QLatin1String("response time"), Qt::CaseInsensitive)
+           || error.contains(QLatin1String("no answer"), Qt::CaseInsensitive);
+}
 
 EffectModel *library() { return EffectManager::instance()->effectModel(); }
 
@@ -163,13 +172,98 @@ class TestWholeProgram : public QObject
     Q_OBJECT
     JackServer m_jack;
 
-    // One search period plus the identity exchanges on a busy machine.
-    static constexpr int searchPeriod = DeviceSearch::interval * 2 + 3000;
+    // One search period twice over, plus the identity exchanges on a busy machine.
+    static constexpr int searchPeriod = DeviceSearch::interval * 4 + 6000;
+
+    // What one step of a scenario leaves to the next: the pedal and its state folder,
+    // the program while it runs, the rows the scenario is about, and the name of the
+    // last step that passed (a step that finds another name fails at once).
+    struct Scenario
+    {
+        QString passed;
+        QTemporaryDir state;
+        AppProcess app;
+        PedalSimProcess pedal;
+        QVector<int> shown;
+        QVector<int> selection;
+    };
+    std::unique_ptr<Scenario> m_scenario;
+
+    // The scenario left by the step named; fails when that step did not pass just before.
+    static void expectStep(const std::unique_ptr<Scenario> &scenario, const QString &step)
+    {
+        QVERIFY2(scenario && scenario->passed == step,
+                 qPrintable(QStringLiteral("continues the step \"%1\", which did not pass just before").arg(step)));
+    }
 
     static void startProgram(AppProcess &app)
     {
         QString error;
         QVERIFY2(app.start(&error), qPrintable(error));
+    }
+
+    // The program finds the pedal in firmware-update mode, the user selects every effect
+    // of one type and writes; the pedal then runs with the image.
+    void writeImage(const QString &model, int number, const QString &type, const QString &suffix)
+    {
+        m_scenario = std::make_unique<Scenario>();
+        Scenario &s = *m_scenario;
+        s.selection = rowsOfType(type, 1000);
+        QVERIFY2(s.selection.size() > 1, qPrintable(QString::number(s.selection.size())));
+        AppProcess &app = s.app;
+        OutputOnFailure diagnosis{app};
+        STEP(startProgram(app));
+        STEP(startPedal(s.pedal, model, QStringLiteral("update"), s.state.path()));
+        QTRY_COMPARE_WITH_TIMEOUT(app.get(QStringLiteral("connectionLabel"), QStringLiteral("text")).toString(),
+                                  QStringLiteral("Connected"), searchPeriod);
+        QCOMPARE(app.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(), model);
+        QCOMPARE(app.get(QStringLiteral("DeviceManager"), QStringLiteral("currentDeviceIsInNormalMode")).toBool(), false);
+        QCOMPARE(checkedIn(app), QStringList());
+
+        STEP(showOnlyType(app, type, s.selection));
+        QVERIFY(app.key(QStringLiteral("Ctrl+A")));
+        QTRY_COMPARE(checkedIn(app), namesOf(s.selection));
+        STEP(writeWithShortcut(app, true));
+
+        // The program started the pedal normally; the pedal now runs with the image.
+        QTRY_COMPARE_WITH_TIMEOUT(effectFilesInFlash(s.state.path(), model, suffix), pedalNamesOf(s.selection),
+                                  searchPeriod);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            app.get(QStringLiteral("DeviceManager"), QStringLiteral("currentDeviceIsInNormalMode")).toBool(),
+            searchPeriod);
+        const bool firstGeneration = number < int(DeviceManager::G1_Four);
+        if (!firstGeneration)
+            QTRY_COMPARE(effectFilesOn(pedalFiles(s.state.path()), suffix), pedalNamesOf(s.selection));
+        STEP(closeDecliningSave(app));
+        s.passed = model + QStringLiteral(": image written");
+    }
+
+    // Started again beside the same pedal, the program learns from it what it carries:
+    // a second-generation pedal is read at once; a first-generation one when the user
+    // presses Import, by probing its patches.
+    void readImageBack(const QString &model, int number)
+    {
+        STEP(expectStep(m_scenario, model + QStringLiteral(": image written")));
+        const std::unique_ptr<Scenario> scenario = std::move(m_scenario);
+        const bool firstGeneration = number < int(DeviceManager::G1_Four);
+        AppProcess again;
+        OutputOnFailure diagnosis{again};
+        STEP(startProgram(again));
+        QTRY_COMPARE_WITH_TIMEOUT(again.get(QStringLiteral("connectionLabel"), QStringLiteral("text")).toString(),
+                                  QStringLiteral("Connected"), searchPeriod);
+        QCOMPARE(again.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(), model);
+        if (firstGeneration) {
+            QCOMPARE(checkedIn(again), QStringList());
+            QTRY_VERIFY(again.get(QStringLiteral("importButton"), QStringLiteral("enabled")).toBool());
+            QVERIFY(again.click(QStringLiteral("importButton")));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(checkedIn(again), namesOf(scenario->selection), operationTime);
+        QTRY_VERIFY_WITH_TIMEOUT(!again.isShown(QStringLiteral("readProgressWindow")), operationTime);
+        QCOMPARE(again.isShown(QStringLiteral("appDialogMessage"))
+                     ? again.get(QStringLiteral("appDialogMessage"), QStringLiteral("text")).toString()
+                     : QString(),
+                 QString());
+        STEP(closeDecliningSave(again));
     }
 
 private slots:
@@ -182,7 +276,26 @@ private slots:
         QString error;
         QVERIFY2(m_jack.start(&error), qPrintable(error));
     }
-    void cleanupTestCase() { m_jack.stop(); }
+    // After a failed step its scenario ends. A program ended by a signal has not closed
+    // its MIDI ports, and the synchronous JACK server would wait for it in every cycle for
+    // a long while: the server starts afresh for the next test.
+    void cleanup()
+    {
+        if (!QTest::currentTestFailed())
+            return;
+        m_scenario.reset();
+        const QString serverNotes = m_jack.output();
+        if (!serverNotes.isEmpty())
+            qWarning("JACK server output:\n%s", qPrintable(serverNotes));
+        m_jack.stop();
+        QString error;
+        QVERIFY2(m_jack.start(&error), qPrintable(error));
+    }
+    void cleanupTestCase()
+    {
+        m_scenario.reset();
+        m_jack.stop();
+    }
 
     static void startPedal(PedalSimProcess &pedal, const QString &model, const QString &mode, const QString &state)
     {
@@ -204,9 +317,10 @@ private slots:
 
     // Writes with the shortcut and waits for the end of the write: in normal mode the
     // double progress window closes itself; an image write (firmware-update mode)
-    // leaves its window open with the Ok button enabled, and the user closes it. On
-    // this shared machine the JACK server now and then drops a message when it misses
-    // a cycle: the user answers the error and writes again.
+    // leaves its window open with the Ok button enabled, and the user closes it. The
+    // JACK server loses no message; a reply may still come later than the protocol
+    // waits on a machine far busier than a user's. The write then ends with a time-out,
+    // and the user answers it and writes again, once. Any other error is a fault.
     static void writeWithShortcut(AppProcess &app, bool image = false)
     {
         const QString shown = image ? QStringLiteral("writeProgressWindow") : QStringLiteral("writeDoubleProgressTop");
@@ -229,8 +343,9 @@ private slots:
                     return;
             }
             const QString text = app.get(error, QStringLiteral("text")).toString();
-            QVERIFY2(attempt < 5, qPrintable(text));
-            qWarning("write attempt %d ended with \"%s\"; writing again", attempt, qPrintable(text));
+            const QString failure = QStringLiteral("write attempt %1 ended with \"%2\"").arg(attempt).arg(text);
+            QVERIFY2(attempt == 1 && isTimeOut(text), qPrintable(failure));
+            qWarning("%s; writing again", qPrintable(failure));
             QVERIFY(app.click(QStringLiteral("okButton")));
             QTRY_VERIFY(!app.isShown(error));
         }
@@ -345,15 +460,28 @@ private slots:
     // A pedal in firmware-update mode takes the selection as one file-system image;
     // the program then starts it normally and reads it back: a second-generation pedal
     // is read at once, a first-generation one when the user presses Import (the patch
-    // probe). Both show exactly what was written, and the pedal's flash holds it.
+    // probe). Both show exactly what was written, and the pedal's flash holds it. Two
+    // steps per model, in this order: the write, then the program started again.
     void imageWriteReadsBack_data()
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("G1 Four") << "G1 Four" << int(DeviceManager::G1_Four) << "SFX" << ".ZD2";
-        QTest::newRow("MS-50G") << "MS-50G" << int(DeviceManager::MS_50G) << "Dynamics" << ".ZDL";
+        QTest::addColumn<bool>("readBack");
+        struct Model
+        {
+            const char *name;
+            int number;
+            const char *type;
+            const char *suffix;
+        };
+        const Model models[] = {{"G1 Four", DeviceManager::G1_Four, "SFX", ".ZD2"},
+                                {"MS-50G", DeviceManager::MS_50G, "Dynamics", ".ZDL"}};
+        for (const Model &model : models)
+            for (const bool readBack : {false, true})
+                QTest::addRow("%s: %s", model.name, readBack ? "read back by the program started again" : "image written")
+                    << QString(model.name) << model.number << QString(model.type) << QString(model.suffix) << readBack;
     }
     void imageWriteReadsBack()
     {
@@ -361,125 +489,96 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, type);
         QFETCH(QString, suffix);
+        QFETCH(bool, readBack);
         AppGlobalVaribles::instance()->setCurrentDeviceIndex(number);
-        const QVector<int> selection = rowsOfType(type, 1000);
-        QVERIFY2(selection.size() > 1, qPrintable(QString::number(selection.size())));
-        const bool firstGeneration = number < int(DeviceManager::G1_Four);
-        QTemporaryDir state;
-
-        AppProcess app;
-        OutputOnFailure diagnosis{app};
-        STEP(startProgram(app));
-        PedalSimProcess pedal;
-        STEP(startPedal(pedal, model, QStringLiteral("update"), state.path()));
-        QTRY_COMPARE_WITH_TIMEOUT(app.get(QStringLiteral("connectionLabel"), QStringLiteral("text")).toString(),
-                                  QStringLiteral("Connected"), searchPeriod);
-        QCOMPARE(app.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(), model);
-        QCOMPARE(app.get(QStringLiteral("DeviceManager"), QStringLiteral("currentDeviceIsInNormalMode")).toBool(), false);
-        QCOMPARE(checkedIn(app), QStringList());
-
-        STEP(showOnlyType(app, type, selection));
-        QVERIFY(app.key(QStringLiteral("Ctrl+A")));
-        QTRY_COMPARE(checkedIn(app), namesOf(selection));
-        STEP(writeWithShortcut(app, true));
-
-        // The program started the pedal normally; the pedal now runs with the image.
-        QTRY_COMPARE_WITH_TIMEOUT(effectFilesInFlash(state.path(), model, suffix), pedalNamesOf(selection),
-                                  searchPeriod);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            app.get(QStringLiteral("DeviceManager"), QStringLiteral("currentDeviceIsInNormalMode")).toBool(),
-            searchPeriod);
-        if (!firstGeneration)
-            QTRY_COMPARE(effectFilesOn(pedalFiles(state.path()), suffix), pedalNamesOf(selection));
-        STEP(closeDecliningSave(app));
-
-        // Started again, the program learns from the pedal what it carries: a
-        // second-generation pedal is read at once; a first-generation one when the
-        // user presses Import, by probing its patches.
-        AppProcess again;
-        OutputOnFailure diagnosisAgain{again};
-        STEP(startProgram(again));
-        QTRY_COMPARE_WITH_TIMEOUT(again.get(QStringLiteral("connectionLabel"), QStringLiteral("text")).toString(),
-                                  QStringLiteral("Connected"), searchPeriod);
-        QCOMPARE(again.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(), model);
-        if (firstGeneration) {
-            QCOMPARE(checkedIn(again), QStringList());
-            QTRY_VERIFY(again.get(QStringLiteral("importButton"), QStringLiteral("enabled")).toBool());
-            QVERIFY(again.click(QStringLiteral("importButton")));
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(checkedIn(again), namesOf(selection), operationTime);
-        QTRY_VERIFY_WITH_TIMEOUT(!again.isShown(QStringLiteral("readProgressWindow")), operationTime);
-        QCOMPARE(again.isShown(QStringLiteral("appDialogMessage"))
-                     ? again.get(QStringLiteral("appDialogMessage"), QStringLiteral("text")).toString()
-                     : QString(),
-                 QString());
-        STEP(closeDecliningSave(again));
+        if (readBack)
+            readImageBack(model, number);
+        else
+            writeImage(model, number, type, suffix);
     }
 
-    // A G1 Four carrying three effects: the program finds it and reads it at once;
-    // the user shows the SFX effects only, selects them all, writes, and the pedal
-    // holds exactly the selection. The list is saved; started again without a
-    // pedal, the program reopens it.
-    void importWriteAndSavedList()
+    // A G1 Four carrying three effects, in three steps: the program finds it and reads
+    // it at once; the user shows the SFX effects only, selects them all, writes, and
+    // the pedal holds exactly the selection; the list is saved, and the program started
+    // again without a pedal reopens it.
+    void installedEffectsReadAtConnection()
     {
         AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        m_scenario = std::make_unique<Scenario>();
+        Scenario &s = *m_scenario;
         const QVector<int> installed = rowsOfType(QStringLiteral("Dynamics"), 3);
-        const QVector<int> sfx = rowsOfType(QStringLiteral("SFX"), 1000);
+        s.shown = rowsOfType(QStringLiteral("SFX"), 1000);
         QCOMPARE(installed.size(), 3);
-        QVERIFY(sfx.size() > 1);
-        const QVector<int> selection = joined(installed, sfx);
-        QTemporaryDir state;
-        QVERIFY(PedalStateFolder(state.path()).saveFileSystem(pedalWith(DeviceManager::G1_Four, installed)));
+        QVERIFY(s.shown.size() > 1);
+        s.selection = joined(installed, s.shown);
+        QVERIFY(PedalStateFolder(s.state.path()).saveFileSystem(pedalWith(DeviceManager::G1_Four, installed)));
 
-        AppProcess app;
+        AppProcess &app = s.app;
         OutputOnFailure diagnosis{app};
         STEP(startProgram(app));
-        PedalSimProcess pedal;
-        STEP(startPedal(pedal, QStringLiteral("G1 Four"), QStringLiteral("normal"), state.path()));
+        STEP(startPedal(s.pedal, QStringLiteral("G1 Four"), QStringLiteral("normal"), s.state.path()));
         // Found, selected and read at once: the installed effects are checked.
         QTRY_COMPARE_WITH_TIMEOUT(checkedIn(app), namesOf(installed), operationTime);
         QCOMPARE(app.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(),
                  QStringLiteral("G1 Four"));
-        QTRY_VERIFY(!app.isShown(QStringLiteral("readProgressWindow")));
+        QTRY_VERIFY_WITH_TIMEOUT(!app.isShown(QStringLiteral("readProgressWindow")), operationTime);
+        s.passed = QStringLiteral("installed effects read");
+    }
 
+    void selectionWrittenToPedal()
+    {
+        STEP(expectStep(m_scenario, QStringLiteral("installed effects read")));
+        Scenario &s = *m_scenario;
+        AppProcess &app = s.app;
+        OutputOnFailure diagnosis{app};
         // Only the SFX effects shown, all of them selected and written with the shortcuts.
-        STEP(showOnlyType(app, QStringLiteral("SFX"), sfx));
+        STEP(showOnlyType(app, QStringLiteral("SFX"), s.shown));
         QVERIFY(app.key(QStringLiteral("Ctrl+A")));
-        QTRY_COMPARE(checkedIn(app), namesOf(selection));
+        QTRY_COMPARE(checkedIn(app), namesOf(s.selection));
         STEP(writeWithShortcut(app));
 
         // The window closes with the last chunk; the pedal closes the file just after.
-        QTRY_COMPARE(effectFilesOn(pedalFiles(state.path()), QStringLiteral(".ZD2")), pedalNamesOf(selection));
-        const PedalFileSystem written = pedalFiles(state.path());
-        QCOMPARE(written.file(QStringLiteral("FLST_SEQ.ZT2")).toHex(), effectListOf(selection).toHex());
+        QTRY_COMPARE(effectFilesOn(pedalFiles(s.state.path()), QStringLiteral(".ZD2")), pedalNamesOf(s.selection));
+        const PedalFileSystem written = pedalFiles(s.state.path());
+        QCOMPARE(written.file(QStringLiteral("FLST_SEQ.ZT2")).toHex(), effectListOf(s.selection).toHex());
         QCOMPARE(written.file(QStringLiteral("GUARDZDL.ZT2")), QByteArray(100, 'g'));
-        for (int row : selection)
+        for (int row : s.selection)
             QCOMPARE(written.file(library()->effect(row)->currentEffectFile()->inDeviceFileName()).size(),
                      fileBytes(library()->effect(row)).size());
+        s.passed = QStringLiteral("selection written");
+    }
 
+    void savedListReopensWithoutPedal()
+    {
+        STEP(expectStep(m_scenario, QStringLiteral("selection written")));
+        const std::unique_ptr<Scenario> scenario = std::move(m_scenario);
+        AppProcess &app = scenario->app;
+        OutputOnFailure diagnosis{app};
         // Saved through the save dialog (without a native dialog offscreen, the name is
         // put into the dialog and the dialog accepted).
-        const QString listUrl = QUrl::fromLocalFile(state.path() + QStringLiteral("/mine.stv")).toString();
+        const QString listFile = scenario->state.filePath(QStringLiteral("mine.stv"));
+        const QString listUrl = QUrl::fromLocalFile(listFile).toString();
         QVERIFY(app.click(QStringLiteral("saveAsButton")));
         QVERIFY(app.set(QStringLiteral("saveListDialog"), QStringLiteral("currentFile"), listUrl));
         QVERIFY(!app.call(QStringLiteral("saveListDialog"), QStringLiteral("accept"), {}).isUndefined());
         QTRY_COMPARE(app.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentEffectListFile")).toString(),
                      listUrl);
-        QVERIFY(QFile::exists(state.path() + QStringLiteral("/mine.stv")));
+        QVERIFY(QFile::exists(listFile));
         QCOMPARE(app.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentEffectListEdited")).toBool(), false);
 
         QString error;
         QVERIFY2(app.quit(&error), qPrintable(error));
-        pedal.stop();
+        scenario->pedal.stop();
 
         // Without a pedal the saved list comes back as it was saved.
         AppProcess again;
+        OutputOnFailure diagnosisAgain{again};
         STEP(startProgram(again));
         QTRY_COMPARE(again.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentEffectListFile")).toString(),
                      listUrl);
         QCOMPARE(again.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(),
                  QStringLiteral("G1 Four"));
-        QCOMPARE(checkedIn(again), namesOf(selection));
+        QCOMPARE(checkedIn(again), namesOf(scenario->selection));
         QCOMPARE(again.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentEffectListEdited")).toBool(), false);
         QVERIFY2(again.quit(&error), qPrintable(error));
     }
