@@ -152,6 +152,9 @@ AppMainWindow {
     // The lists are checked for unsaved changes before the program ends.
     onClosing: {
         close.accepted = false
+        // Never in the middle of a talk with the pedal: its window says what is going on.
+        if (effectsFrame.operations.running)
+            return
         effectsFrame.checkerSave.run(qsTr("Save effect list before exiting program?") + Translator.emptyString, function () { Qt.quit() })
     }
 

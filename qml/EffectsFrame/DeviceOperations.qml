@@ -19,6 +19,9 @@ QtObject {
     property KeptFilesDialog keptFilesDialog
     property bool importRunning: false
     property bool writeRunning: false
+    // While one operation talks to the pedal no other may start: the import's window
+    // closes at its last progress report, a moment before the import has ended.
+    readonly property bool running: importRunning || writeRunning
     // The kept files the user last chose to keep, so that the import on connecting the
     // same pedal does not ask again; the import button always asks.
     property string keptAnswer: ""

@@ -71,14 +71,14 @@ Item {
             ToolBarButton {
                 objectName: "importButton"
                 icon.source: "qrc:/icons/import_24.png"
-                enabled: DeviceManager.currentDeviceReadInstalledEffectsSupport && !operations.importRunning
+                enabled: DeviceManager.currentDeviceReadInstalledEffectsSupport && !operations.running
                 tip: qsTr("Import list of installed effects from device (%1)").arg("Ctrl+R") + Translator.emptyString
                 onClicked: operations.importEffects()
             }
             ToolBarButton {
                 objectName: "writeButton"
                 icon.source: "qrc:/icons/write_24.png"
-                enabled: !operations.writeRunning
+                enabled: !operations.running
                 tip: qsTr("Write effects to device (%1)").arg("Ctrl+W") + Translator.emptyString
                 onClicked: operations.writeEffects()
             }
@@ -89,12 +89,12 @@ Item {
     property alias operations: operations
     Shortcut {
         sequence: "Ctrl+R"
-        enabled: frame.shortcutsEnabled && DeviceManager.currentDeviceReadInstalledEffectsSupport && !operations.importRunning
+        enabled: frame.shortcutsEnabled && DeviceManager.currentDeviceReadInstalledEffectsSupport && !operations.running
         onActivated: operations.importEffects()
     }
     Shortcut {
         sequence: "Ctrl+W"
-        enabled: frame.shortcutsEnabled && !operations.writeRunning
+        enabled: frame.shortcutsEnabled && !operations.running
         onActivated: operations.writeEffects()
     }
 

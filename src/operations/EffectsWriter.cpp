@@ -49,7 +49,7 @@ EffectsWriter::EffectsWriter(QObject *parent) : QObject(parent)
             return;
         emit writeDoubleProgress(tr("Writing file: %1").arg(fileName), p,
                                  tr("Total progress: %1 of %2").arg(m_done).arg(m_total),
-                                 m_total > 0 ? (float(m_done) + p) / float(m_total) : 0.0f);
+                                 totalFraction(float(m_done) + p));
     });
 }
 
@@ -65,10 +65,17 @@ QString EffectsWriter::failed(const QString &error)
     return error;
 }
 
+float EffectsWriter::totalFraction(float done) const
+{
+    // The final effect list is the write's last step: the whole write (and with it the
+    // progress window, which closes at 1) ends only with "Writing completed".
+    return m_total > 0 ? done / float(m_total + 1) : 0.0f;
+}
+
 void EffectsWriter::reportTotal(const QString &top, float topValue)
 {
     emit writeDoubleProgress(top, topValue, tr("Total progress: %1 of %2").arg(m_done).arg(m_total),
-                             m_total > 0 ? float(m_done) / float(m_total) : 0.0f);
+                             totalFraction(float(m_done)));
 }
 
 QString EffectsWriter::removeFromPedal(const QString &fileName)
@@ -312,7 +319,7 @@ QString EffectsWriter::writeInNormalMode()
         const QString name = effect->fileNameInDevice();
         emit writeDoubleProgress(tr("Deleting file: %1").arg(name), toDelete > 0 ? float(deleted) / float(toDelete) : 0.0f,
                                  tr("Total progress: %1 of %2").arg(m_done).arg(m_total),
-                                 m_total > 0 ? float(m_done) / float(m_total) : 0.0f);
+                                 totalFraction(float(m_done)));
         log(QStringLiteral("Deleting file: ") + name);
         result = removeFromPedal(name);
         if (result != ok)
@@ -357,7 +364,7 @@ QString EffectsWriter::writeInNormalMode()
     // Every file is in place: the list names them all, also when nothing changed,
     // so that a list a pedal lost or that names missing files is repaired.
     emit writeDoubleProgress(tr("Updating FLST_SEQ.ZT2"), 0, tr("Total progress: %1 of %2").arg(m_done).arg(m_total),
-                             m_total > 0 ? float(m_done) / float(m_total) : 0.0f);
+                             totalFraction(float(m_done)));
     log(QStringLiteral("Making FLST_SEQ.ZT2"));
     const QByteArray finalList = effectList(*model, plan.finalRows());
     log(QStringLiteral("Making FLST_SEQ.ZT2 - completed"));

@@ -73,6 +73,8 @@ private:
     // The write would send demo bytes to a pedal that is not the simulated one.
     bool wouldSendDemoData() const;
     void reportTotal(const QString &top, float topValue);
+    // The bottom bar's value for DONE finished effects (a fraction, below 1 until the end).
+    float totalFraction(float done) const;
 
     Midi m_midi;
     EffectListBuilder::Options m_listOptions;

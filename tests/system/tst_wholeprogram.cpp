@@ -259,6 +259,9 @@ class TestWholeProgram : public QObject
         }
         QTRY_COMPARE_WITH_TIMEOUT(checkedIn(again), namesOf(scenario->selection), operationTime);
         QTRY_VERIFY_WITH_TIMEOUT(!again.isShown(QStringLiteral("readProgressWindow")), operationTime);
+        // The import has ended (and shown any error) when Import is offered again.
+        QTRY_VERIFY_WITH_TIMEOUT(again.get(QStringLiteral("importButton"), QStringLiteral("enabled")).toBool(),
+                                 operationTime);
         QCOMPARE(again.isShown(QStringLiteral("appDialogMessage"))
                      ? again.get(QStringLiteral("appDialogMessage"), QStringLiteral("text")).toString()
                      : QString(),
@@ -339,6 +342,9 @@ private slots:
                 }
             } else {
                 QTRY_VERIFY_WITH_TIMEOUT(!app.isShown(shown), operationTime);
+                // The write has ended (and shown any error) when Write is offered again.
+                QTRY_VERIFY_WITH_TIMEOUT(app.get(QStringLiteral("writeButton"), QStringLiteral("enabled")).toBool(),
+                                         operationTime);
                 if (!app.isShown(error))
                     return;
             }
@@ -522,6 +528,10 @@ private slots:
         QCOMPARE(app.get(QStringLiteral("deviceSelector"), QStringLiteral("displayText")).toString(),
                  QStringLiteral("G1 Four"));
         QTRY_VERIFY_WITH_TIMEOUT(!app.isShown(QStringLiteral("readProgressWindow")), operationTime);
+        // The window closes at the import's last report; the import has ended when Import
+        // is offered again (no operation starts while another runs).
+        QTRY_VERIFY_WITH_TIMEOUT(app.get(QStringLiteral("importButton"), QStringLiteral("enabled")).toBool(),
+                                 operationTime);
         s.passed = QStringLiteral("installed effects read");
     }
 
@@ -537,7 +547,7 @@ private slots:
         QTRY_COMPARE(checkedIn(app), namesOf(s.selection));
         STEP(writeWithShortcut(app));
 
-        // The window closes with the last chunk; the pedal closes the file just after.
+        // The write has ended; the pedal may save its state a moment after its last reply.
         QTRY_COMPARE(effectFilesOn(pedalFiles(s.state.path()), QStringLiteral(".ZD2")), pedalNamesOf(s.selection));
         const PedalFileSystem written = pedalFiles(s.state.path());
         QCOMPARE(written.file(QStringLiteral("FLST_SEQ.ZT2")).toHex(), effectListOf(s.selection).toHex());
