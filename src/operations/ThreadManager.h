@@ -1,12 +1,14 @@
 #pragma once
 
 #include "DeviceManager.h"
+#include "ImportFindings.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class DeviceSearch;
 class Experimental;
@@ -158,4 +160,7 @@ private:
     QString runImport(const std::function<void()> &start);
     void setImportFindings(const QVariantMap &findings);
     QVariantMap m_importFindings;
+    // The last import's findings whole; none when no import of this pedal ended.
+    // Each write gets them: the list entries it must keep and the names it must not take.
+    std::optional<ImportFindings> m_lastImport;
 };
