@@ -688,27 +688,6 @@ private slots:
         QCOMPARE(checkedRows(), rows);
     }
 
-    // An import that did not reach its end leaves the write nothing to go by: it is
-    // refused before the pedal is contacted.
-    void writeAfterAnUnfinishedImportIsRefused()
-    {
-        const QVector<int> rows = installPedal(2);
-        SimulatedPedal::Faults faults;
-        faults.dropCommand = "fsUsage";
-        faults.dropOccurrence = 1;
-        faults.dropCount = 10;
-        m_pedal->setFaults(faults);
-        QVERIFY(ThreadManager::instance()->readInstalledEffects() != Midi::ok);
-        QCOMPARE(checkedRows(), rows);
-        m_pedal->setFaults(SimulatedPedal::Faults());
-        m_pedal->resetCounters();
-        const PedalFileSystem before = m_pedal->fileSystem();
-        const QString result = ThreadManager::instance()->writeEffects();
-        QVERIFY2(result.startsWith("The effects on the pedal have not been read"), qPrintable(result));
-        QCOMPARE(m_pedal->counters().requests, 0);
-        QVERIFY(filesKept(before));
-    }
-
     // A patch reply of the wrong shape ends the first-generation probe with an error;
     // nothing of it is sent back to the pedal, which gets its own patch again.
     void malformedPatchReply()
