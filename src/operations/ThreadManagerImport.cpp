@@ -37,7 +37,7 @@ QString ThreadManager::deleteFilesFromPedal(QStringList names)
 QString ThreadManager::runImport(const std::function<void()> &start)
 {
     setImportFindings({});
-    m_lastImport.reset();
+    setLastImport(std::nullopt);
     PedalOperation<EffectsReader> operation(this, m_effectsReaderThread, m_effectsReader,
                                             &EffectsReader::readInstalledEffectsEnded, readTimeoutMs);
     operation.prepare([this](EffectsReader *worker) {
@@ -49,7 +49,7 @@ QString ThreadManager::runImport(const std::function<void()> &start)
         connect(worker, &EffectsReader::readInstalledEffectsFindings, this,
                 [this](const QVariantMap &findings) { setImportFindings(findings); });
         connect(worker, &EffectsReader::readInstalledEffectsFound, this,
-                [this](const ImportFindings &findings) { m_lastImport = findings; });
+                [this](const ImportFindings &findings) { setLastImport(findings); });
     });
     operation.restartOn(&EffectsReader::readInstalledEffectsProgress);
     const QString result = operation.run(start);
