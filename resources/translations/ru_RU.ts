@@ -613,6 +613,10 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <source>The effects &quot;%1&quot; and &quot;%2&quot; would both be stored on the pedal as %3, so nothing was written; leave one of them out and write again.</source>
         <translation>Эффекты &quot;%1&quot; и &quot;%2&quot; были бы сохранены в педали под одним именем %3, поэтому ничего не записано; уберите один из них и запишите снова.</translation>
     </message>
+    <message>
+        <source>The effect &quot;%1&quot; would be stored on the pedal as %2, the name of a file on the pedal that the library does not know, so nothing was written; leave the effect out, or delete that file from the pedal first.</source>
+        <translation>Эффект «%1» был бы записан на педаль под именем %2, а это имя файла на педали, который библиотеке неизвестен, поэтому ничего не записано; не выбирайте этот эффект или сначала удалите этот файл с педали.</translation>
+    </message>
 </context>
 <context>
     <name>EmptyText</name>
@@ -1414,6 +1418,10 @@ Previous file: %4</source>
     <message>
         <source>Error writing file %1: the device answered the open request with a malformed reply</source>
         <translation>Ошибка записи файла %1: устройство ответило на открытие файла искажённым сообщением</translation>
+    </message>
+    <message>
+        <source>The pedal had no effect list, so nothing was deleted from the pedal; Write will make a new one.</source>
+        <translation>На педали не было списка эффектов, поэтому с педали ничего не удалено; кнопка «Записать» создаст новый список.</translation>
     </message>
 </context>
 <context>

@@ -110,7 +110,8 @@ List parse(const QByteArray &bytes, qint64 announced)
             list.problems << at + QStringLiteral("%1 stands outside any group").arg(name);
         if (inUse != 0 && inUse != 1)
             continue;
-        list.entries.append({r, name, version, inUse == 1, littleEndian32(record + idOffset)});
+        list.entries.append({r, name, version, inUse == 1, littleEndian32(record + idOffset),
+                             QByteArray(record, recordSize), quint8(open ? openKey : 0)});
     }
     if (open)
         list.problems << QStringLiteral("group %1 is not closed").arg(openKey);

@@ -29,6 +29,9 @@ struct Entry
     QString version;
     bool inUse = false;
     quint32 id = 0;
+    // The record as the pedal holds it, and the type number of the group it stands in.
+    QByteArray bytes;
+    quint8 groupKey = 0;
 };
 
 struct List

@@ -148,6 +148,8 @@ public:
     QString importInstalledEffectsGen2(ImportFindings *findings = nullptr);
     // The import's result when the pedal's effect list could not be trusted.
     static QString effectListUnreadableText();
+    // The import's result when the pedal held no effect list.
+    static QString effectListMissingText();
     QString readCurrentPatch(int &patchNumber, MidiMessage &savedPatch);
     // The result of the first-generation probe when a patch reply has the wrong shape.
     static QString malformedPatchText();

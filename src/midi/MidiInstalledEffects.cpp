@@ -46,6 +46,12 @@ QString Midi::effectListUnreadableText()
               "please import again.");
 }
 
+QString Midi::effectListMissingText()
+{
+    return tr("The pedal had no effect list, so nothing was deleted from the pedal; "
+              "Write will make a new one.");
+}
+
 QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
 {
     EffectManager *library = EffectManager::instance();
@@ -57,16 +63,24 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
     ImportFindings findings;
 
     emit readInstalledEffectsProgress(tr("Parsing FLST_SEQ.ZT2"), 0);
-    quint32 announced = 0;
-    quint32 listPages = 0;
-    const QString infoResult = fileInfo(effectListName, announced, listPages);
-    if (infoResult != ok)
-        return infoResult;
-    QByteArray bytes;
-    const QString readResult = readFile(effectListName, bytes);
-    EffectListRecords::List list = EffectListRecords::parse(bytes, announced);
-    if (readResult != ok)
-        list.problems.prepend(QStringLiteral("reading ended with: ") + readResult);
+    // A pedal without a list (one lost while a write replaced it) is read like one
+    // whose list cannot be trusted: nothing goes, and the next write makes a new list.
+    const LookUp listEntry = lookUp(effectListName);
+    if (listEntry.timedOut)
+        return tr("No answer from device - Get File List");
+    if (!listEntry.error.isEmpty())
+        return listEntry.error;
+    EffectListRecords::List list;
+    if (!listEntry.entry) {
+        findings.listMissing = true;
+        list.problems << QStringLiteral("the pedal holds no FLST_SEQ.ZT2");
+    } else {
+        QByteArray bytes;
+        const QString readResult = readFile(effectListName, bytes);
+        list = EffectListRecords::parse(bytes, listEntry.entry->byteSize);
+        if (readResult != ok)
+            list.problems.prepend(QStringLiteral("reading ended with: ") + readResult);
+    }
     // A pedal of the MS Plus line keeps no bypass group, so its list of no effects has no group at all.
     if (list.groups == 0 && list.trusted() && !devices->isMsPlusDevice(devices->currentDeviceNumber()))
         list.problems << QStringLiteral("the list holds no group");
@@ -193,12 +207,17 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
         keep(name, pageCount, true);
     }
 
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (!model->effect(row)->checked())
-            model->setData(model->index(row), int(Effect::NoneAction), EffectModel::ActionRole);
+    // The lists the program writes name the kept files again, with the pedal's own
+    // records. A kept file the list did not name (or that a list which could not be
+    // read completely lost) has no record to copy: it stays on the pedal unnamed.
+    for (const ImportFindings::PedalFile &file : qAsConst(findings.keptFiles)) {
+        const auto entry = inUse.constFind(file.name);
+        if (entry == inUse.constEnd()) {
+            log(QStringLiteral("Kept on the device, no list entry to keep for it: ") + file.name);
+            continue;
+        }
+        findings.foreignEntries.append({file.name, entry->bytes, entry->groupKey});
     }
-    if (findingsOut)
-        *findingsOut = findings;
 
     const QVariantMap usage = getFsUsage();
     if (usage.value(QStringLiteral("result")).toString() != ok)
@@ -206,7 +225,16 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
     const qint64 budget = qint64(usage.value(QStringLiteral("fsPageSize")).toLongLong()) - qint64(otherPages);
     devices->setCurrentFsPageSizeOnline(quint32(std::max<qint64>(budget, 0)));
     model->setData(model->index(0), otherFiles, EffectModel::OtherFilesInFsCountOnlineRole);
+    // Only now every effect has an action: a write refuses a model whose import did not end here.
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (!model->effect(row)->checked())
+            model->setData(model->index(row), int(Effect::NoneAction), EffectModel::ActionRole);
+    }
+    if (findingsOut)
+        *findingsOut = findings;
     emit readInstalledEffectsProgress(tr("Import installed effects completed"), 100);
+    if (findings.listMissing)
+        return effectListMissingText();
     return findings.listTrusted ? ok : effectListUnreadableText();
 }
 

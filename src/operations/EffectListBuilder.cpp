@@ -44,6 +44,8 @@ bool fits(const QVector<const Effect *> &effects, const Options &options)
     QMap<quint8, int> groups;
     for (const Effect *effect : effects)
         groups[groupKey(effect, options)] += 1;
+    for (const ImportFindings::ForeignEntry &entry : options.foreignEntries)
+        groups[entry.groupKey] += 1;
     int records = 3;
     for (int count : groups)
         records += count + 2;
@@ -67,6 +69,11 @@ QByteArray build(const QVector<const Effect *> &effects, const Options &options)
     QMap<quint8, QVector<const Effect *>> groups;
     for (const Effect *effect : effects)
         groups[groupKey(effect, options)].append(effect);
+    QMap<quint8, QVector<QByteArray>> foreign;
+    for (const ImportFindings::ForeignEntry &entry : options.foreignEntries) {
+        groups[entry.groupKey];
+        foreign[entry.groupKey].append(entry.record);
+    }
     for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
         putMarker(list, next++, ">>>", group.key());
         for (const Effect *effect : group.value()) {
@@ -84,6 +91,10 @@ QByteArray build(const QVector<const Effect *> &effects, const Options &options)
             const quint32 id = file->effectIndex();
             for (int i = 0; i < 4; ++i)
                 r[idOffset + i] = char((id >> (8 * i)) & 0xFF);
+        }
+        for (const QByteArray &kept : foreign.value(group.key())) {
+            if (char *r = record(list, next++))
+                std::copy(kept.begin(), kept.begin() + std::min(kept.size(), recordSize), r);
         }
         putMarker(list, next++, "<<<", group.key());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImportFindings.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -10,8 +12,10 @@ class EffectModel;
 
 // Builds the pedal's effect list FLST_SEQ.ZT2: 327 records of 26 bytes, the
 // bypass group first (left zero on MS Plus pedals), then one group per type
-// number in ascending order, effects in the order given. Every record is in use:
-// the list names only files that are on the pedal (or will be, once written).
+// number in ascending order, effects in the order given, then the records of the
+// pedal's own entries kept for files the library does not know (copied as they
+// were, into the group of their type number). Every record is in use: the list
+// names only files that are on the pedal (or will be, once written).
 namespace EffectListBuilder {
 
 constexpr int recordSize = 26;
@@ -31,11 +35,13 @@ struct Options
     // Name and version of the file the pedal holds for an effect (its
     // fileNameInDevice and versionInDevice) where known, instead of the chosen file's.
     bool namesOnPedal = false;
+    // Entries of the pedal's list for files kept on it that the library does not know.
+    QVector<ImportFindings::ForeignEntry> foreignEntries;
 };
 
 // The type number an effect is filed under (and written into its ZD2 file).
 quint8 groupKey(const Effect *effect, const Options &options);
-// Whether the list of these effects fits the file's records (a record that does
+// Whether the list of these effects (and the foreign entries) fits the file's records (a record that does
 // not fit would be left out, and with it the effect from the pedal's list).
 bool fits(const QVector<const Effect *> &effects, const Options &options);
 // The list of the given effects.

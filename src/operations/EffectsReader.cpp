@@ -18,6 +18,7 @@ EffectsReader::EffectsReader(QObject *parent) : QObject(parent)
 {
     // The model's change signals reach the proxies of the user-interface thread queued.
     qRegisterMetaType<QVector<int>>("QVector<int>");
+    qRegisterMetaType<ImportFindings>("ImportFindings");
     m_midi.setParent(this);
     connect(&m_midi, &Midi::readInstalledEffectsProgress, this, &EffectsReader::readInstalledEffectsProgress);
     // A long list or a full pedal takes a while: every chunk and every listed file is progress.
@@ -107,8 +108,10 @@ QString EffectsReader::import()
     m_midi.setDeletesAllowed(deletesAllowed);
     ImportFindings findings;
     const QString result = m_midi.importInstalledEffectsGen2(&findings);
-    if (result == ok || result == Midi::effectListUnreadableText())
+    if (result == ok || result == Midi::effectListUnreadableText() || result == Midi::effectListMissingText()) {
+        emit readInstalledEffectsFound(findings);
         emit readInstalledEffectsFindings(findings.toVariantMap());
+    }
     if (result != ok)
         return result;
     MidiTiming::sleep(100);

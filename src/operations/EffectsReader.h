@@ -32,6 +32,8 @@ signals:
     // Before the end of a generation-2 run that got as far as the file list:
     // ImportFindings::toVariantMap().
     void readInstalledEffectsFindings(QVariantMap findings);
+    // The same findings whole, for the next write (their list entries of kept files).
+    void readInstalledEffectsFound(ImportFindings findings);
 
 private:
     // Opens the ports and checks the pedal's mode.

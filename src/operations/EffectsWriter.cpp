@@ -94,6 +94,14 @@ QString EffectsWriter::writeToPedal(const QString &fileName, const QByteArray &d
     const QString result = m_midi.writeFile(fileName, data);
     if (result != Midi::openRefusedText(fileName))
         return result;
+    // A file the import kept is the user's, not a leftover of this write.
+    if (m_importFindings) {
+        for (const QString &kept : m_importFindings->keptNames())
+            if (WriteSelectionCheck::pedalKey(kept) == WriteSelectionCheck::pedalKey(fileName)) {
+                log(QStringLiteral("Not deleted, the import kept it: ") + fileName);
+                return result;
+            }
+    }
     // The same pauses as the clean-up after a failed chunk: close, wait, delete.
     MidiTiming::sleep(50);
     if (m_midi.deleteFile(fileName) != ok)
@@ -143,9 +151,15 @@ bool EffectsWriter::wouldSendDemoData() const
 QString EffectsWriter::planError(const EffectModel &model, const WritePlan &plan,
                                  const EffectListBuilder::Options &list, bool withEffectList) const
 {
-    const QString duplicates = WriteSelectionCheck::duplicateNames(WriteSelectionCheck::namedEffects(model, plan));
+    const QVector<PedalNamedEffect> named = WriteSelectionCheck::namedEffects(model, plan);
+    const QString duplicates = WriteSelectionCheck::duplicateNames(named);
     if (!duplicates.isEmpty())
         return duplicates;
+    if (m_importFindings) {
+        const QString taken = WriteSelectionCheck::takesKeptFile(named, m_importFindings->keptNames());
+        if (!taken.isEmpty())
+            return taken;
+    }
     QVector<const Effect *> effects;
     for (int row : plan.finalRows())
         effects.append(model.effect(row));
@@ -249,6 +263,13 @@ QString EffectsWriter::writeInNormalMode()
     m_listOptions.replaceTypeNumber = setting("main/replaceTypeNumberZd2");
     m_listOptions.msPlus = msPlus;
     m_listOptions.namesOnPedal = true;
+    // The pedal's entries for the files the import kept stay in every list written.
+    // From a list that was not read completely only its well-formed entries are
+    // known; a kept file without one stays on the pedal, unnamed by the list.
+    if (m_importFindings)
+        m_listOptions.foreignEntries = m_importFindings->foreignEntries;
+    for (const ImportFindings::ForeignEntry &entry : qAsConst(m_listOptions.foreignEntries))
+        log(QStringLiteral("Kept in FLST_SEQ.ZT2: ") + entry.name);
 
     log(QStringLiteral("- Start writing in normal mode!"));
     emit writeDoubleProgress(tr("Preparation"), 0, tr("Total progress:"), 0);
@@ -256,11 +277,14 @@ QString EffectsWriter::writeInNormalMode()
     // Decided on the selection alone, before anything is sent.
     QString refusal = planError(*model, plan, m_listOptions, true);
     // Without a finished import the plan does not know what the pedal holds, and
-    // a list built from it could leave out effects that are there.
-    for (int row = 0; row < model->rowCount() && refusal.isEmpty(); ++row)
-        if (model->effect(row)->available() && model->effect(row)->action() == Effect::UndefinedAction)
-            refusal = tr("The effects on the pedal have not been read, so nothing was written; "
-                         "import them from the pedal (Ctrl+R) and write again.");
+    // a list built from it could leave out effects that are there (library effects
+    // or, on a second-generation pedal, the entries of files the library does not know).
+    bool unread = !m_importFindings && AppGlobalVaribles::instance()->currentEffectGeneration() == 2;
+    for (int row = 0; row < model->rowCount(); ++row)
+        unread = unread || (model->effect(row)->available() && model->effect(row)->action() == Effect::UndefinedAction);
+    if (unread && refusal.isEmpty())
+        refusal = tr("The effects on the pedal have not been read, so nothing was written; "
+                     "import them from the pedal (Ctrl+R) and write again.");
     if (!refusal.isEmpty())
         return failed(refusal);
     for (int row : plan.leftOut)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 class Effect;
 class EffectFile;
 class EffectModel;
@@ -29,6 +31,12 @@ public:
     static constexpr int flashPageSize = 4096;
 
     explicit EffectsWriter(QObject *parent = nullptr);
+
+    // What the last import of this pedal found, set before the write starts: the
+    // list entries of kept files go into every list written, and no upload may
+    // take a kept file's name. None when no import ended: then a normal-mode write
+    // of a second-generation pedal is refused, since it cannot see those entries.
+    void setImportFindings(const std::optional<ImportFindings> &findings) { m_importFindings = findings; }
 
 public slots:
     void writeEffects();
@@ -77,6 +85,7 @@ private:
     float totalFraction(float done) const;
 
     Midi m_midi;
+    std::optional<ImportFindings> m_importFindings;
     EffectListBuilder::Options m_listOptions;
     int m_done = 0;
     int m_total = 0;

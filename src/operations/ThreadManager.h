@@ -1,12 +1,14 @@
 #pragma once
 
 #include "DeviceManager.h"
+#include "ImportFindings.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class DeviceSearch;
 class Experimental;
@@ -56,6 +58,9 @@ public:
     Q_INVOKABLE QString deleteFileExperimental(QString fileName);
     // Blocking: the normal-mode (or update-mode) write of the effect model to the pedal.
     Q_INVOKABLE QString writeEffects();
+    // What the next write takes as the last import of the pedal (every import sets
+    // it, and clears it when it does not end); none: the write is refused.
+    void setLastImport(const std::optional<ImportFindings> &findings) { m_lastImport = findings; }
     // Blocking: marks in the effect model which effects the pedal carries.
     Q_INVOKABLE QString readInstalledEffects();
     // Blocking: deletes files that the last import kept on the pedal and the user
@@ -158,4 +163,7 @@ private:
     QString runImport(const std::function<void()> &start);
     void setImportFindings(const QVariantMap &findings);
     QVariantMap m_importFindings;
+    // The last import's findings whole; none when no import of this pedal ended.
+    // Each write gets them: the list entries it must keep and the names it must not take.
+    std::optional<ImportFindings> m_lastImport;
 };

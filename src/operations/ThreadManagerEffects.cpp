@@ -20,6 +20,8 @@ QString ThreadManager::writeEffects()
         connect(worker, &EffectsWriter::writeDoubleProgress, this, &ThreadManager::writeDoubleProgressSignal,
                 Qt::DirectConnection);
     });
+    // Set before the worker starts: what the last import found decides what the lists keep.
+    m_effectsWriter->setImportFindings(m_lastImport);
     operation.restartOn(&EffectsWriter::writeProgress);
     operation.restartOn(&EffectsWriter::writeDoubleProgress);
     const QString result = operation.run([this] { emit writeEffectsSignal(); });

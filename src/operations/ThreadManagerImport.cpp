@@ -37,6 +37,7 @@ QString ThreadManager::deleteFilesFromPedal(QStringList names)
 QString ThreadManager::runImport(const std::function<void()> &start)
 {
     setImportFindings({});
+    setLastImport(std::nullopt);
     PedalOperation<EffectsReader> operation(this, m_effectsReaderThread, m_effectsReader,
                                             &EffectsReader::readInstalledEffectsEnded, readTimeoutMs);
     operation.prepare([this](EffectsReader *worker) {
@@ -47,6 +48,8 @@ QString ThreadManager::runImport(const std::function<void()> &start)
         // Queued like the end signal and sent before it, so it is here when the run returns.
         connect(worker, &EffectsReader::readInstalledEffectsFindings, this,
                 [this](const QVariantMap &findings) { setImportFindings(findings); });
+        connect(worker, &EffectsReader::readInstalledEffectsFound, this,
+                [this](const ImportFindings &findings) { setLastImport(findings); });
     });
     operation.restartOn(&EffectsReader::readInstalledEffectsProgress);
     const QString result = operation.run(start);

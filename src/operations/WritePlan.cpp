@@ -134,4 +134,22 @@ QString duplicateNames(const QVector<PedalNamedEffect> &effects)
     return {};
 }
 
+QString takesKeptFile(const QVector<PedalNamedEffect> &effects, const QStringList &keptFiles)
+{
+    QHash<QString, QString> keptByKey;
+    for (const QString &name : keptFiles)
+        keptByKey.insert(pedalKey(name), name);
+    for (const PedalNamedEffect &effect : effects) {
+        const QString key = pedalKey(effect.pedalName);
+        if (key.isEmpty() || !keptByKey.contains(key))
+            continue;
+        return QCoreApplication::translate("EffectsWriter",
+                                           "The effect \"%1\" would be stored on the pedal as %2, the name of a file "
+                                           "on the pedal that the library does not know, so nothing was written; "
+                                           "leave the effect out, or delete that file from the pedal first.")
+            .arg(effect.effectName, keptByKey.value(key));
+    }
+    return {};
+}
+
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class Effect;
@@ -54,5 +55,10 @@ QVector<PedalNamedEffect> namedEffects(const EffectModel &model, const WritePlan
 // Empty when every name is unique on the pedal; otherwise a message that names
 // the first two effects that would share one file.
 QString duplicateNames(const QVector<PedalNamedEffect> &effects);
+
+// Empty when no effect would take the name of a file kept on the pedal that the
+// library does not know (KEPTFILES, as the import found them); otherwise a
+// message that names the first such effect and the pedal's file.
+QString takesKeptFile(const QVector<PedalNamedEffect> &effects, const QStringList &keptFiles);
 
 }

@@ -81,6 +81,13 @@ private slots:
         QCOMPARE(od.id, 0x01000020u);
         QVERIFY(list.entries.at(3).inUse);
         QCOMPARE(list.entries.at(3).id, 0x08000030u);
+        // Each entry carries its record as it stands and the key of its group.
+        const QByteArray bytes = writersList();
+        QCOMPARE(od.bytes.toHex(), bytes.mid(5 * record, record).toHex());
+        QCOMPARE(int(od.groupKey), 1);
+        QCOMPARE(list.entries.at(3).bytes.toHex(), bytes.mid(list.entries.at(3).record * record, record).toHex());
+        QCOMPARE(int(list.entries.at(3).groupKey), 8);
+        QCOMPARE(int(list.entries.at(0).groupKey), 0);
     }
 
     void untrustedLists_data()

@@ -139,6 +139,77 @@ private slots:
         QCOMPARE(EffectListBuilder::build(QVector<const Effect *>{}, options).mid(78), QByteArray(8502 - 78, '\0'));
     }
 
+    // The pedal's own records of kept files go, byte for byte, after the library
+    // effects of their group, or into a group of their own key.
+    void foreignEntriesKeepTheirRecordsAndGroups()
+    {
+        EffectModel model;
+        add(model, "ECHO", "Delay", 8, 0x08000001);
+        add(model, "COMP", "Dynamics", 1, 0x01000001);
+        const QByteArray factory = record("FACTORY1.ZD2", "1.07", 1, 0x7F000001);
+        const QByteArray other = record("OTHER.ZD2", "2.0", 1, 0x7E000002);
+        const QByteArray first = record("FIRST.ZD2", "1.00", 1, 0x7D000003);
+
+        EffectListBuilder::Options options;
+        options.typeNumberByTypeName = &m_typeNumbers;
+        options.foreignEntries = {{"FACTORY1.ZD2", factory, 8}, {"OTHER.ZD2", other, 5}, {"FIRST.ZD2", first, 8}};
+        const QByteArray list = EffectListBuilder::build(&model, options);
+
+        QByteArray expected = record(">>>", "", 0, 0, 0) + record("BYPASS.ZD2", "", 1, 0) + record("<<<", "", 0, 0, 0)
+                              + record(">>>", "", 0, 0, 1) + record("COMP.ZD2", "1.00", 1, 0x01000001)
+                              + record("<<<", "", 0, 0, 1) + record(">>>", "", 0, 0, 5) + other
+                              + record("<<<", "", 0, 0, 5) + record(">>>", "", 0, 0, 8)
+                              + record("ECHO.ZD2", "1.00", 1, 0x08000001) + factory + first
+                              + record("<<<", "", 0, 0, 8);
+        expected.append(QByteArray(8502 - expected.size(), '\0'));
+        QCOMPARE(list.toHex(), expected.toHex());
+
+        // Without library effects the kept records still make their groups.
+        const QByteArray alone = EffectListBuilder::build(QVector<const Effect *>(), options);
+        QByteArray expectedAlone = record(">>>", "", 0, 0, 0) + record("BYPASS.ZD2", "", 1, 0)
+                                   + record("<<<", "", 0, 0, 0) + record(">>>", "", 0, 0, 5) + other
+                                   + record("<<<", "", 0, 0, 5) + record(">>>", "", 0, 0, 8) + factory + first
+                                   + record("<<<", "", 0, 0, 8);
+        expectedAlone.append(QByteArray(8502 - expectedAlone.size(), '\0'));
+        QCOMPARE(alone.toHex(), expectedAlone.toHex());
+    }
+
+    // Kept records take room in the list like library effects; a group of their own costs two markers.
+    void fitsCountsForeignEntries_data()
+    {
+        QTest::addColumn<int>("effects");
+        QTest::addColumn<int>("foreign");
+        QTest::addColumn<int>("foreignKey");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("same group, full") << 300 << 22 << 1 << true;
+        QTest::newRow("same group, one too many") << 301 << 22 << 1 << false;
+        QTest::newRow("own group, full") << 300 << 20 << 9 << true;
+        QTest::newRow("own group, one too many") << 300 << 21 << 9 << false;
+        QTest::newRow("only kept records, full") << 0 << 322 << 9 << true;
+        QTest::newRow("only kept records, one too many") << 0 << 323 << 9 << false;
+    }
+    void fitsCountsForeignEntries()
+    {
+        QFETCH(int, effects);
+        QFETCH(int, foreign);
+        QFETCH(int, foreignKey);
+        QFETCH(bool, fits);
+        EffectModel model;
+        QVector<const Effect *> list;
+        for (int i = 0; i < effects; ++i)
+            list.append(add(model, QStringLiteral("E%1").arg(i), "Dynamics", 1, quint32(i + 1)));
+        EffectListBuilder::Options options;
+        options.typeNumberByTypeName = &m_typeNumbers;
+        for (int i = 0; i < foreign; ++i) {
+            const QByteArray name = QStringLiteral("K%1.ZD2").arg(i).toLatin1();
+            options.foreignEntries.append({QString::fromLatin1(name), record(name, "1.00", 1, 0x7F000000u + quint32(i)),
+                                           quint8(foreignKey)});
+        }
+        QCOMPARE(EffectListBuilder::fits(list, options), fits);
+        if (fits && foreign > 0)
+            QVERIFY(EffectListBuilder::build(list, options).contains(QStringLiteral("K%1.ZD2").arg(foreign - 1).toLatin1()));
+    }
+
     // 327 records: the bypass group, then two markers per group and one record per effect.
     void fits_data()
     {

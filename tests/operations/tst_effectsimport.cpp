@@ -186,7 +186,8 @@ private slots:
         QTest::addColumn<QString>("result");
         // The list did not arrive whole: the import goes on, deletes nothing and says so.
         QTest::newRow("checksum") << "checksum" << Midi::effectListUnreadableText();
-        QTest::newRow("no effect list") << "noList" << "File FLST_SEQ.ZT2 not found";
+        // A pedal without a list is read like one whose list cannot be trusted.
+        QTest::newRow("no effect list") << "noList" << Midi::effectListMissingText();
         QTest::newRow("update mode") << "updateMode" << "SwitchToNormalMode";
         QTest::newRow("listing lost") << "listing" << "No answer Get File List";
         QTest::newRow("usage lost") << "usage" << "No answer getFsUsage()";

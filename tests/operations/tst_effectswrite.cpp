@@ -682,14 +682,26 @@ private slots:
 
     // An import that failed leaves the model without knowledge of the pedal: a
     // write then could list too little, so it is refused before the pedal is asked.
+    // (A pedal without an effect list is not a failed import: see tst_importsafety.)
+    void writeAfterAFailedImportIsRefused_data()
+    {
+        QTest::addColumn<QString>("lostReply");
+        QTest::newRow("the effect list's entry") << "fsFindFirst";
+        QTest::newRow("the usage, after every file was seen") << "fsUsage";
+    }
     void writeAfterAFailedImportIsRefused()
     {
+        QFETCH(QString, lostReply);
         const QVector<int> rows = availableRows(2);
         plugG1Four({rows[0]});
-        PedalFileSystem fs = m_pedal->fileSystem();
-        fs.remove("FLST_SEQ.ZT2");
-        m_pedal->setFileSystem(fs);
+        const PedalFileSystem fs = m_pedal->fileSystem();
+        SimulatedPedal::Faults faults;
+        faults.dropCommand = lostReply;
+        faults.dropOccurrence = 1;
+        faults.dropCount = 100;
+        m_pedal->setFaults(faults);
         QVERIFY(ThreadManager::instance()->readInstalledEffects() != Midi::ok);
+        m_pedal->setFaults(SimulatedPedal::Faults());
         check(rows[1], true);
         m_pedal->resetCounters();
         const QString result = ThreadManager::instance()->writeEffects();

@@ -17,6 +17,7 @@
 #include "loopbackpedal.h"
 #include "testsupport.h"
 
+#include <QSet>
 #include <QtTest>
 
 using namespace LibraryOnPedal;
@@ -85,6 +86,103 @@ class TestImportSafety : public QObject
             if (now.file(name) != before.file(name))
                 return false;
         return true;
+    }
+
+    // The group key the library files a row's effect under on this pedal.
+    quint8 keyOf(int row) const
+    {
+        return EffectManager::instance()->typeNumberByTypeName().value(effect(row)->type(), 0);
+    }
+
+    // A group key no library effect uses.
+    quint8 unusedKey() const
+    {
+        const QList<quint8> used = EffectManager::instance()->typeNumberByTypeName().values();
+        quint8 key = 0x7E;
+        while (used.contains(key))
+            --key;
+        return key;
+    }
+
+    // The well-formed entries of the pedal's effect list, by name (one each, else none).
+    QHash<QString, EffectListRecords::Entry> pedalListEntries(bool *trusted = nullptr) const
+    {
+        const QByteArray bytes = m_pedal->fileSystem().file(listName);
+        const EffectListRecords::List list = EffectListRecords::parse(bytes, bytes.size());
+        if (trusted)
+            *trusted = list.trusted();
+        QHash<QString, EffectListRecords::Entry> entries;
+        QSet<QString> twice;
+        for (const EffectListRecords::Entry &entry : list.entries) {
+            if (entries.contains(entry.name))
+                twice.insert(entry.name);
+            entries.insert(entry.name, entry);
+        }
+        for (const QString &name : twice)
+            entries.remove(name);
+        return entries;
+    }
+
+    // The library files the pedal's effect list names in use, sorted.
+    QStringList listedLibraryFiles() const
+    {
+        QStringList names;
+        const QHash<QString, EffectListRecords::Entry> entries = pedalListEntries();
+        for (const EffectListRecords::Entry &entry : entries)
+            if (entry.inUse && EffectManager::instance()->effectInDeviceFileNameHash()->contains(entry.name))
+                names << entry.name;
+        names.sort();
+        return names;
+    }
+
+    QStringList sortedFilesOf(const QVector<int> &rows) const
+    {
+        QStringList names;
+        for (int row : rows)
+            names << fileOf(row);
+        names.sort();
+        return names;
+    }
+
+    // A G3n holding library effects A and B and two files the library does not know,
+    // all listed: FACTORY1.ZD2 in A's group and OTHER.ZD2 in a group of its own.
+    // UNTRUSTED spoils the list's tail so that the import cannot trust it.
+    QVector<int> installWithForeignEntries(bool untrusted = false)
+    {
+        m_pedal = &m_loopback->plug(DeviceManager::G3n);
+        const QVector<int> rows = availableRows(3);
+        PedalFileSystem fs(4000);
+        QByteArray list = PedalFileSystem::effectList({listed(rows[0]),
+                                                       {"FACTORY1.ZD2", "1.07", 0x7F000001, keyOf(rows[0]), true},
+                                                       listed(rows[1]),
+                                                       {"OTHER.ZD2", "2.00", 0x7E000002, unusedKey(), true}});
+        if (untrusted)
+            list[300 * record + 7] = 'x';
+        fs.put(listName, list);
+        putFiles(fs, {rows[0], rows[1]});
+        fs.put("FACTORY1.ZD2", QByteArray(9000, 'f'));
+        fs.put("OTHER.ZD2", QByteArray(5000, 'o'));
+        fs.put("GUARDZDL.ZT2", QByteArray(100, 'g'));
+        m_pedal->setFileSystem(fs);
+        return rows;
+    }
+
+    // The pedal's list holds the two foreign records of installWithForeignEntries as
+    // they were in ORIGINAL, in their groups.
+    void checkForeignEntriesListed(const QByteArray &original, quint8 factoryKey)
+    {
+        bool trusted = false;
+        const QHash<QString, EffectListRecords::Entry> entries = pedalListEntries(&trusted);
+        QVERIFY(trusted);
+        const QVector<QPair<QByteArray, quint8>> foreign = {{"FACTORY1.ZD2", factoryKey}, {"OTHER.ZD2", unusedKey()}};
+        for (const auto &kept : foreign) {
+            const QString name = QString::fromLatin1(kept.first);
+            QVERIFY2(entries.contains(name), qPrintable("no longer listed: " + name));
+            const int at = recordNamed(original, kept.first);
+            QVERIFY(at >= 0);
+            QCOMPARE(entries.value(name).bytes.toHex(), original.mid(at * record, record).toHex());
+            QCOMPARE(int(entries.value(name).groupKey), int(kept.second));
+        }
     }
 
     quint32 pagesOf(const QStringList &names) const
@@ -391,6 +489,202 @@ private slots:
         QVERIFY2(longestSilence <= 8, qPrintable(QStringLiteral("%1 requests without progress").arg(longestSilence)));
         QCOMPARE(m_pedal->fileSystem().count(), 250);
         QCOMPARE(findings().value("keptFiles").toList().size(), 239);
+        QCOMPARE(checkedRows(), rows);
+    }
+
+    // Effects the import kept stay named by the pedal's list through a write, with the
+    // pedal's own records in their groups; the next import finds them again.
+    void foreignEntriesStayListed_data()
+    {
+        QTest::addColumn<bool>("untrusted");
+        QTest::addColumn<bool>("changeSelection");
+        QTest::newRow("trusted list, one effect out and one in") << false << true;
+        QTest::newRow("trusted list, selection unchanged") << false << false;
+        QTest::newRow("list not read completely, one effect out and one in") << true << true;
+        QTest::newRow("list not read completely, selection unchanged") << true << false;
+    }
+    void foreignEntriesStayListed()
+    {
+        QFETCH(bool, untrusted);
+        QFETCH(bool, changeSelection);
+        const QVector<int> rows = installWithForeignEntries(untrusted);
+        const QByteArray original = m_pedal->fileSystem().file(listName);
+        const quint8 factoryKey = keyOf(rows[0]);
+
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(),
+                 untrusted ? Midi::effectListUnreadableText() : Midi::ok);
+        QCOMPARE(namesOf(findings().value("keptFiles").toList()), (QStringList{"FACTORY1.ZD2", "OTHER.ZD2"}));
+        QCOMPARE(checkedRows(), (QVector<int>{rows[0], rows[1]}));
+        QVector<int> selection = {rows[0], rows[1]};
+        if (changeSelection) {
+            QVERIFY(model()->setData(model()->index(rows[0]), false, EffectModel::CheckedRole));
+            QVERIFY(model()->setData(model()->index(rows[2]), true, EffectModel::CheckedRole));
+            selection = {rows[1], rows[2]};
+        }
+        PedalFileSystem foreignBefore;
+        foreignBefore.put("FACTORY1.ZD2", m_pedal->fileSystem().file("FACTORY1.ZD2"));
+        foreignBefore.put("OTHER.ZD2", m_pedal->fileSystem().file("OTHER.ZD2"));
+
+        QCOMPARE(ThreadManager::instance()->writeEffects(), Midi::ok);
+        checkForeignEntriesListed(original, factoryKey);
+        QCOMPARE(listedLibraryFiles(), sortedFilesOf(selection));
+        for (const QString &name : foreignBefore.names())
+            QCOMPARE(m_pedal->fileSystem().file(name), foreignBefore.file(name));
+
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QVERIFY(findings().value("missingFiles").toStringList().isEmpty());
+        QVERIFY(findings().value("listTrusted").toBool());
+        QCOMPARE(namesOf(findings().value("keptFiles").toList()), (QStringList{"FACTORY1.ZD2", "OTHER.ZD2"}));
+        QCOMPARE(checkedRows(), selection);
+        QVERIFY(!model()->effectListRewriteNeeded());
+    }
+
+    // The list written before the deletions keeps the foreign entries too: a write
+    // that breaks off right after it leaves them listed.
+    void firstListKeepsForeignEntries()
+    {
+        const QVector<int> rows = installWithForeignEntries();
+        const QByteArray original = m_pedal->fileSystem().file(listName);
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QVERIFY(model()->setData(model()->index(rows[0]), false, EffectModel::CheckedRole));
+        QCOMPARE(effect(rows[0])->action(), Effect::DeleteAction);
+        const PedalFileSystem before = m_pedal->fileSystem();
+
+        // The pedal falls silent as the first deletion begins, with the first list in place.
+        SimulatedPedal *pedal = m_pedal;
+        bool silenced = false;
+        const QMetaObject::Connection connection = connect(
+            ThreadManager::instance(), &ThreadManager::writeDoubleProgressSignal, this,
+            [pedal, &silenced](const QString &top, float, const QString &, float) {
+                if (silenced || !top.startsWith(QLatin1String("Deleting file:")))
+                    return;
+                SimulatedPedal::Faults faults;
+                faults.silent = true;
+                pedal->setFaults(faults);
+                silenced = true;
+            },
+            Qt::DirectConnection);
+        const QString result = ThreadManager::instance()->writeEffects();
+        disconnect(connection);
+        QVERIFY(silenced);
+        QVERIFY(result != Midi::ok);
+
+        checkForeignEntriesListed(original, keyOf(rows[0]));
+        QCOMPARE(listedLibraryFiles(), QStringList{fileOf(rows[1])});
+        // The silent pedal may still have carried out the deletion it was sent; nothing else went.
+        QStringList remaining = before.names();
+        if (!m_pedal->fileSystem().contains(fileOf(rows[0])))
+            remaining.removeAll(fileOf(rows[0]));
+        QStringList now = m_pedal->fileSystem().names();
+        now.sort();
+        remaining.sort();
+        QCOMPARE(now, remaining);
+        for (const QString &name : remaining)
+            if (name != listName)
+                QCOMPARE(m_pedal->fileSystem().file(name), before.file(name));
+
+        m_pedal = &m_loopback->replug();
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QVERIFY(findings().value("missingFiles").toStringList().isEmpty());
+        QCOMPARE(namesOf(findings().value("keptFiles").toList()), (QStringList{"FACTORY1.ZD2", "OTHER.ZD2"}));
+        QCOMPARE(checkedRows(), QVector<int>{rows[1]});
+    }
+
+    // An upload that would take the name of a file the import kept is refused before
+    // the pedal is contacted, naming the effect and the file; the file stays as it is.
+    void uploadTakingAKeptNameIsRefused_data()
+    {
+        QTest::addColumn<bool>("listedAsOther"); // in use in the list under an identifier the library does not know
+        QTest::addColumn<bool>("realPedal");     // demo library on a real pedal: library names are kept too
+        QTest::newRow("listed under another effect's identifier") << true << false;
+        QTest::newRow("demo library on a real pedal") << false << true;
+    }
+    void uploadTakingAKeptNameIsRefused()
+    {
+        QFETCH(bool, listedAsOther);
+        QFETCH(bool, realPedal);
+        m_pedal = &m_loopback->plug(DeviceManager::G3n);
+        const QVector<int> rows = availableRows(2);
+        const int mine = rows[0], clash = rows[1];
+        PedalFileSystem fs(4000);
+        QVector<PedalFileSystem::ListedEffect> entries = {listed(mine)};
+        if (listedAsOther)
+            entries.append({fileOf(clash), "1.00", 0x7E000002, keyOf(clash), true});
+        fs.put(listName, PedalFileSystem::effectList(entries));
+        putFiles(fs, {mine});
+        fs.put(fileOf(clash), QByteArray(3000, 'u'));
+        m_pedal->setFileSystem(fs);
+        SimulatedPedal::Faults faults;
+        faults.posesAsRealPedal = realPedal;
+        m_pedal->setFaults(faults);
+
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QVERIFY(namesOf(findings().value("keptFiles").toList()).contains(fileOf(clash)));
+        QVERIFY(model()->setData(model()->index(clash), true, EffectModel::CheckedRole));
+        QCOMPARE(effect(clash)->action(), Effect::UploadAction);
+        const PedalFileSystem before = m_pedal->fileSystem();
+        m_pedal->resetCounters();
+
+        const QString result = ThreadManager::instance()->writeEffects();
+        QVERIFY2(result.contains("\"" + effect(clash)->name() + "\"") && result.contains(" " + fileOf(clash) + ","),
+                 qPrintable(result));
+        QVERIFY(result.contains("nothing was written"));
+        QCOMPARE(m_pedal->counters().requests, 0);
+        QVERIFY(filesKept(before));
+        QCOMPARE(effect(clash)->action(), Effect::UploadAction);
+    }
+
+    // A pedal without an effect list is read like one whose list cannot be trusted:
+    // nothing is deleted, the library's files are marked, and Write makes a new list.
+    void missingEffectList_data()
+    {
+        QTest::addColumn<int>("effects");
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("library effects and a foreign file") << 3 << true;
+        QTest::newRow("library effects only") << 2 << false;
+        QTest::newRow("no effect files") << 0 << false;
+    }
+    void missingEffectList()
+    {
+        QFETCH(int, effects);
+        QFETCH(bool, foreign);
+        m_pedal = &m_loopback->plug(DeviceManager::G3n);
+        const QVector<int> rows = availableRows(effects);
+        PedalFileSystem fs(4000);
+        putFiles(fs, rows);
+        if (foreign)
+            fs.put("FACTORY1.ZD2", QByteArray(9000, 'f'));
+        fs.put("GUARDZDL.ZT2", QByteArray(100, 'g'));
+        fs.put("EMPTY.BDL", QByteArray());
+        m_pedal->setFileSystem(fs);
+        const PedalFileSystem before = m_pedal->fileSystem();
+        LogCapture log;
+
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::effectListMissingText());
+        QCOMPARE(m_pedal->count("fsDelete"), 0);
+        QVERIFY(filesKept(before));
+        QVERIFY(findings().value("listMissing").toBool());
+        QVERIFY(!findings().value("listTrusted").toBool());
+        QVERIFY(model()->effectListRewriteNeeded());
+        QCOMPARE(checkedRows(), rows);
+        QCOMPARE(namesOf(findings().value("keptFiles").toList()), foreign ? QStringList{"FACTORY1.ZD2"} : QStringList());
+        if (foreign)
+            QVERIFY(!log.lines().filter("no list entry to keep for it: FACTORY1.ZD2").isEmpty());
+
+        QCOMPARE(ThreadManager::instance()->writeEffects(), Midi::ok);
+        QVERIFY(m_pedal->fileSystem().contains(listName));
+        bool trusted = false;
+        pedalListEntries(&trusted);
+        QVERIFY(trusted);
+        QCOMPARE(listedLibraryFiles(), sortedFilesOf(rows));
+        QStringList after = m_pedal->fileSystem().names();
+        after.removeAll(listName);
+        QCOMPARE(after, before.names());
+        for (const QString &name : before.names())
+            QCOMPARE(m_pedal->fileSystem().file(name), before.file(name));
+
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QVERIFY(!model()->effectListRewriteNeeded());
         QCOMPARE(checkedRows(), rows);
     }
 

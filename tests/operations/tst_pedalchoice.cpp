@@ -97,6 +97,7 @@ private slots:
         QVERIFY(model()->setData(model()->index(rows[0]), true, EffectModel::CheckedRole));
 
         ThreadManager threads;
+        threads.setLastImport(ImportFindings()); // as after the import of an empty pedal
         QCOMPARE(write ? threads.writeEffects() : threads.readInstalledEffects(), result);
         const SimulatedPedal::Counters counters = pedal->counters();
         QVERIFY(counters.requests >= 1);

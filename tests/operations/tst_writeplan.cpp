@@ -146,6 +146,44 @@ private slots:
         QVERIFY2(message.contains(" " + shared + ","), qPrintable(message));
         QVERIFY(message.contains("nothing was written"));
     }
+
+    // An effect to be stored under the name of a file the import kept on the pedal
+    // (one the library does not know) stops the write, naming both.
+    void takesKeptFile_data()
+    {
+        QTest::addColumn<QStringList>("pedalNames");
+        QTest::addColumn<QStringList>("keptFiles");
+        QTest::addColumn<QString>("effect");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no kept files") << QStringList{"A.ZD2", "B.ZD2"} << QStringList{} << "" << "";
+        QTest::newRow("different names") << QStringList{"A.ZD2", "B.ZD2"} << QStringList{"FACTORY1.ZD2"} << "" << "";
+        QTest::newRow("same name") << QStringList{"A.ZD2", "FACTORY1.ZD2"} << QStringList{"X.ZD2", "FACTORY1.ZD2"}
+                                   << "fx1" << "FACTORY1.ZD2";
+        QTest::newRow("differs in case only") << QStringList{"Factory1.zd2"} << QStringList{"FACTORY1.ZD2"} << "fx0"
+                                              << "FACTORY1.ZD2";
+        QTest::newRow("same first 12 characters") << QStringList{"LONGNAME.ZD2X"} << QStringList{"LONGNAME.ZD2"}
+                                                  << "fx0" << "LONGNAME.ZD2";
+        QTest::newRow("the first of two named") << QStringList{"B.ZD2", "A.ZD2"} << QStringList{"A.ZD2", "B.ZD2"}
+                                                << "fx0" << "B.ZD2";
+        QTest::newRow("no name is no file") << QStringList{""} << QStringList{""} << "" << "";
+    }
+    void takesKeptFile()
+    {
+        QFETCH(QStringList, pedalNames);
+        QFETCH(QStringList, keptFiles);
+        QFETCH(QString, effect);
+        QFETCH(QString, file);
+        QVector<PedalNamedEffect> effects;
+        for (int i = 0; i < pedalNames.size(); ++i)
+            effects.append({QStringLiteral("fx%1").arg(i), pedalNames.at(i)});
+        const QString message = WriteSelectionCheck::takesKeptFile(effects, keptFiles);
+        if (effect.isEmpty()) {
+            QCOMPARE(message, QString());
+            return;
+        }
+        QVERIFY2(message.contains("\"" + effect + "\"") && message.contains(" " + file + ","), qPrintable(message));
+        QVERIFY(message.contains("nothing was written"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWritePlan)
