@@ -513,43 +513,29 @@ private slots:
         checkWritingAgainFinishes({rows[0], rows[2], rows[3]});
     }
 
-    // The pedal stops answering after a number of replies (it still carries out what
-    // it is sent): anywhere in the write (about 345 replies), the same holds.
-    void pedalStopsAnswering_data()
+    // The write breaks off anywhere: the pedal stops answering after a number of replies
+    // (it still carries out what it is sent; a write takes about 345 replies), or it is
+    // pulled off in the middle of a file (what it took stays). Either way the pedal's list
+    // names only what it holds, and writing again finishes the job.
+    void writeInterrupted_data()
     {
-        QTest::addColumn<int>("answers");
+        QTest::addColumn<int>("answers"); // -1: no limit
+        QTest::addColumn<int>("chunks");  // -1: no limit
         for (int answers = 3; answers < 360; answers += 19)
-            QTest::addRow("after %d answers", answers) << answers;
+            QTest::addRow("stops answering after %d answers", answers) << answers << -1;
+        for (int chunks = 1; chunks < 100; chunks += 7)
+            QTest::addRow("pulled off after %d chunks", chunks) << -1 << chunks;
     }
-    void pedalStopsAnswering()
+    void writeInterrupted()
     {
         QFETCH(int, answers);
+        QFETCH(int, chunks);
         const QVector<int> rows = prepareMixedWrite();
         QCOMPARE(rows.size(), 4);
         const QMap<QString, int> sizes = fullSizesOf(rows);
         SimulatedPedal::Faults faults;
         faults.answerLimit = answers;
         m_pedal->setFaults(faults);
-        const QString result = ThreadManager::instance()->writeEffects();
-        QVERIFY(!result.trimmed().isEmpty());
-        m_pedal = &m_loopback->replug();
-        checkPedalListsOnlyWhatItHolds({rows[0]}, sizes);
-        checkWritingAgainFinishes({rows[0], rows[2], rows[3]});
-    }
-
-    // The pedal is pulled off in the middle of a file: what it took stays.
-    void pedalPulledOffMidFile_data()
-    {
-        QTest::addColumn<int>("chunks");
-        for (int chunks = 1; chunks < 100; chunks += 7)
-            QTest::addRow("after %d chunks", chunks) << chunks;
-    }
-    void pedalPulledOffMidFile()
-    {
-        QFETCH(int, chunks);
-        const QVector<int> rows = prepareMixedWrite();
-        QCOMPARE(rows.size(), 4);
-        const QMap<QString, int> sizes = fullSizesOf(rows);
         FileSystemFaults fsFaults;
         fsFaults.silentAfterChunks = chunks;
         m_pedal->setFileSystemFaults(fsFaults);
