@@ -6,7 +6,6 @@ namespace {
 
 const QString groupStart = QStringLiteral(">>>");
 const QString groupEnd = QStringLiteral("<<<");
-constexpr int groupKeyOffset = 4;
 
 // The text of a field up to its terminating zero byte; false when the field has
 // no terminator or holds a byte that is not printable ASCII before it.

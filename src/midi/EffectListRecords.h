@@ -19,6 +19,8 @@ constexpr int versionOffset = 13;
 constexpr int versionFieldLength = 5;
 constexpr int inUseOffset = 18;
 constexpr int idOffset = 19;
+// Of a ">>>" or "<<<" marker record: the group's type number.
+constexpr int groupKeyOffset = 4;
 // No pedal keeps a list anywhere near this long.
 constexpr int maximumBytes = 64 * 1024;
 

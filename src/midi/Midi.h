@@ -29,15 +29,6 @@ public:
     // Success of every operation that returns a result string.
     static const QString ok;
 
-    // Layout of one record of the pedal's effect list file FLST_SEQ.ZT2.
-    const int effectRecordSize = 26;
-    const int effectVersionOffset = 13;
-    const int effectVersionLength = 5;
-    const int effectInUseOffset = 18;
-    const int effectIdOffset = 19;
-    const int effectIdLength = 4;
-    const int effectGroupKeyOffset = 4;
-
     // Number of takes of the waiting rule and the pause before each take.
     static constexpr int replyTakes = 60;
     static constexpr int replyPollMs = 30;

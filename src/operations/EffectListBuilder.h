@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EffectListRecords.h"
 #include "ImportFindings.h"
 
 #include <QByteArray>
@@ -18,13 +19,15 @@ class EffectModel;
 // names only files that are on the pedal (or will be, once written).
 namespace EffectListBuilder {
 
-constexpr int recordSize = 26;
+// The record layout is the one the import reads (EffectListRecords); the list
+// as written has a fixed number of records and four-character versions.
+using EffectListRecords::groupKeyOffset;
+using EffectListRecords::idOffset;
+using EffectListRecords::inUseOffset;
+using EffectListRecords::recordSize;
+using EffectListRecords::versionOffset;
 constexpr int recordCount = 327;
-constexpr int versionOffset = 13;
 constexpr int versionLength = 4;
-constexpr int inUseOffset = 18;
-constexpr int idOffset = 19;
-constexpr int groupKeyOffset = 4;
 
 struct Options
 {
