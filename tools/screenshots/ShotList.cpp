@@ -12,6 +12,7 @@ QList<Shot> all(bool debugBuild, bool testBuild)
         {"effects-flow-light.png", 0, 0, 1, false, Shot::None},
         {"effects-table-light.png", 0, 0, 2, false, Shot::None},
         {"write-progress-dark.png", 0, 1, 0, false, Shot::WriteProgress},
+        {"kept-files-dark.png", 0, 1, 0, false, Shot::KeptFiles},
         {"effects-grouped-dark-ru.png", 0, 1, 0, true, Shot::None},
     };
     struct Frame

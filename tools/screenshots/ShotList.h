@@ -11,6 +11,7 @@ struct Shot
         WriteProgress, // the double progress window of a normal-mode write
         PedalFiles,    // experimental frame: port opened, FS size, file list and file info read
         IconRead,      // custom effects: the first effect's icon read into the grid
+        KeptFiles,     // the question about effect files the library does not know
     };
 
     QString file;

@@ -24,6 +24,7 @@
 #include <QQuickItemGrabResult>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QVariantMap>
 #include <QSettings>
 #include <cstdio>
 #include <functional>
@@ -160,6 +161,13 @@ void prepare(const Shot &shot, QQmlEngine *engine, QQuickWindow *window)
             QMetaObject::invokeMethod(frame, step);
     } else if (shot.action == Shot::IconRead) {
         CustomEffectManager::instance()->startReadIconFromZdl(0);
+    } else if (shot.action == Shot::KeptFiles) {
+        // As after importing a pedal that carries a factory effect and one from another tool.
+        const QVariantList files{QVariantMap{{"name", "FACTDLY.ZD2"}, {"pages", 3}},
+                                 QVariantMap{{"name", "MYCHORUS.ZD2"}, {"pages", 2}}};
+        const QVariantMap findings{{"keptFiles", files}, {"keptPages", 5}};
+        QMetaObject::invokeMethod(findNamed(window->contentItem(), QStringLiteral("keptFilesDialog")), "show",
+                                  Q_ARG(QVariant, findings));
     }
 }
 
