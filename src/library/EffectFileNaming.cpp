@@ -8,7 +8,6 @@ namespace EffectFileNaming {
 namespace {
 constexpr int maxNameLength = 11;
 constexpr int maxStemLength = 8;
-constexpr int maxExtensionLength = 3;
 }
 
 QString displayName(const QString &fileName)

@@ -18,6 +18,13 @@ namespace {
 // list and are not read into memory.
 constexpr qint64 maxListFileBytes = 8 * 1024 * 1024;
 
+QString tooLargeText(const QString &localPath, qint64 size)
+{
+    return QCoreApplication::translate("EffectManager", "\"%1\" is too large (%2 bytes) to be an effect list.")
+        .arg(QDir::toNativeSeparators(localPath))
+        .arg(size);
+}
+
 // Why the path cannot be read as a list file; empty when it can. Only a regular
 // file is opened: a named pipe or a device would block or never end.
 QString pathProblem(const QString &localPath)
@@ -29,9 +36,7 @@ QString pathProblem(const QString &localPath)
         return QCoreApplication::translate("EffectManager", "\"%1\" is not a regular file (a folder, a device or a pipe) and cannot be an effect list.")
             .arg(QDir::toNativeSeparators(localPath));
     if (info.size() > maxListFileBytes)
-        return QCoreApplication::translate("EffectManager", "\"%1\" is too large (%2 bytes) to be an effect list.")
-            .arg(QDir::toNativeSeparators(localPath))
-            .arg(info.size());
+        return tooLargeText(localPath, info.size());
     return QString();
 }
 
@@ -183,7 +188,7 @@ QString readJson(const QString &localPath, quint8 generation, EffectModel *model
     const QByteArray bytes = file.read(maxListFileBytes + 1);
     file.close();
     if (bytes.size() > maxListFileBytes)
-        return pathProblem(localPath);
+        return tooLargeText(localPath, bytes.size());
 
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);

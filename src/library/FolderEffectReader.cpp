@@ -9,7 +9,6 @@
 #include "EffectModel.h"
 #include "EffectPicture.h"
 #include "LibraryTables.h"
-#include "PedalFileName.h"
 #include "Zd2Parser.h"
 #include "ZdlParser.h"
 

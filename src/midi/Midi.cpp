@@ -77,9 +77,14 @@ QString Midi::openPorts(DeviceManager::DeviceNumber selected, const PedalPorts &
         QVector<PortPair> pairs = pedalPortPairs();
         const auto chosen = std::find_if(pairs.begin(), pairs.end(),
                                          [&preferred](const PortPair &pair) { return pair.names == preferred; });
-        if (!preferred.isEmpty() && chosen != pairs.end()) {
+        if (!preferred.isEmpty()) {
             // The unit the device search chose, and no other: a second pedal of the
-            // same model is never written by mistake.
+            // same model is never written by mistake, not even when the chosen one
+            // has gone (the search chooses again once it sees what is there).
+            if (chosen == pairs.end()) {
+                log(QStringLiteral("the chosen pedal's ports are gone: ") + preferred.input);
+                return QStringLiteral("Device not found");
+            }
             const PortPair only = *chosen;
             pairs = {only};
         }

@@ -132,10 +132,14 @@ QString Midi::sendFlashBlock(quint32 address, const char *block)
     // same bytes once more leaves the flash as it is, so the block is sent again.
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (attempt > 0) {
+            if (stopRequested())
+                break;
             log(QStringLiteral("No acknowledgement for the flash block at 0x%1, sending it once more")
                     .arg(address, 0, 16));
-            discardPendingReplies();
         }
+        // Every acknowledgement looks alike: a late one of an earlier block must not
+        // pass for this block's.
+        discardPendingReplies();
         sendMessage();
         if (waitForReply())
             return inMessageIs(flashAcknowledgement) ? ok : interruptedFlashText(tr("Write error"));

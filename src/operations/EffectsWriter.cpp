@@ -207,16 +207,10 @@ EffectsWriter::ListOutcome EffectsWriter::replaceEffectList(const QByteArray &li
     log(QStringLiteral("Writing FLST_SEQ.ZT2 - completed"));
 
     log(QStringLiteral("Checking FLST_SEQ.ZT2"));
+    // readFile closes the file on every way out and reads once more after a lost reply.
     QByteArray onPedal;
-    QString readError = m_midi.readFile(effectListName, onPedal);
+    const QString readError = m_midi.readFile(effectListName, onPedal);
     if (readError != ok) {
-        // Reading is harmless to repeat; a file left open by a lost reply is closed first.
-        m_midi.closeFile();
-        onPedal.clear();
-        readError = m_midi.readFile(effectListName, onPedal);
-    }
-    if (readError != ok) {
-        m_midi.closeFile();
         error = tr("The effect list was written to the pedal but could not be read back to check it (%1); "
                    "please write again.").arg(readError);
         return ListOutcome::Unreadable;

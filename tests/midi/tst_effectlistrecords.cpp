@@ -181,6 +181,7 @@ private slots:
         QFETCH(QString, problem);
         const PatchReply::Patch patch = PatchReply::parse(reply, 0x58, minimum);
         QCOMPARE(patch.valid, problem.isEmpty());
+        QCOMPARE(patch.problem.isEmpty(), problem.isEmpty());
         QVERIFY2(patch.problem.contains(problem), qPrintable(patch.problem));
         if (patch.valid) {
             QCOMPARE(PatchReply::slotValue(patch.body, 0), 1u);

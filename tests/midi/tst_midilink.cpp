@@ -170,7 +170,7 @@ private slots:
         QTest::newRow("first unit chosen") << "ZOOM G Series A" << "a";
         QTest::newRow("second unit chosen") << "ZOOM G Series B" << "b";
         QTest::newRow("nothing chosen yet: the first that answers") << "" << "a";
-        QTest::newRow("chosen port gone: the first that answers") << "ZOOM G Series C" << "a";
+        QTest::newRow("chosen port gone: no other unit instead") << "ZOOM G Series C" << "";
     }
     void openPortsGoesToTheChosenUnit()
     {
@@ -182,14 +182,20 @@ private slots:
         m_bus->plug(units["b"], QStringLiteral("ZOOM G Series B"), QStringLiteral("ZOOM G Series B"));
         DeviceManager::instance()->setDevicePorts(DeviceManager::G3n, PedalPorts{chosen, chosen});
         Midi midi;
-        QCOMPARE(midi.openPorts(), Midi::ok);
-        QCOMPARE(midi.checkNormalMode(), Midi::ok);
+        if (reached.isEmpty()) {
+            QCOMPARE(midi.openPorts(), QStringLiteral("Device not found"));
+        } else {
+            QCOMPARE(midi.openPorts(), Midi::ok);
+            QCOMPARE(midi.checkNormalMode(), Midi::ok);
+        }
         DeviceManager::instance()->setDevicePorts(DeviceManager::G3n, PedalPorts());
         for (const QString &key : units.keys())
             QCOMPARE(units[key]->count(QStringLiteral("modeQuery")), key == reached ? 1 : 0);
-        // The chosen unit is the only one asked at all.
-        if (!chosen.isEmpty() && chosen != QLatin1String("ZOOM G Series C"))
-            QCOMPARE(units[reached == "a" ? "b" : "a"]->counters().requests, 0);
+        // The chosen unit is the only one asked at all; a unit that was not chosen hears nothing.
+        if (!chosen.isEmpty())
+            for (const QString &key : units.keys())
+                if (key != reached)
+                    QCOMPARE(units[key]->counters().requests, 0);
     }
 
     // Which output belongs to which input, whatever the order of the lists.

@@ -521,9 +521,10 @@ private slots:
     {
         QTest::addColumn<int>("answers"); // -1: no limit
         QTest::addColumn<int>("chunks");  // -1: no limit
-        for (int answers = 3; answers < 360; answers += 19)
+        for (int answers = 3; answers < 330; answers += 19)
             QTest::addRow("stops answering after %d answers", answers) << answers << -1;
-        for (int chunks = 1; chunks < 100; chunks += 7)
+        // The write moves about 60 chunks in all.
+        for (int chunks = 1; chunks < 60; chunks += 7)
             QTest::addRow("pulled off after %d chunks", chunks) << -1 << chunks;
     }
     void writeInterrupted()
@@ -540,7 +541,8 @@ private slots:
         fsFaults.silentAfterChunks = chunks;
         m_pedal->setFileSystemFaults(fsFaults);
         const QString result = ThreadManager::instance()->writeEffects();
-        QVERIFY(!result.trimmed().isEmpty());
+        // The fault struck: the write did not get through.
+        QVERIFY2(result != Midi::ok && !result.trimmed().isEmpty(), qPrintable(result));
         m_pedal = &m_loopback->replug();
         checkPedalListsOnlyWhatItHolds({rows[0]}, sizes);
         checkWritingAgainFinishes({rows[0], rows[2], rows[3]});

@@ -441,6 +441,9 @@ private slots:
             m_loopback.reset();
         }
         QVERIFY(m_cycle > 0);
+        // A soak whose faults all miss proves nothing.
+        if (last && m_cycle >= 20)
+            QVERIFY2(m_faultsTakingEffect > 0, "no injected fault took effect");
         QCOMPARE(m_effectsLost - lostBefore, 0);
         QVERIFY2(m_failures.size() == failuresBefore, qPrintable(m_failures.mid(failuresBefore).join(QLatin1Char('\n'))));
     }
