@@ -232,6 +232,7 @@ Item {
                             generation: slot.generation
                             current: slot.current
                             visibleEffects: frame.visibleEffects
+                            hoverAllowed: frame.shortcutsEnabled
                         }
                     }
                 }
@@ -260,7 +261,7 @@ Item {
         }
     }
 
-    Component { id: flowView; FlowView {} }
+    Component { id: flowView; FlowView { hoverAllowed: frame.shortcutsEnabled } }
     Component { id: tableView; EffectsTable { visibleEffects: frame.visibleEffects } }
 
     EffectsToolBar {

@@ -110,16 +110,21 @@ Item {
         }
     }
 
+    // Attaches the model anew, which makes the table read its rows and columns again.
+    function reattachModel() {
+        tableView.model = null
+        tableView.model = Qt.binding(function () { return table.proxy })
+    }
+    // A table made by a switch from another view finds no rows in the model and would stay
+    // empty until a filter changes: once made, it reads the model again.
+    Component.onCompleted: Qt.callLater(reattachModel)
     onScale_Changed: tableView.forceLayout()
     onWidthChanged: tableView.forceLayout()
 
     // A language switch re-attaches the model so that visible rows are translated anew.
     Connections {
         target: Translator
-        function onTranslatorChanged() {
-            tableView.model = null
-            tableView.model = Qt.binding(function () { return table.proxy })
-        }
+        function onTranslatorChanged() { table.reattachModel() }
     }
 
     EmptyText { visible: table.visibleEffects === 0 }
