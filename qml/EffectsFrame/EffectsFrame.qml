@@ -255,7 +255,7 @@ Item {
             BottomBar {
                 id: bottomBar
                 Layout.fillWidth: true
-                Layout.preferredHeight: 32
+                Layout.preferredHeight: implicitHeight
                 viewControls.shortcutsEnabled: frame.shortcutsEnabled
             }
         }
