@@ -40,8 +40,12 @@ Item {
         }
     }
 
-    readonly property var headers: [qsTr("Select"), qsTr("Lock"), qsTr("Name"), qsTr("Type"), qsTr("Version"),
-                                    qsTr("Size"), qsTr("Description")]
+    // A function, so that a language switch renames the columns in place.
+    function header(column) {
+        var names = [qsTr("Select"), qsTr("Lock"), qsTr("Name"), qsTr("Type"), qsTr("Version"), qsTr("Size"),
+                     qsTr("Description")]
+        return names[column] + Translator.emptyString
+    }
 
     Row {
         id: header
@@ -62,7 +66,7 @@ Item {
                     font.pixelSize: table.textSize
                     font.weight: AppGlobalVaribles.os === "MacOS" ? Font.DemiBold : Font.Normal
                     color: AppColors.onSurface
-                    text: table.headers[index] + Translator.emptyString
+                    text: table.header(index)
                 }
             }
         }

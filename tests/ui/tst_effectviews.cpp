@@ -78,6 +78,8 @@ private slots:
     void tableOpensWithItsRows_data();
     void tableOpensWithItsRows();
     void cardIsLitOnlyUnderThePointer();
+    void tableHeadingsFollowTheLanguage_data();
+    void tableHeadingsFollowTheLanguage();
     void cardPartsDoNotOverlap_data();
     void cardPartsDoNotOverlap();
 
@@ -370,6 +372,50 @@ void TestEffectViews::cardIsLitOnlyUnderThePointer()
     QTest::mouseMove(m_window, centre(second));
     QTRY_VERIFY(second->property("highlighted").toBool());
     QVERIFY(!first->property("highlighted").toBool());
+}
+
+void TestEffectViews::tableHeadingsFollowTheLanguage_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("nameHeading");
+    QTest::newRow("Russian to English") << 1 << 0 << QStringLiteral("Name");
+    QTest::newRow("English to Russian") << 0 << 1 << QStringLiteral("Название");
+}
+
+void TestEffectViews::tableHeadingsFollowTheLanguage()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, nameHeading);
+    store()->setValue("main/translatorIndex", from);
+    store()->setValue("EffectsFrame/effectsView", int(Table));
+    QVERIFY(loadMainWindow());
+    QQuickItem *header = item("tableHeader");
+    QVERIFY(QmlDriver::isShown(header));
+    auto headingTexts = [header] {
+        QStringList texts;
+        for (QQuickItem *cell : header->childItems())
+            for (QQuickItem *label : cell->childItems())
+                texts << label->property("text").toString();
+        return texts;
+    };
+    const QStringList before = headingTexts();
+    QCOMPARE(before.size(), int(EffectProxyTableModel::TableColumnCount));
+    QVERIFY(!before.contains(nameHeading));
+    // As the settings frame switches the language.
+    auto switchLanguage = [this](int index) {
+        shared("AppSettings")->setProperty("translatorIndex", index);
+        QMetaObject::invokeMethod(shared("Translator"), "setTranslation",
+                                  Q_ARG(QString, index == 1 ? QStringLiteral("ru_RU") : QStringLiteral("en_EN")));
+    };
+    switchLanguage(to);
+    QTRY_COMPARE(headingTexts().value(2), nameHeading);
+    // Every heading changed, the box column's too.
+    const QStringList after = headingTexts();
+    for (int column = 0; column < after.size(); ++column)
+        QVERIFY2(after[column] != before[column], qPrintable(after[column]));
+    switchLanguage(0);
 }
 
 void TestEffectViews::cardPartsDoNotOverlap_data()
