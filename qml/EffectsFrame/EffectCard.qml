@@ -20,8 +20,8 @@ Rectangle {
     property bool normalMode: AppGlobalVaribles.isNormalMode
     readonly property var settings: ({ checkNewer: AppGlobalVaribles.checkForNewerVersionOfEffects,
                                        checkSmaller: AppGlobalVaribles.checkForSmallerSizeEffects })
-    // Off while a window is open above the view: the pointer's leaving is not reported to
-    // the card then, and its border would stay lit after the window closes.
+    // Off while a window is open above the view, so that a card the window covered does not
+    // keep its lit border after the window closes; the next pointer move lights it again.
     property bool hoverAllowed: true
     readonly property bool highlighted: hoverAllowed && (cardArea.containsMouse || lockButton.hovered
                                                          || propertiesButton.hovered || versionButton.hovered
