@@ -14,10 +14,18 @@ ToolButton {
     icon.height: 24
     icon.color: iconColor
     focusPolicy: Qt.StrongFocus
-    ToolTip.visible: hovered
-    ToolTip.text: text
-    ToolTip.delay: AppGlobalVaribles.toolTipDelay
-    ToolTip.timeout: AppGlobalVaribles.toolTipTimeout
+    // The icon alone says little: its name shows under the pointer on every platform.
+    hoverEnabled: true
+    // Beside the bar, level with the button: above it, the tip would cover the button before.
+    ToolTip {
+        objectName: "sideToolTip"
+        x: button.width + 4
+        y: (button.height - height) / 2
+        visible: button.hovered && button.text !== ""
+        text: button.text
+        delay: AppGlobalVaribles.toolTipDelay
+        timeout: AppGlobalVaribles.toolTipTimeout
+    }
     background: Rectangle {
         color: button.checked ? Qt.rgba(1, 1, 1, 0.08) : (button.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent")
         border.width: button.visualFocus ? 2 : 0

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders the main window offscreen into PNG files under <build>/screenshots (or the
 # folder given first; further options go to the tool, e.g. --only about --timing 0.1):
-# every frame in English and Russian, the effects frame in each view and theme and the
-# write progress window, with a simulated pedal connected. Uses a private home, so the
+# every frame in English and Russian, the effects frame in each view and theme (also with
+# the marks of a pending write, and in Russian at 800x600) and the write progress window, with a simulated pedal connected. Uses a private home, so the
 # user's settings are left alone.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -13,7 +13,8 @@ QtObject {
     readonly property color primary: "#ff9100"
     readonly property color primaryVariant: isLightColorTheme ? "#ff9100" : "#ff6f00"
     readonly property alias onPrimary: texts.primaryText
-    readonly property color secondary: isLightColorTheme ? "#8b9199" : "#4d4d4d"
+    // Dark enough in the light theme for the white texts of the top bar to read well.
+    readonly property color secondary: isLightColorTheme ? "#5c6570" : "#4d4d4d"
     readonly property color secondaryVariant: isLightColorTheme ? "#424c58" : "#111111"
     readonly property alias onSecondary: texts.secondaryText
     readonly property alias onSecondaryInactive: texts.secondaryInactiveText

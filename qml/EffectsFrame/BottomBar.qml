@@ -7,7 +7,8 @@ import DeviceManager 1.0
 import EffectManager 1.0
 import Translator 1.0
 
-// The list's file name and the page counts of the selection.
+// The list's file name, the page counts of the selection and the view controls: on one
+// line, or on two where the counters would be cut.
 Rectangle {
     id: bar
     objectName: "effectsBottomBar"
@@ -16,13 +17,63 @@ Rectangle {
     readonly property var effectModel: EffectManager.effectModel
     readonly property bool normalMode: AppGlobalVaribles.isNormalMode
 
-    implicitHeight: 32
-    color: AppColors.surface
+    readonly property real lineHeight: 32
     readonly property bool narrow: width < 560
+    readonly property real gap: narrow ? 12 : 24
+    readonly property real room: width - 20
 
-    // Shortened, with the whole text as a tool tip, where the window is narrow.
+    // Whole texts of the counters; they are never cut where a second line gives them room.
+    readonly property string pagesText: qsTr("Effects/FS: %1/%2 pages")
+                                        .arg(normalMode ? effectModel.checkedEffectsPageSizeOnline : effectModel.checkedEffectsPageSize)
+                                        .arg(normalMode ? DeviceManager.currentFsPageSizeOnline : DeviceManager.currentFsPageSize)
+                                        + Translator.emptyString
+    readonly property string pendingText: qsTr("Effects/Size to:  upload %1/%2   delete %3/%4   update %5/%6 free")
+                                          .arg(effectModel.forUploadEffectsCountOnline).arg(effectModel.forUploadEffectsPageSizeOnline)
+                                          .arg(effectModel.forDeleteEffectsCountOnline).arg(effectModel.forDeleteEffectsPageSizeOnline)
+                                          .arg(effectModel.forUpdateEffectsCountOnline).arg(effectModel.forUpdateEffectsPageSizeDeltaOnline)
+                                          + Translator.emptyString
+    // The same counts with a short heading or none, for a line too short for the whole texts.
+    readonly property string pagesShortText: qsTr("Pages: %1/%2")
+                                             .arg(normalMode ? effectModel.checkedEffectsPageSizeOnline : effectModel.checkedEffectsPageSize)
+                                             .arg(normalMode ? DeviceManager.currentFsPageSizeOnline : DeviceManager.currentFsPageSize)
+                                             + Translator.emptyString
+    readonly property string pendingShortText: qsTr("upload %1/%2   delete %3/%4   update %5/%6")
+                                               .arg(effectModel.forUploadEffectsCountOnline).arg(effectModel.forUploadEffectsPageSizeOnline)
+                                               .arg(effectModel.forDeleteEffectsCountOnline).arg(effectModel.forDeleteEffectsPageSizeOnline)
+                                               .arg(effectModel.forUpdateEffectsCountOnline).arg(effectModel.forUpdateEffectsPageSizeDeltaOnline)
+                                               + Translator.emptyString
+    TextMetrics { id: pagesWidth; font.pixelSize: 13; text: bar.pagesText }
+    TextMetrics { id: pendingWidth; font.pixelSize: 13; text: bar.pendingText }
+    TextMetrics { id: pendingShortWidth; font.pixelSize: 13; text: bar.pendingShortText }
+    readonly property real fileWidth: Math.min(fileLabel.implicitWidth, width / 3)
+    readonly property real controlsWidth: viewControls.implicitWidth
+    // Everything on one line where it fits; otherwise the counters of the pending write go
+    // to a second line, and the page count with them where it does not fit beside the name.
+    // (A line holds the file name, the counts on it, a filler and the view controls, with a
+    // gap between each two of them.)
+    readonly property bool oneLine: fileWidth + Math.ceil(pagesWidth.advanceWidth) + 3 * gap
+                                    + (normalMode ? Math.ceil(pendingWidth.advanceWidth) + gap : 0)
+                                    + controlsWidth + 2 <= room
+    readonly property bool pagesOnTop: oneLine || fileWidth + Math.ceil(pagesWidth.advanceWidth) + 3 * gap
+                                                  + controlsWidth + 2 <= room
+    readonly property bool secondLine: !oneLine && (normalMode || !pagesOnTop)
+    // The counts of the second line keep their headings where it has room for them: the
+    // pending counts give theirs up first, then the page count.
+    readonly property bool pendingWhole: oneLine || (pagesOnTop ? 0 : Math.ceil(pagesWidth.advanceWidth) + gap)
+                                                    + gap + Math.ceil(pendingWidth.advanceWidth) + 2 <= room
+    readonly property bool pagesWhole: pagesOnTop || Math.ceil(pagesWidth.advanceWidth) + 2 * gap + 2
+                                                     + (normalMode ? gap + Math.ceil((pendingWhole ? pendingWidth
+                                                                                                   : pendingShortWidth).advanceWidth) : 0)
+                                                     <= room
+
+    implicitHeight: secondLine ? 2 * lineHeight : lineHeight
+    color: AppColors.surface
+
+    // Shortened, with the whole text as a tool tip, where even its own line is too narrow.
     component CountsLabel: Label {
         id: label
+        // The text in full, shown as a tool tip where the label shows less.
+        property string wholeText: text
         Layout.fillWidth: true
         Layout.minimumWidth: 40
         // The whole text's width (the label's own shrinks with its elided text).
@@ -33,17 +84,18 @@ Rectangle {
         font.pixelSize: 13
         color: AppColors.onSurface
         HoverHandler { id: hover }
-        ToolTip.visible: hover.hovered && label.truncated
-        ToolTip.text: label.text
+        ToolTip.visible: hover.hovered && (label.truncated || label.text !== label.wholeText)
+        ToolTip.text: label.wholeText
         ToolTip.delay: AppGlobalVaribles.toolTipDelay
         ToolTip.timeout: AppGlobalVaribles.toolTipTimeout
     }
 
     RowLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 10
-        anchors.rightMargin: 10
-        spacing: bar.narrow ? 12 : 24
+        id: topLine
+        x: 10
+        width: bar.room
+        height: bar.lineHeight
+        spacing: bar.gap
 
         Label {
             id: fileLabel
@@ -69,29 +121,45 @@ Rectangle {
         }
 
         CountsLabel {
-            objectName: "pagesLabel"
-            font.pixelSize: 13
-            color: AppColors.onSurface
-            text: qsTr("Effects/FS: %1/%2 pages")
-                  .arg(bar.normalMode ? bar.effectModel.checkedEffectsPageSizeOnline : bar.effectModel.checkedEffectsPageSize)
-                  .arg(bar.normalMode ? DeviceManager.currentFsPageSizeOnline : DeviceManager.currentFsPageSize)
-                  + Translator.emptyString
+            objectName: bar.pagesOnTop ? "pagesLabel" : ""
+            visible: bar.pagesOnTop
+            text: bar.pagesText
         }
 
         CountsLabel {
-            objectName: "pendingLabel"
-            visible: bar.normalMode
-            font.pixelSize: 13
-            color: AppColors.onSurface
-            text: qsTr("Effects/Size to:  upload %1/%2   delete %3/%4   update %5/%6 free")
-                  .arg(bar.effectModel.forUploadEffectsCountOnline).arg(bar.effectModel.forUploadEffectsPageSizeOnline)
-                  .arg(bar.effectModel.forDeleteEffectsCountOnline).arg(bar.effectModel.forDeleteEffectsPageSizeOnline)
-                  .arg(bar.effectModel.forUpdateEffectsCountOnline).arg(bar.effectModel.forUpdateEffectsPageSizeDeltaOnline)
-                  + Translator.emptyString
+            objectName: bar.oneLine ? "pendingLabel" : ""
+            visible: bar.normalMode && bar.oneLine
+            text: bar.pendingText
         }
 
         Item { Layout.fillWidth: true }
 
         ViewControls { id: viewControls; compact: bar.narrow }
+    }
+
+    RowLayout {
+        objectName: "bottomBarSecondLine"
+        x: 10
+        y: bar.lineHeight
+        width: bar.room
+        height: bar.lineHeight
+        spacing: bar.gap
+        visible: bar.secondLine
+
+        CountsLabel {
+            objectName: bar.pagesOnTop ? "" : "pagesLabel"
+            visible: !bar.pagesOnTop
+            text: bar.pagesWhole ? bar.pagesText : bar.pagesShortText
+            wholeText: bar.pagesText
+        }
+
+        CountsLabel {
+            objectName: bar.oneLine ? "" : "pendingLabel"
+            visible: bar.normalMode && !bar.oneLine
+            text: bar.pendingWhole ? bar.pendingText : bar.pendingShortText
+            wholeText: bar.pendingText
+        }
+
+        Item { Layout.fillWidth: true }
     }
 }

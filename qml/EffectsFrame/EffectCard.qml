@@ -20,9 +20,18 @@ Rectangle {
     property bool normalMode: AppGlobalVaribles.isNormalMode
     readonly property var settings: ({ checkNewer: AppGlobalVaribles.checkForNewerVersionOfEffects,
                                        checkSmaller: AppGlobalVaribles.checkForSmallerSizeEffects })
-    readonly property bool highlighted: cardArea.containsMouse || lockButton.hovered || propertiesButton.hovered
-                                        || versionButton.hovered || sizeButton.hovered
+    // Off while a window is open above the view, so that a card the window covered does not
+    // keep its lit border after the window closes; the next pointer move lights it again.
+    property bool hoverAllowed: true
+    readonly property bool highlighted: hoverAllowed && (cardArea.containsMouse || lockButton.hovered
+                                                         || propertiesButton.hovered || versionButton.hovered
+                                                         || sizeButton.hovered)
     readonly property bool selectedAndAvailable: effect.checked && effect.available
+    // The pending action's icon (installed, upload, update, delete), empty for none. The badge
+    // shows by this value, not by its own source, which a freshly made card reports too late.
+    readonly property string badgeSource: Logic.badge(effect, normalMode)
+    // The file name takes its own line above the picture, which then fits below it.
+    readonly property bool fileNameShown: AppGlobalVaribles.isDebug || !effect.isFromResource
 
     objectName: named ? "effectCard_" + effect.name : ""
     color: AppColors.surface
@@ -34,20 +43,24 @@ Rectangle {
         id: cardArea
         objectName: "cardArea"
         anchors.fill: parent
-        hoverEnabled: true
+        hoverEnabled: card.hoverAllowed
         onClicked: Logic.toggleChecked(card.effect)
     }
 
     Column {
         id: body
         anchors.top: parent.top
+        anchors.topMargin: card.fileNameShown ? fileName.height + 2 : 0
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 0
 
         Item {
+            objectName: "effectPicture"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 128 * card.scale_
-            height: 96 * card.scale_
+            // What the name and the values leave (the picture keeps its proportions inside).
+            height: Math.max(0, Math.min(96 * card.scale_, card.height - body.anchors.topMargin - nameLabel.height
+                                                            - valueRow.height - 2))
             TintedIcon {
                 id: icon
                 objectName: "effectIcon"
@@ -67,6 +80,7 @@ Rectangle {
             }
         }
         Label {
+            id: nameLabel
             objectName: "effectName"
             anchors.horizontalCenter: parent.horizontalCenter
             width: card.width - 8
@@ -77,6 +91,7 @@ Rectangle {
             text: card.effect.name
         }
         Row {
+            id: valueRow
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
             ValueButton {
@@ -106,6 +121,7 @@ Rectangle {
     }
 
     Label {
+        id: fileName
         objectName: "effectFileName"
         anchors.top: parent.top
         anchors.topMargin: 2
@@ -113,17 +129,10 @@ Rectangle {
         width: card.width - 64
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideMiddle
-        visible: AppGlobalVaribles.isDebug || !card.effect.isFromResource
+        visible: card.fileNameShown
         font.pixelSize: 10
         color: AppColors.onSurfaceInactive
         text: card.effect.currentEffectFileName
-        // The name sits over the top of the icon: a band of the card's colour keeps it legible.
-        background: Rectangle {
-            x: (parent.width - parent.contentWidth) / 2 - 2
-            width: parent.contentWidth + 4
-            color: AppColors.surface
-            opacity: 0.85
-        }
     }
 
     // Pending action, bottom left.
@@ -134,8 +143,8 @@ Rectangle {
         anchors.margins: 6
         width: 20
         height: 20
-        visible: source != ""
-        source: Logic.badge(card.effect, card.normalMode)
+        visible: card.badgeSource !== ""
+        source: card.badgeSource
         color: card.effect.action === Logic.DeleteAction && card.normalMode ? AppColors.error : AppColors.primary
     }
 
@@ -145,6 +154,7 @@ Rectangle {
         width: 28
         height: 28
         padding: 4
+        hoverEnabled: card.hoverAllowed
         focusPolicy: Qt.NoFocus
         contentItem: TintedIcon {
             id: glyph
@@ -190,6 +200,7 @@ Rectangle {
         implicitWidth: Math.max(68, implicitContentWidth + leftPadding + rightPadding)
         height: 22
         padding: 2
+        hoverEnabled: card.hoverAllowed
         focusPolicy: Qt.NoFocus
         font.pixelSize: 12
         contentItem: Label {

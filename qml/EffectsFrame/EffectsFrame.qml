@@ -232,6 +232,7 @@ Item {
                             generation: slot.generation
                             current: slot.current
                             visibleEffects: frame.visibleEffects
+                            hoverAllowed: frame.shortcutsEnabled
                         }
                     }
                 }
@@ -254,13 +255,13 @@ Item {
             BottomBar {
                 id: bottomBar
                 Layout.fillWidth: true
-                Layout.preferredHeight: 32
+                Layout.preferredHeight: implicitHeight
                 viewControls.shortcutsEnabled: frame.shortcutsEnabled
             }
         }
     }
 
-    Component { id: flowView; FlowView {} }
+    Component { id: flowView; FlowView { hoverAllowed: frame.shortcutsEnabled } }
     Component { id: tableView; EffectsTable { visibleEffects: frame.visibleEffects } }
 
     EffectsToolBar {

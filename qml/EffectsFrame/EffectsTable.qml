@@ -40,8 +40,12 @@ Item {
         }
     }
 
-    readonly property var headers: [qsTr("Select"), qsTr("Lock"), qsTr("Name"), qsTr("Type"), qsTr("Version"),
-                                    qsTr("Size"), qsTr("Description")]
+    // A function, so that a language switch renames the columns in place.
+    function header(column) {
+        var names = [qsTr("Select"), qsTr("Lock"), qsTr("Name"), qsTr("Type"), qsTr("Version"), qsTr("Size"),
+                     qsTr("Description")]
+        return names[column] + Translator.emptyString
+    }
 
     Row {
         id: header
@@ -62,7 +66,7 @@ Item {
                     font.pixelSize: table.textSize
                     font.weight: AppGlobalVaribles.os === "MacOS" ? Font.DemiBold : Font.Normal
                     color: AppColors.onSurface
-                    text: table.headers[index] + Translator.emptyString
+                    text: table.header(index)
                 }
             }
         }
@@ -110,16 +114,21 @@ Item {
         }
     }
 
+    // Attaches the model anew, which makes the table read its rows and columns again.
+    function reattachModel() {
+        tableView.model = null
+        tableView.model = Qt.binding(function () { return table.proxy })
+    }
+    // A table made by a switch from another view finds no rows in the model and would stay
+    // empty until a filter changes: once made, it reads the model again.
+    Component.onCompleted: Qt.callLater(reattachModel)
     onScale_Changed: tableView.forceLayout()
     onWidthChanged: tableView.forceLayout()
 
     // A language switch re-attaches the model so that visible rows are translated anew.
     Connections {
         target: Translator
-        function onTranslatorChanged() {
-            tableView.model = null
-            tableView.model = Qt.binding(function () { return table.proxy })
-        }
+        function onTranslatorChanged() { table.reattachModel() }
     }
 
     EmptyText { visible: table.visibleEffects === 0 }

@@ -9,6 +9,8 @@ GridView {
     objectName: "flowView"
 
     property real scale_: AppSettings.effectFlowScale
+    // Cards light up under the pointer only while no window is open above the view.
+    property bool hoverAllowed: true
     readonly property real minCellWidth: 106 + 128 * scale_
     readonly property real minCellHeight: 52 + 96 * scale_
     // The cards share the width beside the scroll bar, so the last column is not under it.
@@ -34,6 +36,7 @@ GridView {
             anchors.margins: 6
             effect: model
             scale_: view.scale_
+            hoverAllowed: view.hoverAllowed
         }
     }
 

@@ -18,6 +18,8 @@ ListView {
     property bool current: true
 
     property real scale_: AppSettings.effectGroupScale
+    // Cards light up under the pointer only while no window is open above the view.
+    property bool hoverAllowed: true
     readonly property real spacing_: 12
     readonly property real minCellWidth: 90 + 128 * scale_
     readonly property real cellHeight: 40 + 96 * scale_
@@ -119,6 +121,7 @@ ListView {
                     height: view.cellHeight
                     effect: model
                     scale_: view.scale_
+                    hoverAllowed: view.hoverAllowed
                 }
             }
         }

@@ -139,6 +139,14 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <source>Effects/Size to:  upload %1/%2   delete %3/%4   update %5/%6 free</source>
         <translation>Эффекты/размер:  загрузить %1/%2   удалить %3/%4   обновить %5/%6 свободно</translation>
     </message>
+    <message>
+        <source>Pages: %1/%2</source>
+        <translation>Страницы: %1/%2</translation>
+    </message>
+    <message>
+        <source>upload %1/%2   delete %3/%4   update %5/%6</source>
+        <translation>загрузить %1/%2   удалить %3/%4   обновить %5/%6</translation>
+    </message>
 </context>
 <context>
     <name>CheckerSave</name>

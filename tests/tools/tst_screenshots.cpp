@@ -61,9 +61,11 @@ void TestScreenshots::initTestCase()
 void TestScreenshots::picture_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
     QStringList files = {"effects-grouped-dark.png", "effects-flow-dark.png", "effects-table-dark.png",
                          "effects-grouped-light.png", "effects-flow-light.png", "effects-table-light.png",
-                         "write-progress-dark.png", "effects-grouped-dark-ru.png"};
+                         "write-progress-dark.png", "effects-grouped-dark-ru.png", "effects-table-marks-dark.png",
+                         "effects-flow-marks-dark.png"};
     QStringList frames = {"firmware", "settings", "about"};
     // Frames that only test and debug builds show.
     if (AppGlobalVaribles::instance()->isDebug() || AppGlobalVaribles::instance()->isTest())
@@ -73,17 +75,21 @@ void TestScreenshots::picture_data()
     for (const QString &frame : frames)
         files << frame + "-dark.png" << frame + "-dark-ru.png";
     for (const QString &file : files)
-        QTest::newRow(qPrintable(file)) << file;
+        QTest::newRow(qPrintable(file)) << file << windowSize;
+    // The Russian effects frame in a small window, whatever size the others have.
+    QTest::newRow("effects-grouped-dark-ru-800x600.png") << QStringLiteral("effects-grouped-dark-ru-800x600.png")
+                                                         << QSize(800, 600);
 }
 
 void TestScreenshots::picture()
 {
     QFETCH(QString, file);
+    QFETCH(QSize, size);
     const QString path = m_folder + "/" + file;
     QVERIFY2(m_output.contains(path), qPrintable(m_output));
     QImage image(path);
     QVERIFY2(!image.isNull(), qPrintable(path));
-    QCOMPARE(image.size(), windowSize);
+    QCOMPARE(image.size(), size);
     // A drawn window has text, icons and controls in the header, in the side bar and in
     // the frame: many colours in each, not a flat background.
     const QRect header(0, 0, image.width(), 56);

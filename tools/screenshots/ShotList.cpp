@@ -14,6 +14,10 @@ QList<Shot> all(bool debugBuild, bool testBuild)
         {"write-progress-dark.png", 0, 1, 0, false, Shot::WriteProgress},
         {"kept-files-dark.png", 0, 1, 0, false, Shot::KeptFiles},
         {"effects-grouped-dark-ru.png", 0, 1, 0, true, Shot::None},
+        // What a write will do, as each view marks it: installed, to upload, to delete.
+        {"effects-table-marks-dark.png", 0, 1, 2, false, Shot::Marks},
+        {"effects-flow-marks-dark.png", 0, 1, 1, false, Shot::Marks},
+        {"effects-grouped-dark-ru-800x600.png", 0, 1, 0, true, Shot::Marks, QSize(800, 600)},
     };
     struct Frame
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 // One picture: which frame, in which theme, view and language, after what the user did.
@@ -12,6 +13,7 @@ struct Shot
         PedalFiles,    // experimental frame: port opened, FS size, file list and file info read
         IconRead,      // custom effects: the first effect's icon read into the grid
         KeptFiles,     // the question about effect files the library does not know
+        Marks,         // two effects more selected (to upload) and an installed one unselected (to delete)
     };
 
     QString file;
@@ -20,6 +22,7 @@ struct Shot
     int view = 0;    // effects frame: 0 grouped, 1 flow, 2 table
     bool russian = false;
     Action action = None;
+    QSize size;      // the window's size; empty for the size the tool is given
 };
 
 namespace ShotList {

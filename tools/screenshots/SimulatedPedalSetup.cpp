@@ -2,6 +2,7 @@
 
 #include "AppGlobalVaribles.h"
 #include "EffectManager.h"
+#include "EffectModel.h"
 #include "LoopbackMidiBus.h"
 #include "SimulatedPedal.h"
 #include "libraryonpedal.h"
@@ -24,6 +25,8 @@ SimulatedPedalSetup::SimulatedPedalSetup()
     const QVector<int> candidates = LibraryOnPedal::availableRows(3 * installedEffects);
     for (int i = 0; i < candidates.size(); i += 3)
         rows.append(candidates.at(i));
+    m_installed = rows;
+    m_notInstalled = {candidates.value(1, -1), candidates.value(4, -1)};
     fs.put(QStringLiteral("FLST_SEQ.ZT2"), LibraryOnPedal::effectListOf(rows));
     LibraryOnPedal::putFiles(fs, rows);
     m_pedal->setFileSystem(fs);
@@ -35,4 +38,14 @@ SimulatedPedalSetup::SimulatedPedalSetup()
 SimulatedPedalSetup::~SimulatedPedalSetup()
 {
     LoopbackMidiBus::uninstall();
+}
+
+void SimulatedPedalSetup::markSelection(bool marked)
+{
+    EffectModel *model = EffectManager::instance()->effectModel();
+    for (int row : qAsConst(m_notInstalled))
+        if (row >= 0)
+            model->setData(model->index(row), marked, EffectModel::CheckedRole);
+    if (m_installed.size() > 1)
+        model->setData(model->index(m_installed.at(1)), !marked, EffectModel::CheckedRole);
 }

@@ -2,6 +2,7 @@
 
 #include "DeviceManager.h"
 
+#include <QVector>
 #include <memory>
 
 class LoopbackMidiBus;
@@ -19,7 +20,14 @@ public:
     SimulatedPedalSetup();
     ~SimulatedPedalSetup();
 
+    // After the pedal was read: selects two effects it does not carry (to upload) and
+    // unselects one it does (to delete), or (marked false) undoes that.
+    void markSelection(bool marked);
+
 private:
+    // Rows of the effects the pedal carries and of two it does not.
+    QVector<int> m_installed;
+    QVector<int> m_notInstalled;
     std::shared_ptr<LoopbackMidiBus> m_bus;
     std::shared_ptr<SimulatedPedal> m_pedal;
 };

@@ -1,6 +1,6 @@
 // Renders the main window offscreen, as a user sees it, into PNG files: every frame in
-// English and Russian, the effects frame in each view and theme, and the write progress
-// window. The pedal shown is the program's own backend talking to a simulated G1 Four on
+// English and Russian, the effects frame in each view and theme (also with the marks of a
+// pending write, and in Russian at 800x600), and the write progress window. The pedal shown is the program's own backend talking to a simulated G1 Four on
 // the in-memory MIDI service: the device search finds it and the effects frame reads it.
 // Run it in a private home (scripts/screenshots.sh does): it writes the settings store.
 #include "AppGlobalVaribles.h"
@@ -149,9 +149,11 @@ bool showFrame(QQuickWindow *window, int frame)
 }
 
 // What the user has done in the frame before the picture is taken, and undone after it.
-void prepare(const Shot &shot, QQmlEngine *engine, QQuickWindow *window)
+void prepare(const Shot &shot, QQmlEngine *engine, QQuickWindow *window, SimulatedPedalSetup &pedal)
 {
-    if (shot.action == Shot::WriteProgress) {
+    if (shot.action == Shot::Marks) {
+        pedal.markSelection(true);
+    } else if (shot.action == Shot::WriteProgress) {
         openWriteProgress(engine);
     } else if (shot.action == Shot::PedalFiles) {
         QObject *frame = findNamed(window->contentItem(), QStringLiteral("experimentalFrame"));
@@ -171,16 +173,20 @@ void prepare(const Shot &shot, QQmlEngine *engine, QQuickWindow *window)
     }
 }
 
-void finish(const Shot &shot, QQuickWindow *window)
+void finish(const Shot &shot, QQuickWindow *window, SimulatedPedalSetup &pedal)
 {
-    if (shot.action == Shot::PedalFiles) {
+    if (shot.action == Shot::Marks) {
+        pedal.markSelection(false);
+    } else if (shot.action == Shot::PedalFiles) {
         QObject *frame = findNamed(window->contentItem(), QStringLiteral("experimentalFrame"));
         QMetaObject::invokeMethod(frame, "closePort");
     }
 }
 
-bool take(const Shot &shot, const QString &folder, QSize size)
+bool take(const Shot &shot, const QString &folder, QSize size, SimulatedPedalSetup &pedal)
 {
+    if (shot.size.isValid())
+        size = shot.size;
     QSettings *store = AppGlobalVaribles::instance()->settings();
     store->setValue("main/themeIndex", shot.theme);
     store->setValue("main/translatorIndex", shot.russian ? 1 : 0);
@@ -210,10 +216,10 @@ bool take(const Shot &shot, const QString &folder, QSize size)
     if (!showFrame(window, shot.frame))
         return false;
     wait(200);
-    prepare(shot, &engine, window);
+    prepare(shot, &engine, window, pedal);
     wait(400);
     const QImage image = grab(window);
-    finish(shot, window);
+    finish(shot, window, pedal);
     const QString path = folder + "/" + shot.file;
     if (image.isNull() || !image.save(path)) {
         std::fprintf(stderr, "grab %s: %dx%d\n", image.isNull() ? "failed" : "not saved", image.width(), image.height());
@@ -267,7 +273,7 @@ int main(int argc, char **argv)
                                           AppGlobalVaribles::instance()->isTest())) {
         if (parser.isSet("only") && !shot.file.contains(parser.value("only")))
             continue;
-        if (!take(shot, folder, size)) {
+        if (!take(shot, folder, size, pedal)) {
             std::fprintf(stderr, "could not render %s\n", qPrintable(shot.file));
             ++failed;
         }

@@ -47,13 +47,42 @@ Rectangle {
         }
     }
 
-    TintedIcon {
+    // Select column: the check box of the selection and, for a connected pedal, the mark of
+    // what a write does with the effect (installed, upload, update, delete).
+    Loader {
         anchors.centerIn: parent
-        width: 20
-        height: 20
-        visible: column === 0 && source != ""
-        source: column === 0 ? Logic.badge(cell.effect, cell.normalMode) : ""
-        color: model.action === Logic.DeleteAction && cell.normalMode ? AppColors.error : AppColors.primary
+        active: column === 0
+        sourceComponent: selectCell
+    }
+    Component {
+        id: selectCell
+        Row {
+            spacing: 2
+            readonly property string mark: cell.normalMode ? Logic.badge(cell.effect, true) : ""
+            CheckBox {
+                objectName: "selectBox"
+                anchors.verticalCenter: parent.verticalCenter
+                padding: 0
+                spacing: 0
+                focusPolicy: Qt.NoFocus
+                enabled: model.available && !model.locked
+                checked: model.checked
+                // The model decides; the box shows what it holds.
+                onToggled: {
+                    Logic.toggleChecked(cell.effect)
+                    checked = Qt.binding(function () { return model.checked })
+                }
+            }
+            TintedIcon {
+                objectName: "pedalMark"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                visible: parent.mark !== ""
+                source: parent.mark
+                color: model.action === Logic.DeleteAction ? AppColors.error : AppColors.primary
+            }
+        }
     }
     TintedIcon {
         anchors.centerIn: parent
