@@ -197,7 +197,7 @@ void TestDeviceFrames::firmwareTargets()
     if (supported) {
         QCOMPARE(item("firmwareTargetBox")->property("count").toInt(), texts.size());
         QCOMPARE(item("firmwareResetStep2")->property("text").toString(), resetStep);
-        QVERIFY(item("firmwareResetStep3")->property("text").toString().startsWith("- when the display appears"));
+        QVERIFY(item("firmwareResetStep3")->property("text").toString().startsWith("- when the display shows"));
     } else {
         QCOMPARE(item("firmwareNotSupportedText")->property("text").toString(),
                  QStringLiteral("Firmware change is not supported for this device model"));

@@ -94,6 +94,10 @@ private slots:
         QFETCH(QString, shown);
         Translator::instance()->setTranslation(language);
         QTRY_COMPARE(switchText(QStringLiteral("typeFilter_") + type), shown);
+        // Only this type shown, so that its section is the first on screen.
+        QVERIFY(QmlDriver::click(item(QStringLiteral("typeNoneButton"))));
+        QVERIFY(QmlDriver::click(item(QStringLiteral("typeFilter_") + type)));
+        QTRY_COMPARE(filterRow(type), qMakePair(type, true));
         QTRY_VERIFY(section(type) && QmlDriver::isShown(section(type)));
         QTRY_COMPARE(heading(type), shown);
         // Model names are no type names: they stay as they are in either language.
@@ -112,9 +116,19 @@ private slots:
         QTRY_VERIFY(section(QStringLiteral("Dynamics")));
         QVERIFY(QmlDriver::click(dynamics));
         QTRY_COMPARE(filterRow(QStringLiteral("Dynamics")), qMakePair(QStringLiteral("Dynamics"), false));
-        QTRY_VERIFY(!section(QStringLiteral("Dynamics")) || !QmlDriver::isShown(section(QStringLiteral("Dynamics"))));
+        // Its section is gone: the type's row left the sections' model.
+        const FilterProxyModel *sections = EffectManager::instance()->filterFiltredByTypeModel();
+        const auto hasSection = [sections](const QString &type) {
+            for (int row = 0; row < sections->rowCount(); ++row)
+                if (sections->index(row, 0).data(FilterModel::NameRole).toString() == type)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(!hasSection(QStringLiteral("Dynamics")));
+        QTRY_VERIFY(!section(QStringLiteral("Dynamics")));
         QVERIFY(QmlDriver::click(dynamics));
         QTRY_COMPARE(filterRow(QStringLiteral("Dynamics")), qMakePair(QStringLiteral("Dynamics"), true));
+        QTRY_VERIFY(hasSection(QStringLiteral("Dynamics")));
         QTRY_COMPARE(heading(QStringLiteral("Dynamics")), QStringLiteral("Динамика"));
 
         // Back to English without a restart.
