@@ -459,15 +459,15 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
     <message>
         <source>AMP Simulator</source>
-        <translation>Симулятор усилителя</translation>
+        <translation>Усилитель</translation>
     </message>
     <message>
         <source>Bass Drive</source>
-        <translation>Басовый перегруз</translation>
+        <translation>Бас-перегруз</translation>
     </message>
     <message>
         <source>Bass AMP Simulator</source>
-        <translation>Симулятор басового усилителя</translation>
+        <translation>Бас-усилитель</translation>
     </message>
     <message>
         <source>Cabinet</source>
@@ -495,7 +495,7 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
     <message>
         <source>Acoustic guitar</source>
-        <translation>Акустическая гитара</translation>
+        <translation>Акустика</translation>
     </message>
     <message>
         <source>Other</source>

@@ -83,8 +83,8 @@ private slots:
         QTest::newRow("English, Dynamics") << "en_EN" << "Dynamics" << "Dynamics";
         QTest::newRow("English, AMP Simulator") << "en_EN" << "AMP Simulator" << "AMP Simulator";
         QTest::newRow("Russian, Dynamics") << "ru_RU" << "Dynamics" << "Динамика";
-        QTest::newRow("Russian, AMP Simulator") << "ru_RU" << "AMP Simulator" << "Симулятор усилителя";
-        QTest::newRow("Russian, Acoustic guitar") << "ru_RU" << "Acoustic guitar" << "Акустическая гитара";
+        QTest::newRow("Russian, AMP Simulator") << "ru_RU" << "AMP Simulator" << "Усилитель";
+        QTest::newRow("Russian, Acoustic guitar") << "ru_RU" << "Acoustic guitar" << "Акустика";
         QTest::newRow("Russian, Delay") << "ru_RU" << "Delay" << "Задержка";
     }
     void namesFollowTheLanguage()
@@ -113,6 +113,15 @@ private slots:
         QQuickItem *dynamics = item(QStringLiteral("typeFilter_Dynamics"));
         QVERIFY(dynamics);
         QTRY_COMPARE(dynamics->property("text").toString(), QStringLiteral("Динамика"));
+        // Every Russian type name fits the column.
+        const FilterModel *types = EffectManager::instance()->filterTypeModel();
+        for (int row = 0; row < types->rowCount(); ++row) {
+            const QString name = types->index(row, 0).data(FilterModel::NameRole).toString();
+            QQuickItem *control = item(QStringLiteral("typeFilter_") + name);
+            QVERIFY2(control, qPrintable(name));
+            QQuickItem *label = control->property("contentItem").value<QQuickItem *>();
+            QVERIFY2(label && !label->property("truncated").toBool(), qPrintable(control->property("text").toString()));
+        }
         QTRY_VERIFY(section(QStringLiteral("Dynamics")));
         QVERIFY(QmlDriver::click(dynamics));
         QTRY_COMPARE(filterRow(QStringLiteral("Dynamics")), qMakePair(QStringLiteral("Dynamics"), false));
