@@ -141,7 +141,7 @@ AppMainWindow {
     // Installing a newer version: unsaved lists first, then the platform's way: the program
     // downloads the installer on Windows, elsewhere the download page opens in the browser.
     function updateProgram() {
-        effectsFrame.checkerSave.run(qsTr("Save effect list before update program?") + Translator.emptyString, function () {
+        effectsFrame.checkerSave.run(qsTr("Save the effect list before updating the program?") + Translator.emptyString, function () {
             if (appMainWindow.os === "Windows")
                 UpdateProgramWindow.open()
             else
@@ -155,7 +155,7 @@ AppMainWindow {
         // Never in the middle of a talk with the pedal: its window says what is going on.
         if (effectsFrame.operations.running)
             return
-        effectsFrame.checkerSave.run(qsTr("Save effect list before exiting program?") + Translator.emptyString, function () { Qt.quit() })
+        effectsFrame.checkerSave.run(qsTr("Save the effect list before exiting?") + Translator.emptyString, function () { Qt.quit() })
     }
 
     // After every frame has finished its own start (the effect lists are reopened by then).

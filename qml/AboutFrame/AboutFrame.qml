@@ -150,7 +150,7 @@ Item {
 
             BodyText {
                 objectName: "aboutDescription"
-                text: qsTr("Program for managing the list of effects in pedals and effects processors for guitars and basses:\nZoom MS-50G, MS-60B, MS-70CDR, G1on, G1Xon, B1on, B1Xon, G1on-AK, G1Xon-K,\nG1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.\n\nYou can record any effect from these pedals to any of them. In this case, only the effects are recorded,\nthe firmware is not changed, which makes the recording safe (the device will work if the recording is interrupted).")
+                text: qsTr("A program that manages the effects in these pedals and multi-effects for guitar and bass:\nZoom MS-50G, MS-60B, MS-70CDR, G1on, G1Xon, B1on, B1Xon, G1on-AK, G1Xon-K,\nG1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.\n\nIt writes any effect of these pedals to any of them. Only the effects are written and the firmware\nstays as it is, so writing is safe: the pedal still works if a write is interrupted.")
                       + Translator.emptyString
             }
 

@@ -5,6 +5,7 @@ import QtQuick.Controls.Universal 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
+import EffectManager 1.0
 import Translator 1.0
 
 // Pop-up with an effect's properties. The caller fills the texts and places it at the
@@ -84,7 +85,7 @@ Popup {
                     wrapMode: Text.Wrap
                     font.pixelSize: 15
                     color: AppColors.onSurface
-                    text: popup.type
+                    text: EffectManager.shownFilterName(popup.type) + Translator.emptyString
                 }
                 Label {
                     Layout.preferredWidth: 110
@@ -109,7 +110,7 @@ Popup {
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     color: AppColors.onSurface
-                    text: qsTr("Decription:") + Translator.emptyString
+                    text: qsTr("Description:") + Translator.emptyString
                 }
                 Label {
                     objectName: "effectPropertyDescription"

@@ -47,7 +47,7 @@ ScrollView {
                 objectName: group.prefix + "Filter_" + model.name
                 Layout.fillWidth: true
                 font.pixelSize: 14
-                text: (model.name === "Other" ? qsTr("Other") : model.name) + Translator.emptyString
+                text: EffectManager.shownFilterName(model.name) + Translator.emptyString
                 checked: model.checked
                 onToggled: if (!group.settingAll) model.checked = checked
                 Connections {

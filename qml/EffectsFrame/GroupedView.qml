@@ -99,12 +99,13 @@ ListView {
                     onClicked: EffectManager.unlockAllVisibleEffectsInGroup(section.groupNumber)
                 }
                 Label {
+                    objectName: "groupTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     leftPadding: 8
                     font.pixelSize: Math.max(Math.min(21, 13 * view.scale_), 14)
                     font.weight: Font.DemiBold
                     color: AppColors.onSurface
-                    text: model.name === "Other" ? qsTr("Other") + Translator.emptyString : model.name
+                    text: EffectManager.shownFilterName(model.name) + Translator.emptyString
                 }
             }
         }

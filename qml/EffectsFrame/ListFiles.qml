@@ -132,8 +132,8 @@ QtObject {
     function saveRequest(proceed) {
         var gen = currentGeneration()
         var name = nameOf(gen)
-        var question = name === "" ? qsTr("Save changes in file?") + Translator.emptyString
-                                   : qsTr("Save changes in file: \"%1\"?").arg(name + ".stv") + Translator.emptyString
+        var question = name === "" ? qsTr("Save changes to the file?") + Translator.emptyString
+                                   : qsTr("Save changes to the file \"%1\"?").arg(name + ".stv") + Translator.emptyString
         dialog.show(AppDialog.Icon.Question,
                     AppDialog.Button.Save | AppDialog.Button.DontSave | AppDialog.Button.Cancel,
                     qsTr("Save file") + Translator.emptyString, question, function (answer) {

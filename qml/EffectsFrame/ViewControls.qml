@@ -74,7 +74,7 @@ RowLayout {
         value: controls.scale_
         onMoved: controls.setScale(value)
         ToolTip.visible: hovered
-        ToolTip.text: qsTr("Scale (%1, %2 , Ctrl + mouse whel)").arg(zoomIn.nativeText).arg(zoomOut.nativeText)
+        ToolTip.text: qsTr("Scale (%1, %2, Ctrl + mouse wheel)").arg(zoomIn.nativeText).arg(zoomOut.nativeText)
                       + Translator.emptyString
         ToolTip.delay: AppGlobalVaribles.toolTipDelay
         ToolTip.timeout: AppGlobalVaribles.toolTipTimeout

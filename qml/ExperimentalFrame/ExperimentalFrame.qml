@@ -58,7 +58,7 @@ Item {
         function writeFw(url, withBoot) {
             var offset = withBoot ? 0 : frame.firmwareOffset(AppGlobalVaribles.currentDeviceIndex)
             return start("writeFwProgressSignal", function (manager) { return manager.writeFw(url, offset) },
-                         offset < 0 ? qsTr("No supported for this device") + Translator.emptyString : "")
+                         offset < 0 ? qsTr("Not supported for this device") + Translator.emptyString : "")
         }
     }
 
@@ -132,7 +132,7 @@ Item {
         }
         append(answer.message)
         append(qsTr("File name: ") + Translator.emptyString + name)
-        append(qsTr("File exist: ") + Translator.emptyString + answer.fileExist)
+        append(qsTr("File exists: ") + Translator.emptyString + answer.fileExist)
         if (answer.fileExist) {
             append(qsTr("File byte size: ") + Translator.emptyString + answer.byteSize)
             append(qsTr("File page size: ") + Translator.emptyString + answer.pageSize)
@@ -293,7 +293,7 @@ Item {
     Platform.FileDialog {
         id: uploadDialog
         objectName: "uploadFileDialog"
-        title: qsTr("Selet file to upload") + Translator.emptyString
+        title: qsTr("Select file to upload") + Translator.emptyString
         fileMode: Platform.FileDialog.OpenFile
         nameFilters: [qsTr("Zoom effect files version 2 (*.zd2, *.ZD2, *.Zd2, *.zD2)") + Translator.emptyString,
                       qsTr("All files (*):") + Translator.emptyString]

@@ -63,14 +63,14 @@ Item {
     // The second and third factory-reset steps; the third is empty for an unknown model.
     function resetStep(step) {
         var steps = {
-            "ms": [qsTr("- while holding \"Parameter 1\" button, turn on device"),
-                   qsTr("- when the display appears \"All INITIALIZE\",\n press the FOOTSWITCH to start initialization of the device")],
-            "bgon": [qsTr("- while holding \"Home\" button, turn on device"),
-                     qsTr("- when the display appears \"All INITIALIZE\",\n press the \"Enter\" button to start initialization of the device")],
-            "four": [qsTr("- while holding \"Mode switch\" button, turn on device"),
-                     qsTr("- when the display appears \"All INITIALIZE\",\n select with \"Parameter knob 1\" YES, \n press any of the footswitches, to start initialization of the device")],
-            "g3n": [qsTr("- while holding \"Control knob\", set the POWER switch to ON"),
-                    qsTr("- when the display appears \"All INITIALIZE\",\n turn \"Control knob\" to select YES\" \n - press \"Control knob\" to start initialization of the device")]
+            "ms": [qsTr("- hold down the \"Parameter 1\" button and turn the device on"),
+                   qsTr("- when the display shows \"All INITIALIZE\",\n press the footswitch to start the initialization")],
+            "bgon": [qsTr("- hold down the \"Home\" button and turn the device on"),
+                     qsTr("- when the display shows \"All INITIALIZE\",\n press the \"Enter\" button to start the initialization")],
+            "four": [qsTr("- hold down the \"Mode switch\" button and turn the device on"),
+                     qsTr("- when the display shows \"All INITIALIZE\",\n select YES with \"Parameter knob 1\"\n and press either footswitch to start the initialization")],
+            "g3n": [qsTr("- hold down the \"Control knob\" and set the POWER switch to ON"),
+                    qsTr("- when the display shows \"All INITIALIZE\",\n turn the \"Control knob\" to select YES\n - press the \"Control knob\" to start the initialization")]
         }
         var texts = steps[resetFamily]
         if (!texts)
@@ -155,11 +155,11 @@ Item {
                 wrapMode: Text.Wrap
                 font.pixelSize: 14
                 color: AppColors.onBackground
-                text: qsTr("When changing the firmware, overwriting only the Main and Preset sections,") + "\n"
-                      + qsTr("The Boot does not drop. Because of this, the risk of device failure is minimal.") + "\n"
-                      + qsTr("The list of effects does not appear, the work of presets is not guaranteed.") + "\n"
-                      + qsTr("Make sure you have working USB cables and ports for your computer and pedals.") + "\n"
-                      + qsTr("If an error occurs, it is recommended to update the firmware with the original firmware update utility.")
+                text: qsTr("A firmware change overwrites only the Main and Preset sections of the pedal's memory;") + "\n"
+                      + qsTr("the Boot section stays untouched, so the risk of leaving the pedal unusable is small.") + "\n"
+                      + qsTr("No effect list comes with the new firmware, and the presets are not guaranteed to work.") + "\n"
+                      + qsTr("Make sure that the USB cable and the ports of the computer and the pedal work.") + "\n"
+                      + qsTr("If an error occurs, update the firmware with the manufacturer's firmware update utility.")
                       + Translator.emptyString
             }
 
@@ -168,7 +168,7 @@ Item {
                 wrapMode: Text.Wrap
                 font.pixelSize: 14
                 color: AppColors.onBackground
-                text: qsTr("After changing the firmware for correct operation, it is recommended to reset the settings to the factory:") + Translator.emptyString
+                text: qsTr("After changing the firmware, reset the pedal to its factory settings so that it works correctly:") + Translator.emptyString
             }
 
             RowLayout {
@@ -199,7 +199,7 @@ Item {
                     Label {
                         font.pixelSize: 14
                         color: AppColors.onBackground
-                        text: qsTr("- turn off device") + Translator.emptyString
+                        text: qsTr("- turn the device off") + Translator.emptyString
                     }
                     Label {
                         objectName: "firmwareResetStep2"

@@ -93,21 +93,21 @@ Item {
 
             SectionHeading { text: qsTr("Misc:") + Translator.emptyString }
 
-            RowLabel { text: qsTr("Write shrinked effects:") + Translator.emptyString }
+            RowLabel { text: qsTr("Write size-reduced effects:") + Translator.emptyString }
             SettingSwitch {
                 objectName: "writeShrinkedEffectsSwitch"
                 settingName: "writeShrinkedEffects"
                 globalName: "writeShrinkedEffects"
             }
 
-            RowLabel { text: qsTr("Сheck for a newer version of effects:") + Translator.emptyString }
+            RowLabel { text: qsTr("Check for newer versions of effects:") + Translator.emptyString }
             SettingSwitch {
                 objectName: "checkForNewerVersionSwitch"
                 settingName: "checkForNewerVersionOfEffects"
                 globalName: "checkForNewerVersionOfEffects"
             }
 
-            RowLabel { text: qsTr("Check for smaller size effects:") + Translator.emptyString }
+            RowLabel { text: qsTr("Check for smaller effect files:") + Translator.emptyString }
             SettingSwitch {
                 objectName: "checkForSmallerSizeSwitch"
                 settingName: "checkForSmallerSizeEffects"
@@ -124,7 +124,7 @@ Item {
             SettingSwitch {
                 objectName: "enableDebugLogSwitch"
                 settingName: "enableDebugLog"
-                onChangedByUser: if (on) frame.inform(qsTr("Writing the debug log will work after restarting the program") + Translator.emptyString)
+                onChangedByUser: if (on) frame.inform(qsTr("The debug log is written from the next start of the program") + Translator.emptyString)
             }
 
             RowLabel { text: qsTr("Write drum samples:") + Translator.emptyString }
@@ -146,7 +146,7 @@ Item {
                 objectName: "atExitList"
                 settingName: "saveEffectListFileAtExitProgram"
                 widthText: "Сохранять автоматически"
-                entries: function () { return [qsTr("Autosave"), qsTr("Ask save"), qsTr("Don't save")] }
+                entries: function () { return [qsTr("Autosave"), qsTr("Ask to save"), qsTr("Don't save")] }
             }
 
             SectionHeading { text: qsTr("Read effects from folder:") + Translator.emptyString }
@@ -156,10 +156,10 @@ Item {
                 id: readZdl
                 objectName: "readZdlSwitch"
                 settingName: "readEffectsZdlFromFolder"
-                onChangedByUser: if (on) frame.inform(qsTr("Reading effects from a file will work after restarting the program") + Translator.emptyString)
+                onChangedByUser: if (on) frame.inform(qsTr("Effects are read from the folder from the next start of the program") + Translator.emptyString)
             }
 
-            RowLabel { enabled: readZdl.checked; text: qsTr("Folder ZDL effects:") + Translator.emptyString }
+            RowLabel { enabled: readZdl.checked; text: qsTr("ZDL effects folder:") + Translator.emptyString }
             FolderRow {
                 objectName: "zdlFolderRow"
                 Layout.preferredWidth: atExitList.implicitWidth
@@ -167,7 +167,7 @@ Item {
                 settingName: "effectsZdlFolderPath"
             }
 
-            RowLabel { enabled: readZdl.checked; text: qsTr("Prefer effects from folder when reading from device:") + Translator.emptyString }
+            RowLabel { enabled: readZdl.checked; text: qsTr("Prefer the folder's effects when importing from the pedal:") + Translator.emptyString }
             SettingSwitch {
                 objectName: "zdlPreferSwitch"
                 enabled: readZdl.checked
@@ -180,10 +180,10 @@ Item {
                 id: readZd2
                 objectName: "readZd2Switch"
                 settingName: "readEffectsZd2FromFolder"
-                onChangedByUser: if (on) frame.inform(qsTr("Reading effects from a file will work after restarting the program") + Translator.emptyString)
+                onChangedByUser: if (on) frame.inform(qsTr("Effects are read from the folder from the next start of the program") + Translator.emptyString)
             }
 
-            RowLabel { enabled: readZd2.checked; text: qsTr("Folder ZD2 effects:") + Translator.emptyString }
+            RowLabel { enabled: readZd2.checked; text: qsTr("ZD2 effects folder:") + Translator.emptyString }
             FolderRow {
                 objectName: "zd2FolderRow"
                 Layout.preferredWidth: atExitList.implicitWidth
@@ -191,7 +191,7 @@ Item {
                 settingName: "effectsZd2FolderPath"
             }
 
-            RowLabel { enabled: readZd2.checked; text: qsTr("Prefer effects from folder when reading from device:") + Translator.emptyString }
+            RowLabel { enabled: readZd2.checked; text: qsTr("Prefer the folder's effects when importing from the pedal:") + Translator.emptyString }
             SettingSwitch {
                 objectName: "zd2PreferSwitch"
                 enabled: readZd2.checked

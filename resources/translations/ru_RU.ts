@@ -24,18 +24,18 @@
         <translation>Проверить обновления</translation>
     </message>
     <message>
-        <source>Program for managing the list of effects in pedals and effects processors for guitars and basses:
+        <source>A program that manages the effects in these pedals and multi-effects for guitar and bass:
 Zoom MS-50G, MS-60B, MS-70CDR, G1on, G1Xon, B1on, B1Xon, G1on-AK, G1Xon-K,
 G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
 
-You can record any effect from these pedals to any of them. In this case, only the effects are recorded,
-the firmware is not changed, which makes the recording safe (the device will work if the recording is interrupted).</source>
-        <translation>Программа для управления списком эффектов в педалях и процессорах эффектов для гитар и бас-гитар:
+It writes any effect of these pedals to any of them. Only the effects are written and the firmware
+stays as it is, so writing is safe: the pedal still works if a write is interrupted.</source>
+        <translation>Программа для управления эффектами в этих педалях и процессорах эффектов для гитары и бас-гитары:
 Zoom MS-50G, MS-60B, MS-70CDR, G1on, G1Xon, B1on, B1Xon, G1on-AK, G1Xon-K,
 G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
 
-Можно записать любой эффект из этих педалей в любую из них. При этом записываются только эффекты,
-прошивка не меняется, поэтому запись безопасна (устройство будет работать, даже если запись прервётся).</translation>
+Она записывает любой эффект из этих педалей в любую из них. Записываются только эффекты,
+а прошивка остаётся прежней, поэтому запись безопасна: педаль будет работать, даже если запись прервётся.</translation>
     </message>
     <message>
         <source>Web-site:</source>
@@ -345,7 +345,7 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <translation>Ошибка формата файла: ZdlVersion не поддерживается</translation>
     </message>
     <message>
-        <source>File format error: vesion not supported</source>
+        <source>File format error: version not supported</source>
         <translation>Ошибка формата файла: версия не поддерживается</translation>
     </message>
     <message>
@@ -361,20 +361,20 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <translation>Ошибка формата файла: Effects не найден</translation>
     </message>
     <message>
-        <source>The file contains a effect list of %1 generation effects, but the selected device is with %2 generation of effects</source>
-        <translation>Файл содержит список эффектов %1-го поколения, а выбранное устройство работает с эффектами %2-го поколения</translation>
+        <source>The file holds an effect list for pedals of effect generation %1, but the selected pedal is of effect generation %2</source>
+        <translation>Файл содержит список эффектов для педалей %1-го поколения эффектов, а выбранная педаль относится к %2-му поколению</translation>
     </message>
     <message>
-        <source>Error: file not open or not created</source>
-        <translation>Ошибка: файл не открыт или не создан</translation>
+        <source>Error: the file cannot be opened or created</source>
+        <translation>Ошибка: файл не удаётся открыть или создать</translation>
     </message>
     <message>
-        <source>Error: file not exist or permision denid</source>
-        <translation>Ошибка: файл не существует или нет доступа</translation>
+        <source>Error: the file does not exist or cannot be read</source>
+        <translation>Ошибка: файл не существует или не может быть прочитан</translation>
     </message>
     <message>
-        <source>File json format error</source>
-        <translation>Ошибка формата JSON в файле</translation>
+        <source>File format error: the file is not valid JSON</source>
+        <translation>Ошибка формата файла: файл не является корректным JSON</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a regular file (a folder, a device or a pipe) and cannot be an effect list.</source>
@@ -447,8 +447,71 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <translation>Нестандартный эффект</translation>
     </message>
     <message>
-        <source>Decription:</source>
+        <source>Description:</source>
         <translation>Описание:</translation>
+    </message>
+</context>
+<context>
+    <name>EffectTypes</name>
+    <message>
+        <source>Dynamics</source>
+        <translation>Динамика</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Перегруз</translation>
+    </message>
+    <message>
+        <source>AMP Simulator</source>
+        <translation>Усилитель</translation>
+    </message>
+    <message>
+        <source>Bass Drive</source>
+        <translation>Бас-перегруз</translation>
+    </message>
+    <message>
+        <source>Bass AMP Simulator</source>
+        <translation>Бас-усилитель</translation>
+    </message>
+    <message>
+        <source>Cabinet</source>
+        <translation>Кабинет</translation>
+    </message>
+    <message>
+        <source>Modulation</source>
+        <translation>Модуляция</translation>
+    </message>
+    <message>
+        <source>SFX</source>
+        <translation>Спецэффекты</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Задержка</translation>
+    </message>
+    <message>
+        <source>Reverb</source>
+        <translation>Реверберация</translation>
+    </message>
+    <message>
+        <source>Pedal</source>
+        <translation>Педаль</translation>
+    </message>
+    <message>
+        <source>Acoustic guitar</source>
+        <translation>Акустика</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Прочие</translation>
+    </message>
+    <message>
+        <source>From folder</source>
+        <translation>Из папки</translation>
     </message>
 </context>
 <context>
@@ -651,7 +714,7 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
 <context>
     <name>ExperimentalFrame</name>
     <message>
-        <source>No supported for this device</source>
+        <source>Not supported for this device</source>
         <translation>Не поддерживается для этого устройства</translation>
     </message>
     <message>
@@ -703,7 +766,7 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <translation>Имя файла: </translation>
     </message>
     <message>
-        <source>File exist: </source>
+        <source>File exists: </source>
         <translation>Файл существует: </translation>
     </message>
     <message>
@@ -783,7 +846,7 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <translation>Выберите папку для скачивания</translation>
     </message>
     <message>
-        <source>Selet file to upload</source>
+        <source>Select file to upload</source>
         <translation>Выберите файл для загрузки</translation>
     </message>
     <message>
@@ -828,10 +891,6 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
 </context>
 <context>
     <name>FilterColumn</name>
-    <message>
-        <source>Other</source>
-        <translation>Прочие</translation>
-    </message>
     <message>
         <source>All</source>
         <translation>Все</translation>
@@ -880,48 +939,48 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
 <context>
     <name>FirmwareFrame</name>
     <message>
-        <source>- while holding &quot;Parameter 1&quot; button, turn on device</source>
+        <source>- hold down the &quot;Parameter 1&quot; button and turn the device on</source>
         <translation>- удерживая кнопку «Parameter 1», включите устройство</translation>
     </message>
     <message>
-        <source>- when the display appears &quot;All INITIALIZE&quot;,
- press the FOOTSWITCH to start initialization of the device</source>
+        <source>- when the display shows &quot;All INITIALIZE&quot;,
+ press the footswitch to start the initialization</source>
         <translation>- когда на дисплее появится «All INITIALIZE»,
- нажмите FOOTSWITCH, чтобы начать инициализацию устройства</translation>
+ нажмите футсвич, чтобы начать инициализацию</translation>
     </message>
     <message>
-        <source>- while holding &quot;Home&quot; button, turn on device</source>
+        <source>- hold down the &quot;Home&quot; button and turn the device on</source>
         <translation>- удерживая кнопку «Home», включите устройство</translation>
     </message>
     <message>
-        <source>- when the display appears &quot;All INITIALIZE&quot;,
- press the &quot;Enter&quot; button to start initialization of the device</source>
+        <source>- when the display shows &quot;All INITIALIZE&quot;,
+ press the &quot;Enter&quot; button to start the initialization</source>
         <translation>- когда на дисплее появится «All INITIALIZE»,
- нажмите кнопку «Enter», чтобы начать инициализацию устройства</translation>
+ нажмите кнопку «Enter», чтобы начать инициализацию</translation>
     </message>
     <message>
-        <source>- while holding &quot;Mode switch&quot; button, turn on device</source>
+        <source>- hold down the &quot;Mode switch&quot; button and turn the device on</source>
         <translation>- удерживая кнопку «Mode switch», включите устройство</translation>
     </message>
     <message>
-        <source>- when the display appears &quot;All INITIALIZE&quot;,
- select with &quot;Parameter knob 1&quot; YES, 
- press any of the footswitches, to start initialization of the device</source>
+        <source>- when the display shows &quot;All INITIALIZE&quot;,
+ select YES with &quot;Parameter knob 1&quot;
+ and press either footswitch to start the initialization</source>
         <translation>- когда на дисплее появится «All INITIALIZE»,
- выберите ручкой «Parameter knob 1» YES, 
- нажмите любой из футсвичей, чтобы начать инициализацию устройства</translation>
+ выберите ручкой «Parameter knob 1» YES
+ и нажмите любой футсвич, чтобы начать инициализацию</translation>
     </message>
     <message>
-        <source>- while holding &quot;Control knob&quot;, set the POWER switch to ON</source>
+        <source>- hold down the &quot;Control knob&quot; and set the POWER switch to ON</source>
         <translation>- удерживая «Control knob», переведите выключатель POWER в положение ON</translation>
     </message>
     <message>
-        <source>- when the display appears &quot;All INITIALIZE&quot;,
- turn &quot;Control knob&quot; to select YES&quot; 
- - press &quot;Control knob&quot; to start initialization of the device</source>
+        <source>- when the display shows &quot;All INITIALIZE&quot;,
+ turn the &quot;Control knob&quot; to select YES
+ - press the &quot;Control knob&quot; to start the initialization</source>
         <translation>- когда на дисплее появится «All INITIALIZE»,
- поверните «Control knob», чтобы выбрать YES, 
- - нажмите «Control knob», чтобы начать инициализацию устройства</translation>
+ поверните «Control knob», чтобы выбрать YES
+ - нажмите «Control knob», чтобы начать инициализацию</translation>
     </message>
     <message>
         <source>Unknown device model</source>
@@ -944,31 +1003,31 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <translation>Внимание!</translation>
     </message>
     <message>
-        <source>When changing the firmware, overwriting only the Main and Preset sections,</source>
-        <translation>При смене прошивки перезаписываются только разделы Main и Preset,</translation>
+        <source>A firmware change overwrites only the Main and Preset sections of the pedal&apos;s memory;</source>
+        <translation>Смена прошивки перезаписывает только разделы Main и Preset памяти педали;</translation>
     </message>
     <message>
-        <source>The Boot does not drop. Because of this, the risk of device failure is minimal.</source>
-        <translation>загрузчик (Boot) не затрагивается. Поэтому риск выхода устройства из строя минимален.</translation>
+        <source>the Boot section stays untouched, so the risk of leaving the pedal unusable is small.</source>
+        <translation>раздел Boot (загрузчик) не затрагивается, поэтому риск вывести педаль из строя мал.</translation>
     </message>
     <message>
-        <source>The list of effects does not appear, the work of presets is not guaranteed.</source>
-        <translation>Список эффектов не появится, работа пресетов не гарантируется.</translation>
+        <source>No effect list comes with the new firmware, and the presets are not guaranteed to work.</source>
+        <translation>Список эффектов с новой прошивкой не появится, работа пресетов не гарантируется.</translation>
     </message>
     <message>
-        <source>Make sure you have working USB cables and ports for your computer and pedals.</source>
+        <source>Make sure that the USB cable and the ports of the computer and the pedal work.</source>
         <translation>Убедитесь, что USB-кабели и порты компьютера и педали исправны.</translation>
     </message>
     <message>
-        <source>If an error occurs, it is recommended to update the firmware with the original firmware update utility.</source>
-        <translation>Если произойдёт ошибка, рекомендуется обновить прошивку оригинальной утилитой обновления прошивки.</translation>
+        <source>If an error occurs, update the firmware with the manufacturer&apos;s firmware update utility.</source>
+        <translation>Если произойдёт ошибка, обновите прошивку утилитой обновления прошивки от производителя.</translation>
     </message>
     <message>
-        <source>After changing the firmware for correct operation, it is recommended to reset the settings to the factory:</source>
-        <translation>После смены прошивки для корректной работы рекомендуется сбросить настройки к заводским:</translation>
+        <source>After changing the firmware, reset the pedal to its factory settings so that it works correctly:</source>
+        <translation>После смены прошивки сбросьте педаль к заводским настройкам, чтобы она работала правильно:</translation>
     </message>
     <message>
-        <source>- turn off device</source>
+        <source>- turn the device off</source>
         <translation>- выключите устройство</translation>
     </message>
 </context>
@@ -997,12 +1056,12 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <translation>Не удаётся открыть файл: %1</translation>
     </message>
     <message>
-        <source>Effect file %1 has a repeating index effect - %2
+        <source>Effect file %1 has the effect identifier %2, which another file already has
 
 Current file: %3
 
 Previous file: %4</source>
-        <translation>В файле эффекта %1 повторяется индекс эффекта - %2
+        <translation>У файла эффекта %1 идентификатор эффекта %2, который уже есть у другого файла
 
 Текущий файл: %3
 
@@ -1071,10 +1130,6 @@ Previous file: %4</source>
         <source>Unlock all effects in group</source>
         <translation>Разблокировать все эффекты группы</translation>
     </message>
-    <message>
-        <source>Other</source>
-        <translation>Прочие</translation>
-    </message>
 </context>
 <context>
     <name>KeptFilesDialog</name>
@@ -1121,11 +1176,11 @@ Previous file: %4</source>
         <translation>Ошибка загрузки файла списка эффектов: %1</translation>
     </message>
     <message>
-        <source>Save changes in file?</source>
+        <source>Save changes to the file?</source>
         <translation>Сохранить изменения в файле?</translation>
     </message>
     <message>
-        <source>Save changes in file: &quot;%1&quot;?</source>
+        <source>Save changes to the file &quot;%1&quot;?</source>
         <translation>Сохранить изменения в файле «%1»?</translation>
     </message>
     <message>
@@ -1172,20 +1227,16 @@ Previous file: %4</source>
         <translation>Время ожидания ответа от устройства истекло</translation>
     </message>
     <message>
-        <source>No answer Get File List</source>
-        <translation>Нет ответа на запрос списка файлов</translation>
-    </message>
-    <message>
         <source>No answer from device - Get File List</source>
-        <translation>Нет ответа от устройства - список файлов</translation>
+        <translation>Нет ответа на запрос списка файлов</translation>
     </message>
     <message>
         <source>File %1 not found</source>
         <translation>Файл %1 не найден</translation>
     </message>
     <message>
-        <source>No answer getFsUsage()</source>
-        <translation>Нет ответа на getFsUsage()</translation>
+        <source>No answer from device - Get FS usage</source>
+        <translation>Нет ответа от устройства - использование ФС</translation>
     </message>
     <message>
         <source>Reading file</source>
@@ -1200,11 +1251,11 @@ Previous file: %4</source>
         <translation>Ошибка контрольной суммы</translation>
     </message>
     <message>
-        <source>Write file, set file name. The response time from the device has expired</source>
-        <translation>Запись файла, задание имени файла. Время ожидания ответа от устройства истекло</translation>
+        <source>Error writing file: the device did not answer when the file name was set</source>
+        <translation>Ошибка записи файла: устройство не ответило при задании имени файла</translation>
     </message>
     <message>
-        <source>Error writing file %1, bad file name or file exist</source>
+        <source>Error writing file %1: bad file name or the file exists</source>
         <translation>Ошибка записи файла %1: неверное имя файла или файл уже существует</translation>
     </message>
     <message>
@@ -1248,7 +1299,7 @@ Previous file: %4</source>
         <translation>Импорт установленных эффектов завершён</translation>
     </message>
     <message>
-        <source>Error request current patch number</source>
+        <source>Error requesting the current patch number</source>
         <translation>Ошибка запроса номера текущего патча</translation>
     </message>
     <message>
@@ -1533,16 +1584,16 @@ Previous file: %4</source>
         <translation>Разное:</translation>
     </message>
     <message>
-        <source>Write shrinked effects:</source>
-        <translation>Записывать уменьшенные эффекты:</translation>
+        <source>Write size-reduced effects:</source>
+        <translation>Записывать эффекты уменьшенного размера:</translation>
     </message>
     <message>
-        <source>Сheck for a newer version of effects:</source>
+        <source>Check for newer versions of effects:</source>
         <translation>Проверять наличие новых версий эффектов:</translation>
     </message>
     <message>
-        <source>Check for smaller size effects:</source>
-        <translation>Проверять наличие эффектов меньшего размера:</translation>
+        <source>Check for smaller effect files:</source>
+        <translation>Проверять наличие файлов эффектов меньшего размера:</translation>
     </message>
     <message>
         <source>Check for program update on startup:</source>
@@ -1553,8 +1604,8 @@ Previous file: %4</source>
         <translation>Вести журнал отладки:</translation>
     </message>
     <message>
-        <source>Writing the debug log will work after restarting the program</source>
-        <translation>Запись журнала отладки начнётся после перезапуска программы</translation>
+        <source>The debug log is written from the next start of the program</source>
+        <translation>Журнал отладки будет вестись со следующего запуска программы</translation>
     </message>
     <message>
         <source>Write drum samples:</source>
@@ -1573,7 +1624,7 @@ Previous file: %4</source>
         <translation>Сохранять автоматически</translation>
     </message>
     <message>
-        <source>Ask save</source>
+        <source>Ask to save</source>
         <translation>Спрашивать</translation>
     </message>
     <message>
@@ -1589,16 +1640,16 @@ Previous file: %4</source>
         <translation>Читать эффекты ZDL:</translation>
     </message>
     <message>
-        <source>Reading effects from a file will work after restarting the program</source>
-        <translation>Чтение эффектов из файлов начнёт работать после перезапуска программы</translation>
+        <source>Effects are read from the folder from the next start of the program</source>
+        <translation>Эффекты будут читаться из папки со следующего запуска программы</translation>
     </message>
     <message>
-        <source>Folder ZDL effects:</source>
+        <source>ZDL effects folder:</source>
         <translation>Папка эффектов ZDL:</translation>
     </message>
     <message>
-        <source>Prefer effects from folder when reading from device:</source>
-        <translation>Предпочитать эффекты из папки при чтении из устройства:</translation>
+        <source>Prefer the folder&apos;s effects when importing from the pedal:</source>
+        <translation>Предпочитать эффекты из папки при импорте из педали:</translation>
     </message>
     <message>
         <source>The changes will take effect after restarting the program</source>
@@ -1609,7 +1660,7 @@ Previous file: %4</source>
         <translation>Читать эффекты ZD2:</translation>
     </message>
     <message>
-        <source>Folder ZD2 effects:</source>
+        <source>ZD2 effects folder:</source>
         <translation>Папка эффектов ZD2:</translation>
     </message>
     <message>
@@ -1754,8 +1805,8 @@ Previous file: %4</source>
         <translation>Файл установщика повреждён: контрольная сумма не совпадает</translation>
     </message>
     <message>
-        <source>URL is emtpy</source>
-        <translation>URL пуст</translation>
+        <source>The update address is empty</source>
+        <translation>Адрес обновления пуст</translation>
     </message>
     <message>
         <source>Cannot create file &quot;%1&quot;</source>
@@ -1821,8 +1872,8 @@ Previous file: %4</source>
         <translation>Таблица (%1)</translation>
     </message>
     <message>
-        <source>Scale (%1, %2 , Ctrl + mouse whel)</source>
-        <translation>Масштаб (%1, %2 , Ctrl + колесо мыши)</translation>
+        <source>Scale (%1, %2, Ctrl + mouse wheel)</source>
+        <translation>Масштаб (%1, %2, Ctrl + колесо мыши)</translation>
     </message>
 </context>
 <context>
@@ -1850,11 +1901,11 @@ Previous file: %4</source>
         <translation>Критическая ошибка</translation>
     </message>
     <message>
-        <source>Save effect list before exiting program?</source>
-        <translation>Сохранить список эффектов перед выходом из программы?</translation>
+        <source>Save the effect list before exiting?</source>
+        <translation>Сохранить список эффектов перед выходом?</translation>
     </message>
     <message>
-        <source>Save effect list before update program?</source>
+        <source>Save the effect list before updating the program?</source>
         <translation>Сохранить список эффектов перед обновлением программы?</translation>
     </message>
 </context>

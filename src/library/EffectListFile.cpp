@@ -31,7 +31,7 @@ QString pathProblem(const QString &localPath)
 {
     const QFileInfo info(localPath);
     if (localPath.isEmpty() || !info.exists())
-        return QCoreApplication::translate("EffectManager", "Error: file not exist or permision denid");
+        return QCoreApplication::translate("EffectManager", "Error: the file does not exist or cannot be read");
     if (!info.isFile())
         return QCoreApplication::translate("EffectManager", "\"%1\" is not a regular file (a folder, a device or a pipe) and cannot be an effect list.")
             .arg(QDir::toNativeSeparators(localPath));
@@ -108,7 +108,7 @@ QString checkDocument(const QJsonObject &root, quint8 generation)
             return QCoreApplication::translate("EffectManager", "File format error: ZdlVersion not supported");
         fileGeneration = 1;
     } else {
-        return QCoreApplication::translate("EffectManager", "File format error: vesion not supported");
+        return QCoreApplication::translate("EffectManager", "File format error: version not supported");
     }
     if (!present(root, "FilterDevices"))
         return QCoreApplication::translate("EffectManager", "File format error: FilterDevices not found");
@@ -125,7 +125,7 @@ QString checkDocument(const QJsonObject &root, quint8 generation)
             return failure;
     }
     if (fileGeneration != generation)
-        return QCoreApplication::translate("EffectManager", "The file contains a effect list of %1 generation effects, but the selected device is with %2 generation of effects")
+        return QCoreApplication::translate("EffectManager", "The file holds an effect list for pedals of effect generation %1, but the selected pedal is of effect generation %2")
             .arg(fileGeneration)
             .arg(generation);
     return {};
@@ -145,7 +145,7 @@ QString save(const QString &localPath, quint8 generation, const EffectLibrarySet
 {
     QFile file(localPath);
     if (localPath.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QCoreApplication::translate("EffectManager", "Error: file not open or not created");
+        return QCoreApplication::translate("EffectManager", "Error: the file cannot be opened or created");
 
     QJsonObject root{{QStringLiteral("FileVersion"), QStringLiteral("2.0")},
                      {QStringLiteral("EffectGeneration"), int(generation)}};
@@ -183,7 +183,7 @@ QString readJson(const QString &localPath, quint8 generation, EffectModel *model
         return problem;
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
-        return QCoreApplication::translate("EffectManager", "Error: file not exist or permision denid");
+        return QCoreApplication::translate("EffectManager", "Error: the file does not exist or cannot be read");
     // Bounded even when the file grew after it was measured.
     const QByteArray bytes = file.read(maxListFileBytes + 1);
     file.close();
@@ -193,7 +193,7 @@ QString readJson(const QString &localPath, quint8 generation, EffectModel *model
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return QCoreApplication::translate("EffectManager", "File json format error");
+        return QCoreApplication::translate("EffectManager", "File format error: the file is not valid JSON");
 
     const QJsonObject root = document.object();
     const QString failure = checkDocument(root, generation);

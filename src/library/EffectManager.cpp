@@ -159,3 +159,8 @@ void EffectManager::recountCheckedEffectsPageSize()
     m_current->effectModel->recount();
     emit checkedEffectsPageSizeChanged();
 }
+
+QString EffectManager::shownFilterName(const QString &name) const
+{
+    return LibraryTables::shownFilterName(name);
+}

@@ -126,6 +126,8 @@ public slots:
     QString checkFolderExist(QString filePath);
     bool checkFileExist(QString filePath);
     bool isCkeckedOrLockedRoles(QVector<int> roles);
+    // A filter row's or type section's name in the interface's language (LibraryTables::shownFilterName).
+    QString shownFilterName(const QString &name) const;
 
     // A generation's type sections and their effect lists, whichever generation is current:
     // the grouped view keeps one view per generation.

@@ -1,5 +1,7 @@
 #include "LibraryTables.h"
 
+#include <QCoreApplication>
+
 namespace LibraryTables {
 
 QHash<QString, quint8> typeNumberByTypeName()
@@ -72,6 +74,28 @@ QString otherDevicesName()
 QString fromFolderName()
 {
     return QStringLiteral("From folder");
+}
+
+namespace {
+// Every name a filter row or a type section can have, for the translation catalogue.
+const char *const translatedNames[] = {
+    QT_TRANSLATE_NOOP("EffectTypes", "Dynamics"),      QT_TRANSLATE_NOOP("EffectTypes", "Filter"),
+    QT_TRANSLATE_NOOP("EffectTypes", "Drive"),         QT_TRANSLATE_NOOP("EffectTypes", "AMP Simulator"),
+    QT_TRANSLATE_NOOP("EffectTypes", "Bass Drive"),    QT_TRANSLATE_NOOP("EffectTypes", "Bass AMP Simulator"),
+    QT_TRANSLATE_NOOP("EffectTypes", "Cabinet"),       QT_TRANSLATE_NOOP("EffectTypes", "Modulation"),
+    QT_TRANSLATE_NOOP("EffectTypes", "SFX"),           QT_TRANSLATE_NOOP("EffectTypes", "Delay"),
+    QT_TRANSLATE_NOOP("EffectTypes", "Reverb"),        QT_TRANSLATE_NOOP("EffectTypes", "Pedal"),
+    QT_TRANSLATE_NOOP("EffectTypes", "Acoustic guitar"), QT_TRANSLATE_NOOP("EffectTypes", "Other"),
+    QT_TRANSLATE_NOOP("EffectTypes", "From folder")};
+}
+
+QString shownFilterName(const QString &name)
+{
+    for (const char *known : translatedNames) {
+        if (name == QLatin1String(known))
+            return QCoreApplication::translate("EffectTypes", known);
+    }
+    return name;
 }
 
 }

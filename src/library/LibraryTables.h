@@ -22,4 +22,9 @@ QStringList typeFilterNames(quint8 generation);
 QString otherDevicesName();
 QString fromFolderName();
 
+// The name of a type or device filter row as the user reads it, in the interface's
+// language: type names, "Other" and "From folder" are translated (context
+// "EffectTypes"), model names stay as they are. Filters and files keep the English name.
+QString shownFilterName(const QString &name);
+
 }

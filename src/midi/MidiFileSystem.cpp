@@ -148,7 +148,7 @@ QVariantMap Midi::getFileList()
     map.insert(QStringLiteral("message"), transcript);
     switch (outcome) {
     case ListOutcome::NoAnswer:
-        map.insert(QStringLiteral("result"), tr("No answer Get File List"));
+        map.insert(QStringLiteral("result"), tr("No answer from device - Get File List"));
         return map;
     case ListOutcome::BadReply:
         map.insert(QStringLiteral("result"), tr("The device answered the file list request with a malformed reply"));
@@ -218,7 +218,7 @@ QVariantMap Midi::getFileInfo(const QString &fileName)
     const LookUp found = lookUp(fileName);
     if (found.timedOut) {
         map.insert(QStringLiteral("message"), transcript);
-        map.insert(QStringLiteral("result"), tr("No answer Get File List"));
+        map.insert(QStringLiteral("result"), tr("No answer from device - Get File List"));
         return map;
     }
     logTranscript(transcript, false);
@@ -264,7 +264,7 @@ QVariantMap Midi::getFsUsage()
     MidiTiming::sleep(50);
     if (!exchangeAgainAfterTimeout(QStringLiteral("the usage request"))) {
         map.insert(QStringLiteral("message"), transcript);
-        map.insert(QStringLiteral("result"), tr("No answer getFsUsage()"));
+        map.insert(QStringLiteral("result"), tr("No answer from device - Get FS usage"));
         return map;
     }
     logTranscript(transcript, false);
@@ -393,7 +393,7 @@ QString Midi::readFileOnce(const QString &fileName, QByteArray &data, EmptyFile 
 
 QString Midi::openRefusedText(const QString &fileName)
 {
-    return tr("Error writing file %1, bad file name or file exist").arg(fileName);
+    return tr("Error writing file %1: bad file name or the file exists").arg(fileName);
 }
 
 void Midi::removeEmptyLeftover(const QString &name)
@@ -428,7 +428,7 @@ QString Midi::writeFile(const QString &fileName, const QByteArray &data)
     if (!exchange()) {
         closeFile();
         removeEmptyLeftover(onPedal);
-        return tr("Write file, set file name. The response time from the device has expired");
+        return tr("Error writing file: the device did not answer when the file name was set");
     }
     const PedalReplies::Parsed<bool> opened = PedalReplies::acknowledgement(m_inMessage, currentDeviceId());
     if (!opened.isOk()) {

@@ -249,12 +249,12 @@ QString Midi::readCurrentPatch(int &patchNumber, MidiMessage &savedPatch)
     sendMessage();
     for (int message = 0; message < 3; ++message) {
         if (!waitForReply())
-            return tr("Error request current patch number");
+            return tr("Error requesting the current patch number");
     }
     // The third message is the program change that carries the patch number.
     if (m_inMessage.size() != 2 || (m_inMessage[0] & 0xF0) != 0xC0 || m_inMessage[1] >= 0x80) {
         log(QStringLiteral("Not a program change: ") + MidiEncoding::hexSpaced(m_inMessage));
-        return tr("Error request current patch number");
+        return tr("Error requesting the current patch number");
     }
     patchNumber = m_inMessage[1];
 

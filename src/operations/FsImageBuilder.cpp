@@ -163,7 +163,7 @@ bool checkDuplicateIndexes(const QVector<FsImageFile> &effects, QString *error)
     for (const FsImageFile &file : effects) {
         const auto previous = fileByIndex.constFind(file.effectIndexHex);
         if (previous != fileByIndex.constEnd()) {
-            *error = tr("Effect file %1 has a repeating index effect - %2\n\nCurrent file: %3\n\nPrevious file: %4")
+            *error = tr("Effect file %1 has the effect identifier %2, which another file already has\n\nCurrent file: %3\n\nPrevious file: %4")
                          .arg(file.inDeviceFileName, file.effectIndexHex, file.fileName, previous.value());
             return false;
         }

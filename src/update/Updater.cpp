@@ -301,7 +301,7 @@ void Updater::requestReleaseNotes(const QString &newVersion)
 void Updater::update(const QString &url)
 {
     if (url.isEmpty()) {
-        emit updateError(tr("URL is emtpy"));
+        emit updateError(tr("The update address is empty"));
         return;
     }
     if (m_downloadReply)

@@ -81,12 +81,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("context");
         QTest::addColumn<QByteArray>("text");
-        for (const char *text : {"URL is emtpy", "Download error: code - %1", "Download completed", "Download canceled"})
+        for (const char *text : {"The update address is empty", "Download error: code - %1", "Download completed", "Download canceled"})
             QTest::newRow(text) << QByteArray("Updater") << QByteArray(text);
         QTest::newRow("timeout") << QByteArray("ThreadManager") << QByteArray("Timeout expired");
         QTest::newRow("pedal silent") << QByteArray("Midi") << QByteArray("The response time from the device has expired");
-        QTest::newRow("list file") << QByteArray("EffectManager") << QByteArray("File json format error");
+        QTest::newRow("list file") << QByteArray("EffectManager") << QByteArray("File format error: the file is not valid JSON");
         QTest::newRow("missing data file") << QByteArray("QObject") << QByteArray(missingFileText);
+        for (const char *text : {"Dynamics", "Bass AMP Simulator", "From folder"})
+            QTest::newRow(text) << QByteArray("EffectTypes") << QByteArray(text);
     }
     void everyBackendMessageHasRussian()
     {

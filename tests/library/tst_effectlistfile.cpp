@@ -215,11 +215,11 @@ void TestEffectListFile::saveFailsOnUnwritablePath()
 {
     const QString before = states(m_zdl);
     QCOMPARE(m_manager->saveEffectListToFile(urlOf(m_dir->filePath(QStringLiteral("no/such/folder/x.stv"))), 1),
-             QStringLiteral("Error: file not open or not created"));
+             QStringLiteral("Error: the file cannot be opened or created"));
     QCOMPARE(m_manager->saveEffectListToFile(urlOf(m_dir->path()), 1),
-             QStringLiteral("Error: file not open or not created"));
+             QStringLiteral("Error: the file cannot be opened or created"));
     QCOMPARE(m_manager->saveEffectListToFile(QStringLiteral("not a url"), 1),
-             QStringLiteral("Error: file not open or not created"));
+             QStringLiteral("Error: the file cannot be opened or created"));
     QCOMPARE(states(m_zdl), before);
 }
 
@@ -228,14 +228,14 @@ void TestEffectListFile::readErrors_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("error");
     const QByteArray tail = ", \"FilterDevices\": {}, \"FilterTypes\": {}, \"Effects\": {\"160 Comp\": {\"Checked\": true}}}";
-    QTest::newRow("not JSON") << QByteArray("effects/1=true") << "File json format error";
-    QTest::newRow("empty file") << QByteArray() << "File json format error";
-    QTest::newRow("truncated") << QByteArray("{\"FileVersion\": \"2.0\"") << "File json format error";
+    QTest::newRow("not JSON") << QByteArray("effects/1=true") << "File format error: the file is not valid JSON";
+    QTest::newRow("empty file") << QByteArray() << "File format error: the file is not valid JSON";
+    QTest::newRow("truncated") << QByteArray("{\"FileVersion\": \"2.0\"") << "File format error: the file is not valid JSON";
     QTest::newRow("array at the top") << QByteArray("[1, 2]") << "File format error: FileVerison not found";
     QTest::newRow("no FileVersion") << QByteArray("{\"EffectGeneration\": 1" + tail) << "File format error: FileVerison not found";
     QTest::newRow("FileVersion null") << QByteArray("{\"FileVersion\": null, \"EffectGeneration\": 1" + tail) << "File format error: FileVerison not found";
-    QTest::newRow("FileVersion 3.0") << QByteArray("{\"FileVersion\": \"3.0\", \"EffectGeneration\": 1" + tail) << "File format error: vesion not supported";
-    QTest::newRow("FileVersion a number") << QByteArray("{\"FileVersion\": 2.0, \"EffectGeneration\": 1" + tail) << "File format error: vesion not supported";
+    QTest::newRow("FileVersion 3.0") << QByteArray("{\"FileVersion\": \"3.0\", \"EffectGeneration\": 1" + tail) << "File format error: version not supported";
+    QTest::newRow("FileVersion a number") << QByteArray("{\"FileVersion\": 2.0, \"EffectGeneration\": 1" + tail) << "File format error: version not supported";
     QTest::newRow("no EffectGeneration") << QByteArray("{\"FileVersion\": \"2.0\"" + tail) << "File format error: EffectGeneration not found";
     QTest::newRow("EffectGeneration 3") << QByteArray("{\"FileVersion\": \"2.0\", \"EffectGeneration\": 3" + tail) << "File format error: EffectGeneration not supported";
     QTest::newRow("EffectGeneration a string") << QByteArray("{\"FileVersion\": \"2.0\", \"EffectGeneration\": \"1\"" + tail) << "File format error: EffectGeneration not supported";
@@ -247,7 +247,7 @@ void TestEffectListFile::readErrors_data()
     QTest::newRow("no FilterTypes") << QByteArray("{\"FileVersion\": \"2.0\", \"EffectGeneration\": 1, \"FilterDevices\": {}, \"Effects\": {}}") << "File format error: FilterTypes not found";
     QTest::newRow("no Effects") << QByteArray("{\"FileVersion\": \"2.0\", \"EffectGeneration\": 1, \"FilterDevices\": {}, \"FilterTypes\": {}}") << "File format error: Effects not found";
     QTest::newRow("other generation") << QByteArray("{\"FileVersion\": \"2.0\", \"EffectGeneration\": 2" + tail)
-                                      << "The file contains a effect list of 2 generation effects, but the selected device is with 1 generation of effects";
+                                      << "The file holds an effect list for pedals of effect generation 2, but the selected pedal is of effect generation 1";
 }
 
 void TestEffectListFile::readErrors()
@@ -279,9 +279,9 @@ void TestEffectListFile::hugeFileIsRejected()
     QVERIFY(QFile::rename(path, legacy));
     QVERIFY(m_manager->readEffectListFromFile(urlOf(legacy), 1).contains(QStringLiteral("is too large")));
     QCOMPARE(m_manager->readEffectListFromFile(urlOf(m_dir->filePath(QStringLiteral("missing.stv"))), 1),
-             QStringLiteral("Error: file not exist or permision denid"));
+             QStringLiteral("Error: the file does not exist or cannot be read"));
     QCOMPARE(m_manager->readEffectListFromFile(QStringLiteral("relative/name.stv"), 1),
-             QStringLiteral("Error: file not exist or permision denid"));
+             QStringLiteral("Error: the file does not exist or cannot be read"));
 }
 
 void TestEffectListFile::mismatchMessage()
@@ -290,7 +290,7 @@ void TestEffectListFile::mismatchMessage()
     const QString path = m_dir->filePath(QStringLiteral("gen.stv"));
     writeFile(path, "{\"FileVersion\": \"1.0\", \"ZdlVersion\": \"1\", \"FilterDevices\": {}, \"FilterTypes\": {}, \"Effects\": {}}");
     QCOMPARE(m_manager->readEffectListFromFile(urlOf(path), 2),
-             QStringLiteral("The file contains a effect list of 1 generation effects, but the selected device is with 2 generation of effects"));
+             QStringLiteral("The file holds an effect list for pedals of effect generation 1, but the selected pedal is of effect generation 2"));
 }
 
 void TestEffectListFile::versionOneList()
@@ -384,7 +384,7 @@ void TestEffectListFile::pathsThatAreNoRegularFile_data()
     QTest::newRow("endless device") << "/dev/zero" << QString() << notRegular;
     QTest::newRow("folder") << "folder" << "folder.stv" << notRegular;
     QTest::newRow("folder as a legacy list") << "folder" << "folder.lst" << notRegular;
-    QTest::newRow("missing") << "missing" << "none.stv" << "Error: file not exist or permision denid";
+    QTest::newRow("missing") << "missing" << "none.stv" << "Error: the file does not exist or cannot be read";
 }
 
 void TestEffectListFile::pathsThatAreNoRegularFile()
@@ -451,7 +451,7 @@ void TestEffectListFile::legacyExtensionIsCaseSensitive()
 {
     const QString path = m_dir->filePath(QStringLiteral("old.LST"));
     writeFile(path, "[effects]\n1=true\n");
-    QCOMPARE(m_manager->readEffectListFromFile(urlOf(path), 1), QStringLiteral("File json format error"));
+    QCOMPARE(m_manager->readEffectListFromFile(urlOf(path), 1), QStringLiteral("File format error: the file is not valid JSON"));
     QVERIFY(!m_zdl->effect(0)->checked());
 }
 

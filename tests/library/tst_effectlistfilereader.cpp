@@ -112,15 +112,15 @@ void TestEffectListFileReader::refusedJson_data()
     QTest::addColumn<QString>("result");
     const QByteArray good = R"({"FileVersion": "2.0", "EffectGeneration": 2, "FilterDevices": {},
                                "FilterTypes": {}, "Effects": {"Comp": {"Checked": true}}})";
-    QTest::newRow("truncated") << good.left(good.size() / 2) << "File json format error";
-    QTest::newRow("not JSON") << QByteArray("[effects]\n1=true\n") << "File json format error";
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01\x80", 5) << "File json format error";
-    QTest::newRow("not UTF-8") << QByteArray("{\"FileVersion\": \"2.0\xff\"}") << "File json format error";
-    QTest::newRow("empty file") << QByteArray() << "File json format error";
+    QTest::newRow("truncated") << good.left(good.size() / 2) << "File format error: the file is not valid JSON";
+    QTest::newRow("not JSON") << QByteArray("[effects]\n1=true\n") << "File format error: the file is not valid JSON";
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01\x80", 5) << "File format error: the file is not valid JSON";
+    QTest::newRow("not UTF-8") << QByteArray("{\"FileVersion\": \"2.0\xff\"}") << "File format error: the file is not valid JSON";
+    QTest::newRow("empty file") << QByteArray() << "File format error: the file is not valid JSON";
     QTest::newRow("array at the top") << QByteArray("[1, 2, 3]") << "File format error: FileVerison not found";
     QTest::newRow("no version") << QByteArray("{}") << "File format error: FileVerison not found";
     QTest::newRow("version as a number") << QByteArray(R"({"FileVersion": 2.0})")
-                                         << "File format error: vesion not supported";
+                                         << "File format error: version not supported";
     QTest::newRow("generation missing") << QByteArray(R"({"FileVersion": "2.0"})")
                                         << "File format error: EffectGeneration not found";
     QTest::newRow("generation 3") << QByteArray(R"({"FileVersion": "2.0", "EffectGeneration": 3})")
@@ -142,7 +142,7 @@ void TestEffectListFileReader::refusedJson_data()
     otherGeneration.replace("\"EffectGeneration\": 2", "\"EffectGeneration\": 1");
     QTest::newRow("other generation")
         << otherGeneration
-        << "The file contains a effect list of 1 generation effects, but the selected device is with 2 generation of effects";
+        << "The file holds an effect list for pedals of effect generation 1, but the selected pedal is of effect generation 2";
 }
 
 void TestEffectListFileReader::refusedJson()
@@ -153,7 +153,7 @@ void TestEffectListFileReader::refusedJson()
     QCOMPARE(EffectListFile::readJson(put(bytes), 2, m_model), result);
     QCOMPARE(states(), before);
     QCOMPARE(EffectListFile::readJson(m_dir->path() + QStringLiteral("/missing.stv"), 2, m_model),
-             QStringLiteral("Error: file not exist or permision denid"));
+             QStringLiteral("Error: the file does not exist or cannot be read"));
 }
 
 void TestEffectListFileReader::legacyList_data()

@@ -22,6 +22,21 @@ QByteArray pattern(int size, int seed = 0)
     return data;
 }
 
+// Five files of known sizes, the way a second-generation pedal keeps them: its
+// effect list and four effect files.
+PedalFileSystem knownFiles()
+{
+    PedalFileSystem fs(PedalFileSystem::capacityPagesOf(DeviceManager::G1X_Four));
+    fs.put("FLST_SEQ.ZT2", PedalFileSystem::effectList({{"COMP.ZD2", "1.00", 0x01000010, 1, true},
+                                                        {"OD.ZD2", "1.10", 0x03000020, 3, true},
+                                                        {"DELAY.ZD2", "1.20", 0x08000030, 8, true}}));
+    fs.put("LINESEL.ZD2", pattern(3000, 1));
+    fs.put("COMP.ZD2", pattern(9000, 2));
+    fs.put("OD.ZD2", pattern(12000, 3));
+    fs.put("DELAY.ZD2", pattern(15000, 4));
+    return fs;
+}
+
 MidiMessage zoom(std::initializer_list<unsigned char> tail)
 {
     MidiMessage message = {0xF0, 0x52, 0x00, 0x6E};
@@ -71,6 +86,7 @@ private slots:
         m_bus = LoopbackMidiBus::create();
         m_bus->install();
         m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1X Four")));
+        m_pedal->setFileSystem(knownFiles());
         m_handle = m_bus->plug(m_pedal);
         m_midi = std::make_unique<Midi>();
         QCOMPARE(m_midi->openPorts(), Midi::ok);
@@ -82,7 +98,7 @@ private slots:
         LoopbackMidiBus::uninstall();
     }
 
-    void listsTheFactoryFilesInOrder()
+    void listsTheFilesInOrder()
     {
         const QVariantMap map = m_midi->getFileList();
         QCOMPARE(map.value("result").toString(), Midi::ok);
@@ -124,7 +140,7 @@ private slots:
         // One lost reply: the pedal's listing may have moved on, so it starts afresh.
         QTest::newRow("one reply lost") << "drop" << "ok"
                                         << QStringList({"FLST_SEQ.ZT2", "LINESEL.ZD2", "COMP.ZD2", "OD.ZD2", "DELAY.ZD2"}) << 2;
-        QTest::newRow("pedal falls silent") << "silent" << "No answer Get File List" << QStringList() << 2;
+        QTest::newRow("pedal falls silent") << "silent" << "No answer from device - Get File List" << QStringList() << 2;
     }
     void listingWithoutAnswerFails()
     {
@@ -315,19 +331,19 @@ private slots:
         QCOMPARE(m_pedal->fileSystem().names(), QStringList({"ABCDEFGH.ZD2"}));
         m_pedal->setFileSystemFaults(FileSystemFaults{false, true});
         QCOMPARE(m_midi->writeFile("ABCDEFGH.ZD2Y", pattern(100)),
-                 QStringLiteral("Error writing file ABCDEFGH.ZD2Y, bad file name or file exist"));
+                 QStringLiteral("Error writing file ABCDEFGH.ZD2Y: bad file name or the file exists"));
     }
 
     void writeErrors_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("result");
-        QTest::newRow("file exists") << "exists" << "Error writing file OLD.ZD2, bad file name or file exist";
-        QTest::newRow("full file system") << "refuse" << "Error writing file OLD.ZD2, bad file name or file exist";
+        QTest::newRow("file exists") << "exists" << "Error writing file OLD.ZD2: bad file name or the file exists";
+        QTest::newRow("full file system") << "refuse" << "Error writing file OLD.ZD2: bad file name or the file exists";
         QTest::newRow("chunk reply lost") << "dropChunk" << "The response time from the device has expired";
         // A status request is asked once more; the write goes on.
         QTest::newRow("status reply lost") << "dropStatus" << "ok";
-        QTest::newRow("open reply lost") << "dropOpen" << "Write file, set file name. The response time from the device has expired";
+        QTest::newRow("open reply lost") << "dropOpen" << "Error writing file: the device did not answer when the file name was set";
     }
     void writeErrors()
     {
@@ -620,7 +636,7 @@ private slots:
         QTest::newRow("write, ready status lost") << "write" << "fsStatus" << 2 << -1 << "ok" << 1;
         QTest::newRow("write, pedal falls silent") << "write" << "" << 0 << 6 << expired << 1;
         QTest::newRow("write, open answer lost") << "write" << "fsOpenWrite" << 1 << -1
-                                                 << "Write file, set file name. The response time from the device has expired" << 1;
+                                                 << "Error writing file: the device did not answer when the file name was set" << 1;
     }
     void timeOutsInATransferLeaveNoFileOpen()
     {
@@ -679,7 +695,7 @@ private slots:
         faults.dropOccurrence = 1;
         m_pedal->setFaults(faults);
         QCOMPARE(m_midi->writeFile("OLD.ZD2", pattern(10)),
-                 QStringLiteral("Write file, set file name. The response time from the device has expired"));
+                 QStringLiteral("Error writing file: the device did not answer when the file name was set"));
         QCOMPARE(m_pedal->fileSystem().file("OLD.ZD2"), pattern(900, 7));
         QCOMPARE(m_pedal->count("fsDelete"), 0);
     }
@@ -690,9 +706,9 @@ private slots:
         QTest::addColumn<int>("answerLimit");
         QTest::addColumn<QString>("result");
         QTest::newRow("usage, one answer lost") << "fsUsage" << -1 << "ok";
-        QTest::newRow("usage, pedal silent") << "fsUsage" << 0 << "No answer getFsUsage()";
+        QTest::newRow("usage, pedal silent") << "fsUsage" << 0 << "No answer from device - Get FS usage";
         QTest::newRow("file information, one answer lost") << "fsFindFirst" << -1 << "ok";
-        QTest::newRow("file information, pedal silent") << "fsFindFirst" << 0 << "No answer Get File List";
+        QTest::newRow("file information, pedal silent") << "fsFindFirst" << 0 << "No answer from device - Get File List";
     }
     void idempotentRequestsAreAskedOnceMore()
     {

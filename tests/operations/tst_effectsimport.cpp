@@ -189,8 +189,8 @@ private slots:
         // A pedal without a list is read like one whose list cannot be trusted.
         QTest::newRow("no effect list") << "noList" << Midi::effectListMissingText();
         QTest::newRow("update mode") << "updateMode" << "SwitchToNormalMode";
-        QTest::newRow("listing lost") << "listing" << "No answer Get File List";
-        QTest::newRow("usage lost") << "usage" << "No answer getFsUsage()";
+        QTest::newRow("listing lost") << "listing" << "No answer from device - Get File List";
+        QTest::newRow("usage lost") << "usage" << "No answer from device - Get FS usage";
         QTest::newRow("no pedal") << "unplugged" << "Device not found";
     }
     void failures()
@@ -259,6 +259,8 @@ private slots:
         QCOMPARE(model()->rowCount(), 241);
         const QVector<int> rows = availableRows(3, 10);
         PedalPatchStore store = m_pedal->patchStore();
+        // Only these effects installed, in place of the factory ones.
+        store.installedEffects.clear();
         for (int row : rows)
             store.installedEffects.insert(effect(row)->currentEffectFile()->effectIndex());
         store.select(7);
@@ -282,7 +284,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<int>("occurrence");
         QTest::addColumn<QString>("result");
-        QTest::newRow("patch number") << "patchNumber" << 1 << "Error request current patch number";
+        QTest::newRow("patch number") << "patchNumber" << 1 << "Error requesting the current patch number";
         QTest::newRow("saving the patch") << "currentPatch" << 1 << "The response time from the device has expired";
         QTest::newRow("a probe") << "currentPatch" << 4 << "The response time from the device has expired";
     }

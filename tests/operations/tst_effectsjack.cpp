@@ -48,8 +48,10 @@ private slots:
             PedalSimProcess pedal;
             QVERIFY2(pedal.start(arguments, &error), qPrintable(error));
             QCOMPARE(threads.readInstalledEffects(), Midi::ok);
-            for (int row : rows)
-                QVERIFY(model()->setData(model()->index(row), true, EffectModel::CheckedRole));
+            // The selection is exactly these rows: the pedal's factory effects are left out.
+            for (int row = 0; row < model()->rowCount(); ++row)
+                model()->setData(model()->index(row), rows.contains(row), EffectModel::CheckedRole);
+            QCOMPARE(LibraryOnPedal::checkedRows(), rows);
             QCOMPARE(threads.writeEffects(), Midi::ok);
             pedal.stop();
         }
@@ -84,8 +86,10 @@ private slots:
         ThreadManager threads;
         QCOMPARE(threads.readInstalledEffects(), Midi::ok);
         const QVector<int> rows = LibraryOnPedal::availableRows(3, 2);
-        for (int row : rows)
-            QVERIFY(model()->setData(model()->index(row), true, EffectModel::CheckedRole));
+        for (int row : rows) {
+            model()->setData(model()->index(row), true, EffectModel::CheckedRole);
+            QVERIFY(model()->effect(row)->checked());
+        }
         QCOMPARE(threads.writeEffects(), Midi::ok);
         QCOMPARE(threads.readInstalledEffects(), Midi::ok);
         for (int row : rows)

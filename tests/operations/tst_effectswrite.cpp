@@ -339,7 +339,7 @@ private slots:
             faults.dropOccurrence = 1;
             m_pedal->setFaults(faults);
             QCOMPARE(threads->writeEffects(),
-                     QStringLiteral("Write file, set file name. The response time from the device has expired"));
+                     QStringLiteral("Error writing file: the device did not answer when the file name was set"));
             // The writer found the empty file its unanswered request made and removed it.
             QVERIFY(!m_pedal->fileSystem().contains(name));
             m_pedal->setFaults(SimulatedPedal::Faults());
@@ -375,7 +375,7 @@ private slots:
         const QStringList before = m_pedal->fileSystem().names();
         m_pedal->resetCounters();
         QCOMPARE(ThreadManager::instance()->writeEffects(),
-                 QStringLiteral("Error writing file %1, bad file name or file exist").arg(pedalName(rows[1])));
+                 QStringLiteral("Error writing file %1: bad file name or the file exists").arg(pedalName(rows[1])));
         QCOMPARE(m_pedal->fileSystem().names(), before);
         QCOMPARE(m_pedal->count("fsOpenWrite"), 1);
         QCOMPARE(m_pedal->count("fsDelete"), 1); // of a leftover of the name: there is none
@@ -411,7 +411,7 @@ private slots:
         QTest::newRow("in update mode") << "updateMode" << "Device is not in normal mode, end write";
         QTest::newRow("in an unknown mode") << "mode" << "Device is in unknown mode";
         QTest::newRow("silent after the mode query") << "silent" << "The response time from the device has expired";
-        QTest::newRow("file system full") << "full" << "Error writing file %1, bad file name or file exist";
+        QTest::newRow("file system full") << "full" << "Error writing file %1: bad file name or the file exists";
         QTest::newRow("pc mode unanswered") << "pcMode" << "The response time from the device has expired";
     }
     void failures()

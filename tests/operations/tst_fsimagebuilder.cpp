@@ -248,7 +248,7 @@ void TestFsImageBuilder::duplicateIdentifierStopsTheBuild()
     const FsImageResult result = library.build(DeviceManager::G3n);
     QVERIFY(!result.ok());
     QVERIFY(result.image.isEmpty());
-    QCOMPARE(result.error, QStringLiteral("Effect file C.ZD2 has a repeating index effect - 0x01000010\n\n"
+    QCOMPARE(result.error, QStringLiteral("Effect file C.ZD2 has the effect identifier 0x01000010, which another file already has\n\n"
                                           "Current file: effects/C.ZD2\n\nPrevious file: effects/A.ZD2"));
     // An unchecked duplicate does not count.
     library.model.effect(2)->setChecked(false);

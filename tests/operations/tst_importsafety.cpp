@@ -235,7 +235,7 @@ private slots:
         QTest::newRow("bytes after the list") << "garbage" << 6 << unreadable << true;
         QTest::newRow("every chunk with a bad checksum") << "checksum" << 6 << unreadable << true;
         QTest::newRow("truncated data replies") << "truncated" << 6 << unreadable << true;
-        QTest::newRow("silent after the first chunk") << "silent" << 6 << "No answer Get File List" << false;
+        QTest::newRow("silent after the first chunk") << "silent" << 6 << "No answer from device - Get File List" << false;
     }
     void untrustedListDeletesNothing()
     {

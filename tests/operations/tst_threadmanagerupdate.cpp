@@ -82,7 +82,7 @@ private slots:
         QSignalSpy errors(&manager, &ThreadManager::updateError);
         manager.update();
         QVERIFY(errors.wait());
-        QCOMPARE(errors.first().first().toString(), QStringLiteral("URL is emtpy"));
+        QCOMPARE(errors.first().first().toString(), QStringLiteral("The update address is empty"));
         QVERIFY(!manager.updater());
     }
 

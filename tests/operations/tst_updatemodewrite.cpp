@@ -159,7 +159,7 @@ private slots:
         second->setEffectIndexHex(model()->effect(rows[0])->currentEffectFile()->effectIndexHex());
         const QString result = ThreadManager::instance()->writeEffects();
         second->setEffectIndexHex(ownIndex);
-        QVERIFY2(result.contains(QStringLiteral("has a repeating index effect")), qPrintable(result));
+        QVERIFY2(result.contains(QStringLiteral("which another file already has")), qPrintable(result));
         QCOMPARE(m_pedal->counters().requests, 0);
     }
 

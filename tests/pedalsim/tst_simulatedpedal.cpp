@@ -117,12 +117,12 @@ private slots:
         SimulatedPedal pedal = g3n();
         QCOMPARE(replyCode(pedal.receive(open(0x02, "FLST_SEQ.ZT2"))), 0x04);
         // As a real pedal left with an open file: every other open fails as "not found".
-        QCOMPARE(replyCode(pedal.receive(open(0x02, "COMP.ZD2"))), 0x03);
+        QCOMPARE(replyCode(pedal.receive(open(0x02, "GUARDZDL.ZT2"))), 0x03);
         QCOMPARE(replyCode(pedal.receive(open(0x01, "NEW.ZD2"))), 0x03);
         QVERIFY(!pedal.fileSystem().contains("NEW.ZD2"));
         QCOMPARE(replyCode(pedal.receive(fs({0x21, 0x40, 0, 0, 0, 0, 0x00}))), 0x03);
         QCOMPARE(replyCode(pedal.receive(fs({0x09}))), 0x03); // the short form of the second step
-        QCOMPARE(replyCode(pedal.receive(open(0x02, "COMP.ZD2"))), 0x04);
+        QCOMPARE(replyCode(pedal.receive(open(0x02, "GUARDZDL.ZT2"))), 0x04);
     }
 
     void lostOpenReplyStillCreatesTheFile()

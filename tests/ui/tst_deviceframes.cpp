@@ -154,21 +154,21 @@ void TestDeviceFrames::firmwareTargets_data()
     QTest::addColumn<QVariantList>("targets");
     QTest::addColumn<QString>("resetStep");
 
-    const QString msStep = "- while holding \"Parameter 1\" button, turn on device";
+    const QString msStep = "- hold down the \"Parameter 1\" button and turn the device on";
     QTest::newRow("MS-60B") << int(DeviceManager::MS_60B)
                             << QStringList{"MS-50G - v3.10", "MS-60B - v2.10", "MS-70CDR - v2.10"}
                             << QVariantList{0, 1, 2} << msStep;
     QTest::newRow("G1Xon") << int(DeviceManager::G1Xon) << QStringList{"G1Xon - v1.21", "B1Xon - v1.30"}
-                           << QVariantList{4, 6} << "- while holding \"Home\" button, turn on device";
+                           << QVariantList{4, 6} << "- hold down the \"Home\" button and turn the device on";
     QTest::newRow("B1on") << int(DeviceManager::B1on) << QStringList{"G1on - v1.21", "B1on - v1.30"}
-                          << QVariantList{3, 5} << "- while holding \"Home\" button, turn on device";
+                          << QVariantList{3, 5} << "- hold down the \"Home\" button and turn the device on";
     QTest::newRow("A1 Four") << int(DeviceManager::A1_Four)
                              << QStringList{"G1 Four - v2.00", "B1 Four - v2.00", "A1 Four - v1.01"}
-                             << QVariantList{9, 11, 13} << "- while holding \"Mode switch\" button, turn on device";
+                             << QVariantList{9, 11, 13} << "- hold down the \"Mode switch\" button and turn the device on";
     QTest::newRow("B1X Four") << int(DeviceManager::B1X_Four) << QStringList{"G1X Four - v2.00", "B1X Four - v2.00"}
-                              << QVariantList{10, 12} << "- while holding \"Mode switch\" button, turn on device";
+                              << QVariantList{10, 12} << "- hold down the \"Mode switch\" button and turn the device on";
     QTest::newRow("B3n") << int(DeviceManager::B3n) << QStringList{"G3n - v2.20", "B3n - v2.20"}
-                         << QVariantList{15, 17} << "- while holding \"Control knob\", set the POWER switch to ON";
+                         << QVariantList{15, 17} << "- hold down the \"Control knob\" and set the POWER switch to ON";
     // No firmware change for this model: only the notice, no Start.
     QTest::newRow("G1on-AK") << int(DeviceManager::G1on_AK) << QStringList{} << QVariantList{} << QString();
 }
@@ -197,7 +197,7 @@ void TestDeviceFrames::firmwareTargets()
     if (supported) {
         QCOMPARE(item("firmwareTargetBox")->property("count").toInt(), texts.size());
         QCOMPARE(item("firmwareResetStep2")->property("text").toString(), resetStep);
-        QVERIFY(item("firmwareResetStep3")->property("text").toString().startsWith("- when the display appears"));
+        QVERIFY(item("firmwareResetStep3")->property("text").toString().startsWith("- when the display shows"));
     } else {
         QCOMPARE(item("firmwareNotSupportedText")->property("text").toString(),
                  QStringLiteral("Firmware change is not supported for this device model"));
@@ -268,13 +268,13 @@ void TestDeviceFrames::imageWriteOffsets_data()
     const QString url = "file:///images/fw/main.bin";
     QTest::newRow("G3n firmware") << int(DeviceManager::G3n) << "fw" << QString("writeFw %1 %2").arg(url).arg(0x23000)
                                   << QString();
-    QTest::newRow("G5n firmware") << int(DeviceManager::G5n) << "fw" << QString() << "No supported for this device";
+    QTest::newRow("G5n firmware") << int(DeviceManager::G5n) << "fw" << QString() << "Not supported for this device";
     QTest::newRow("Four firmware") << int(DeviceManager::B1X_Four) << "fw"
                                    << QString("writeFw %1 %2").arg(url).arg(0x28000) << QString();
     QTest::newRow("MS plus firmware") << int(DeviceManager::MS_70CDR_Plus) << "fw"
                                       << QString("writeFw %1 %2").arg(url).arg(0x31000) << QString();
     QTest::newRow("MS-50G firmware") << int(DeviceManager::MS_50G) << "fw" << QString()
-                                     << "No supported for this device";
+                                     << "Not supported for this device";
     QTest::newRow("MS-50G with boot") << int(DeviceManager::MS_50G) << "boot" << QString("writeFw %1 0").arg(url)
                                       << QString();
 }
@@ -353,10 +353,10 @@ void TestDeviceFrames::fileCommands_data()
     QTest::newRow("file info") << "getFileInfoButton" << "fileInfo"
         << QVariant(QVariantMap{{"result", "ok"}, {"message", "info"}, {"fileExist", true}, {"byteSize", 9000},
                                 {"pageSize", 3}})
-        << "info\nFile name: " + name + "\nFile exist: true\nFile byte size: 9000\nFile page size: 3\n";
+        << "info\nFile name: " + name + "\nFile exists: true\nFile byte size: 9000\nFile page size: 3\n";
     QTest::newRow("file info, absent") << "getFileInfoButton" << "fileInfo"
         << QVariant(QVariantMap{{"result", "ok"}, {"message", "info"}, {"fileExist", false}})
-        << "info\nFile name: " + name + "\nFile exist: false\n";
+        << "info\nFile name: " + name + "\nFile exists: false\n";
     QTest::newRow("download") << "downloadFileButton" << "download" << QVariant("ok")
         << "\nFile " + name + " downloaded\n";
     QTest::newRow("download error") << "downloadFileButton" << "download" << QVariant("Busy")

@@ -112,7 +112,7 @@ void TestDialogs::appDialogShowsButtonsInOrder()
 
     QObject *dialog = window("AppDialog");
     dialog->setProperty("buttons", buttons);
-    dialog->setProperty("message", "Save changes in file?");
+    dialog->setProperty("message", "Save changes to the file?");
     QVERIFY(open(dialog));
 
     QList<QQuickItem *> visible;

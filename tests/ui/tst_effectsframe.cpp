@@ -365,7 +365,7 @@ void TestEffectsFrame::newOnEditedListAsksFirst()
     QVERIFY(QmlDriver::click(item("newButton")));
     QVERIFY(dialogOpened());
     QObject *dialog = shared("AppDialog");
-    QCOMPARE(dialog->property("message").toString(), QStringLiteral("Save changes in file?"));
+    QCOMPARE(dialog->property("message").toString(), QStringLiteral("Save changes to the file?"));
     QCOMPARE(dialog->property("titleText").toString(), QStringLiteral("Save file"));
     QCOMPARE(dialog->property("buttons").toInt(), 8 | 16 | 32);
     QVERIFY(answer("cancelButton"));
@@ -411,7 +411,7 @@ void TestEffectsFrame::unsavedChangesAtExit()
     if (!button.isEmpty()) {
         QVERIFY(dialogOpened());
         const QString question = shared("AppDialog")->property("message").toString();
-        QVERIFY2(question.startsWith("Save effect list before exiting program?\nFile name: untitled.stv"), qPrintable(question));
+        QVERIFY2(question.startsWith("Save the effect list before exiting?\nFile name: untitled.stv"), qPrintable(question));
         QVERIFY(question.endsWith("Effects generation: 2"));
         QVERIFY(answer(qPrintable(button)));
     }

@@ -219,7 +219,7 @@ void TestPedalFrames::experimentalFileRoundTrip()
 
     m_experimental->setProperty("resultText", QString());
     clickAndWait("getFileInfoButton");
-    QVERIFY2(resultText().endsWith(QString("File name: NEWFX.ZD2\nFile exist: true\nFile byte size: %1\n"
+    QVERIFY2(resultText().endsWith(QString("File name: NEWFX.ZD2\nFile exists: true\nFile byte size: %1\n"
                                            "File page size: 2\n").arg(bytes.size())),
              qPrintable(resultText()));
 
@@ -372,7 +372,7 @@ void TestPedalFrames::firmwareImageRefusedForModelWithoutOffset()
     QVERIFY(call(item("experimentalToolBar"), "accept", QUrl::fromLocalFile(path).toString()));
     QObject *appDialog = shared("AppDialog");
     QTRY_VERIFY(appDialog->property("opened").toBool());
-    QCOMPARE(appDialog->property("message").toString(), QStringLiteral("No supported for this device"));
+    QCOMPARE(appDialog->property("message").toString(), QStringLiteral("Not supported for this device"));
     QVERIFY(!isOpen("WriteProgressWindow"));
     // Only the device search went on talking to the pedal: nothing was erased or written.
     QMap<QString, int> after = m_pedal->counters().commands;

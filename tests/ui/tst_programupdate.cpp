@@ -317,7 +317,7 @@ void TestProgramUpdate::updateAsksForUnsavedListFirst()
     QVERIFY(QmlDriver::click(itemIn("UpdateMessageDialog", "updateButton")));
     QVERIFY(opened("AppDialog"));
     const QString question = shared("AppDialog")->property("message").toString();
-    QVERIFY2(question.startsWith("Save effect list before update program?\nFile name: untitled.stv"), qPrintable(question));
+    QVERIFY2(question.startsWith("Save the effect list before updating the program?\nFile name: untitled.stv"), qPrintable(question));
     QVERIFY(m_browser.opened.isEmpty());
     QVERIFY(QmlDriver::click(itemIn("AppDialog", answer)));
     checkDownloadPage(browser);
@@ -428,7 +428,7 @@ void TestProgramUpdate::downloadErrorIsShown()
     QVERIFY(opened("AppDialog"));
     QObject *dialog = shared("AppDialog");
     QCOMPARE(itemIn("AppDialog", "titleLabel")->property("text").toString(), QStringLiteral("Update error"));
-    QCOMPARE(dialog->property("message").toString(), QStringLiteral("URL is emtpy"));
+    QCOMPARE(dialog->property("message").toString(), QStringLiteral("The update address is empty"));
     QCOMPARE(dialog->property("icon").toInt(), 1);
     QTRY_VERIFY(!window->property("visible").toBool());
     QVERIFY(QmlDriver::click(itemIn("AppDialog", "okButton")));

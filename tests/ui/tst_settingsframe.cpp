@@ -233,10 +233,10 @@ void TestSettingsFrame::restartNotices_data()
     QTest::addColumn<bool>("storedOn");
     QTest::addColumn<QString>("notice");
 
-    const QString reading = "Reading effects from a file will work after restarting the program";
+    const QString reading = "Effects are read from the folder from the next start of the program";
     const QString restart = "The changes will take effect after restarting the program";
     QTest::newRow("debug log on") << "enableDebugLogSwitch" << "enableDebugLog" << false
-                                  << "Writing the debug log will work after restarting the program";
+                                  << "The debug log is written from the next start of the program";
     QTest::newRow("debug log off") << "enableDebugLogSwitch" << "enableDebugLog" << true << QString();
     QTest::newRow("read ZDL on") << "readZdlSwitch" << "readEffectsZdlFromFolder" << false << reading;
     QTest::newRow("read ZD2 on") << "readZd2Switch" << "readEffectsZd2FromFolder" << false << reading;

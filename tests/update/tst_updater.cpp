@@ -609,7 +609,7 @@ private slots:
     {
         QTest::addColumn<bool>("emptyUrl");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty URL") << true << "URL is emtpy";
+        QTest::newRow("empty URL") << true << "The update address is empty";
         QTest::newRow("installer file cannot be created") << false << "Cannot create file";
         QTest::newRow("installer on another host") << false << "The address";
     }

@@ -1,5 +1,7 @@
 #include "PedalFileSystem.h"
 
+#include "FactoryEffects.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -22,14 +24,6 @@ void putRecord(QByteArray &list, int record, const QByteArray &name, const QByte
     r[18] = inUse ? 1 : 0;
     for (int i = 0; i < 4; ++i)
         r[19 + i] = char((id >> (8 * i)) & 0xFF);
-}
-
-QByteArray synthetic(int size, char seed)
-{
-    QByteArray data(size, '\0');
-    for (int i = 0; i < size; ++i)
-        data[i] = char(seed + i * 7);
-    return data;
 }
 
 }
@@ -76,14 +70,17 @@ PedalFileSystem PedalFileSystem::factory(const PedalModel &model)
     PedalFileSystem fs(capacityPagesOf(model.number));
     if (model.number < 9)
         return fs;
-    const QVector<ListedEffect> effects = {{"COMP.ZD2", "1.00", 0x01000010, 1, true},
-                                           {"OD.ZD2", "1.10", 0x03000020, 3, true},
-                                           {"DELAY.ZD2", "1.20", 0x08000030, 8, true}};
-    fs.put(QStringLiteral("FLST_SEQ.ZT2"), effectList(effects));
-    fs.put(QStringLiteral("LINESEL.ZD2"), synthetic(3000, 1));
-    fs.put(QStringLiteral("COMP.ZD2"), synthetic(9000, 2));
-    fs.put(QStringLiteral("OD.ZD2"), synthetic(12000, 3));
-    fs.put(QStringLiteral("DELAY.ZD2"), synthetic(15000, 4));
+    const QVector<FactoryEffects::Effect> effects = FactoryEffects::of(model);
+    QVector<ListedEffect> listed;
+    for (const FactoryEffects::Effect &effect : effects)
+        listed.append({effect.inDeviceFileName, effect.version, effect.id, effect.typeNumber, true});
+    fs.put(QStringLiteral("FLST_SEQ.ZT2"), effectList(listed));
+    const QString guard = QStringLiteral("GUARDZDL.ZT2");
+    const QByteArray guardBytes = FactoryEffects::commonFile(guard);
+    if (!guardBytes.isEmpty())
+        fs.put(guard, guardBytes);
+    for (const FactoryEffects::Effect &effect : effects)
+        fs.put(effect.inDeviceFileName, effect.bytes);
     return fs;
 }
 

@@ -25,8 +25,10 @@ public:
     static quint32 capacityPagesOf(int modelNumber);
     static quint32 pagesOf(quint32 byteSize);
     // What a pedal of that model carries when it leaves the factory: for
-    // second-generation models the effect list FLST_SEQ.ZT2, a common file and
-    // three effects; first-generation models keep no readable files.
+    // second-generation models the effect list FLST_SEQ.ZT2 naming the model's
+    // factory effects (effects of the built-in library, see FactoryEffects), the
+    // common file GUARDZDL.ZT2 and the effects' files; first-generation models
+    // keep no readable files.
     static PedalFileSystem factory(const PedalModel &model);
 
     quint32 capacityPages() const { return m_capacityPages; }

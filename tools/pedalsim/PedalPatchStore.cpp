@@ -1,5 +1,7 @@
 #include "PedalPatchStore.h"
 
+#include "FactoryEffects.h"
+
 namespace {
 
 quint32 slotValue(const QByteArray &body, int slot)
@@ -32,6 +34,16 @@ PedalPatchStore PedalPatchStore::factory(const PedalModel &model)
         body += QByteArray("\x00\x00\x0F", 3) + QByteArray("Patch ").append(QByteArray::number(p).rightJustified(2, '0')).append("  ");
         store.patches.append(body);
     }
+    // The factory effects are installed; patch p uses one of them in its second slot.
+    QVector<quint32> factory;
+    if (model.number < 9) {
+        for (const FactoryEffects::Effect &effect : FactoryEffects::of(model))
+            factory.append(effect.id);
+    }
+    for (quint32 id : factory)
+        store.installedEffects.insert(id);
+    for (int p = 0; p < store.patches.size() && !factory.isEmpty() && store.slotsPerPatch > 1; ++p)
+        setSlotValue(store.patches[p], 1, factory.at(p % factory.size()) * 2u);
     store.select(0);
     return store;
 }

@@ -21,7 +21,8 @@ struct PedalPatchStore
     // Effect slots in a patch of this model.
     int slotsPerPatch = 0;
 
-    // 50 patches of a few effects each; patch 0 is selected.
+    // 50 patches of a few effects each; patch 0 is selected. A first-generation
+    // model has its factory effects (FactoryEffects) installed.
     static PedalPatchStore factory(const PedalModel &model);
 
     // The probe rule: a slot keeps an effect identifier only when that effect is

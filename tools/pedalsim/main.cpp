@@ -1,5 +1,6 @@
 // stompvault-pedal-sim: one simulated ZOOM pedal as a pair of virtual MIDI ports
 // (JACK), for trying the program and for the integration tests without hardware.
+#include "DataFiles.h"
 #include "JackPedalPorts.h"
 #include "PedalModels.h"
 #include "PedalStateFolder.h"
@@ -90,6 +91,11 @@ int main(int argc, char *argv[])
         mode = text == QLatin1String("normal") ? SimulatedPedal::Mode::Normal : SimulatedPedal::Mode::FirmwareUpdate;
     }
 
+    // The factory effects are files of the program's built-in library, read from its data files.
+    const QStringList unmounted = DataFiles::mountAll(DataFiles::dataDirectory(QCoreApplication::applicationDirPath()));
+    if (!unmounted.isEmpty())
+        err << "data files not found (" << unmounted.join(QStringLiteral(", "))
+            << "): the factory effects carry filler bytes\n";
     auto pedal = std::make_shared<SimulatedPedal>(*model, mode);
     if (state.isValid()) {
         state.saveMode(mode);
