@@ -50,7 +50,7 @@ AppMainWindow {
                 appMainWindow.currentFrame = index
                 appMainWindow.activeFrameName = name
             }
-            onAboutSelected: aboutFrame.forgetCheck()
+            onAboutSelected: if (aboutFrame.item) aboutFrame.item.forgetCheck()
             onUpdateRequested: appMainWindow.updateProgram()
         }
 
@@ -67,18 +67,41 @@ AppMainWindow {
                 toolBarParent: topToolBar.toolBarSlot
                 toolBarVisible: appMainWindow.currentFrame === 0
             }
-            FirmwareFrame {}
-            ExperimentalFrame {
-                toolBarParent: topToolBar.toolBarSlot
-                toolBarVisible: appMainWindow.currentFrame === 2
+            FrameSlot {
+                frame: 1
+                sourceComponent: FirmwareFrame {}
             }
-            CustomEffectsFrame {}
+            FrameSlot {
+                frame: 2
+                sourceComponent: ExperimentalFrame {
+                    toolBarParent: topToolBar.toolBarSlot
+                    toolBarVisible: appMainWindow.currentFrame === 2
+                }
+            }
+            FrameSlot {
+                frame: 3
+                sourceComponent: CustomEffectsFrame {}
+            }
+            // Made at start: it applies the stored language and options.
             SettingsFrame {}
-            AboutFrame {
+            FrameSlot {
                 id: aboutFrame
-                onUpdateRequested: appMainWindow.updateProgram()
+                frame: 5
+                sourceComponent: AboutFrame {
+                    onUpdateRequested: appMainWindow.updateProgram()
+                }
             }
         }
+    }
+
+    // A frame that is made the first time it is shown and kept from then on: the window
+    // shows sooner and holds less while the user has not opened it.
+    component FrameSlot: Loader {
+        property int frame
+        readonly property bool current: appMainWindow.currentFrame === frame
+        active: false
+        onCurrentChanged: if (current) active = true
+        Component.onCompleted: if (current) active = true
     }
 
     DialogRequest { id: startupDialog }
