@@ -18,11 +18,7 @@ import Translator 1.0
 import "Common/Controls"
 import "Common/Links.js" as Links
 import "EffectsFrame"
-import "FirmwareFrame"
-import "ExperimentalFrame"
-import "CustomEffectsFrame"
 import "SettingsFrame"
-import "AboutFrame"
 
 AppMainWindow {
     id: appMainWindow
@@ -69,33 +65,38 @@ AppMainWindow {
             }
             FrameSlot {
                 frame: 1
-                sourceComponent: FirmwareFrame {}
+                source: "FirmwareFrame/FirmwareFrame.qml"
             }
             FrameSlot {
                 frame: 2
-                sourceComponent: ExperimentalFrame {
-                    toolBarParent: topToolBar.toolBarSlot
-                    toolBarVisible: appMainWindow.currentFrame === 2
+                source: "ExperimentalFrame/ExperimentalFrame.qml"
+                onLoaded: {
+                    item.toolBarParent = topToolBar.toolBarSlot
+                    item.toolBarVisible = Qt.binding(function () { return appMainWindow.currentFrame === 2 })
                 }
             }
             FrameSlot {
                 frame: 3
-                sourceComponent: CustomEffectsFrame {}
+                source: "CustomEffectsFrame/CustomEffectsFrame.qml"
             }
             // Made at start: it applies the stored language and options.
             SettingsFrame {}
             FrameSlot {
                 id: aboutFrame
                 frame: 5
-                sourceComponent: AboutFrame {
-                    onUpdateRequested: appMainWindow.updateProgram()
-                }
+                source: "AboutFrame/AboutFrame.qml"
             }
         }
     }
 
+    Connections {
+        target: aboutFrame.item
+        function onUpdateRequested() { appMainWindow.updateProgram() }
+    }
+
     // A frame that is made the first time it is shown and kept from then on: the window
-    // shows sooner and holds less while the user has not opened it.
+    // shows sooner and holds less while the user has not opened it. Named by its file, so
+    // that even its type is read only then.
     component FrameSlot: Loader {
         property int frame
         readonly property bool current: appMainWindow.currentFrame === frame
