@@ -68,9 +68,12 @@ ListView {
         readonly property int effectCount: cards.count
         // The list makes a section at the top and moves it into place afterwards; its cards
         // follow its place only from then on (the first section is in place when made).
+        // A section truly at the top (under empty ones) is not moved: it counts as placed a
+        // moment later (called by method, so not at all if the section is gone by then).
         property bool placed: index === 0
+        function place() { placed = true }
         onYChanged: placed = true
-        Component.onCompleted: if (!placed) Qt.callLater(function () { section.placed = true })
+        Component.onCompleted: if (!placed) Qt.callLater(section.place)
         objectName: view.current ? "group_" + model.name : ""
         width: view.width - 10
         visible: effectCount > 0

@@ -6,6 +6,7 @@
 #include "EffectLibrarySet.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
+#include "FilterModel.h"
 #include "guitestmain.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
@@ -108,6 +109,7 @@ private slots:
     void outgoingLibraryIsNotRecounted_data();
     void outgoingLibraryIsNotRecounted();
     void cardsAreMadeWhenTheyComeNear();
+    void cardsOfTheOnlyTypeShownAreMade();
 
 private:
     bool load();
@@ -138,6 +140,7 @@ void TestGroupedView::init()
 
 void TestGroupedView::cleanup()
 {
+    EffectManager::instance()->filterTypeModel()->setAllFilters(true);
     unloadMainWindow();
 }
 
@@ -313,6 +316,21 @@ void TestGroupedView::cardsAreMadeWhenTheyComeNear()
     QCOMPARE(cellsAgainstScreen(view, false), QString());
     QVERIFY(first);
     QCOMPARE(item("effectCard_Comp"), first.data());
+}
+
+void TestGroupedView::cardsOfTheOnlyTypeShownAreMade()
+{
+    // The section of the one type left comes to the top of the list, under the empty ones.
+    QVERIFY(load());
+    QQuickItem *view = item("groupedView");
+    QVERIFY(QmlDriver::click(item("typeNoneButton")));
+    QVERIFY(QmlDriver::click(item("typeFilter_Reverb")));
+    QTRY_VERIFY(item("group_Reverb") && QmlDriver::isShown(item("group_Reverb")));
+    QVERIFY(qAbs(placeIn(item("group_Reverb"), view).top()) < 1);
+    QTRY_VERIFY(!itemsNamed(item("group_Reverb"), QStringLiteral("effectCard_")).isEmpty());
+    QTRY_COMPARE(cellsAgainstScreen(view, true), QString());
+    for (QQuickItem *card : itemsNamed(view, QStringLiteral("effectCard_")))
+        QVERIFY2(item("group_Reverb")->isAncestorOf(card), qPrintable(card->objectName()));
 }
 
 #include "tst_groupedview.moc"
