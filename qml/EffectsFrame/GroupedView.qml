@@ -52,13 +52,15 @@ ListView {
 
     // Cards are made when their row comes near the part of the list on screen, not when their
     // section is made: a section may be taller than the window. Rows on screen are made at once,
-    // rows up to a screen further are made in the background, the rest when scrolled to.
-    // Nothing ahead until the view's first frame is drawn, then a screen.
+    // the next row above and below in the background, the rest when scrolled to. Nothing ahead
+    // until the view's first frame is drawn.
     property real madeAhead: 0
     Connections {
         target: view.Window.window
         enabled: view.madeAhead === 0
-        function onAfterAnimating() { view.madeAhead = Qt.binding(function () { return view.height }) }
+        function onAfterAnimating() {
+            view.madeAhead = Qt.binding(function () { return view.cellHeight + view.spacing_ })
+        }
     }
 
     delegate: Column {

@@ -285,7 +285,7 @@ void TestGroupedView::cardsAreMadeWhenTheyComeNear()
     QVERIFY(!pictureOf(first).isEmpty());
     QVERIFY(!itemsWith(view, "onScreen").isEmpty());
     QCOMPARE(cellsAgainstScreen(view, true), QString());
-    // ...and a screen more in the background, without pictures until shown; a section taller
+    // ...and the next row in the background, without pictures until shown; a section taller
     // than the window does not make all of its cards.
     auto madeAhead = [view] {
         QList<QQuickItem *> cards;
