@@ -18,11 +18,7 @@ import Translator 1.0
 import "Common/Controls"
 import "Common/Links.js" as Links
 import "EffectsFrame"
-import "FirmwareFrame"
-import "ExperimentalFrame"
-import "CustomEffectsFrame"
 import "SettingsFrame"
-import "AboutFrame"
 
 AppMainWindow {
     id: appMainWindow
@@ -50,7 +46,7 @@ AppMainWindow {
                 appMainWindow.currentFrame = index
                 appMainWindow.activeFrameName = name
             }
-            onAboutSelected: aboutFrame.forgetCheck()
+            onAboutSelected: if (aboutFrame.item) aboutFrame.item.forgetCheck()
             onUpdateRequested: appMainWindow.updateProgram()
         }
 
@@ -67,18 +63,46 @@ AppMainWindow {
                 toolBarParent: topToolBar.toolBarSlot
                 toolBarVisible: appMainWindow.currentFrame === 0
             }
-            FirmwareFrame {}
-            ExperimentalFrame {
-                toolBarParent: topToolBar.toolBarSlot
-                toolBarVisible: appMainWindow.currentFrame === 2
+            FrameSlot {
+                frame: 1
+                source: "FirmwareFrame/FirmwareFrame.qml"
             }
-            CustomEffectsFrame {}
+            FrameSlot {
+                frame: 2
+                source: "ExperimentalFrame/ExperimentalFrame.qml"
+                onLoaded: {
+                    item.toolBarParent = topToolBar.toolBarSlot
+                    item.toolBarVisible = Qt.binding(function () { return appMainWindow.currentFrame === 2 })
+                }
+            }
+            FrameSlot {
+                frame: 3
+                source: "CustomEffectsFrame/CustomEffectsFrame.qml"
+            }
+            // Made at start: it applies the stored language and options.
             SettingsFrame {}
-            AboutFrame {
+            FrameSlot {
                 id: aboutFrame
-                onUpdateRequested: appMainWindow.updateProgram()
+                frame: 5
+                source: "AboutFrame/AboutFrame.qml"
             }
         }
+    }
+
+    Connections {
+        target: aboutFrame.item
+        function onUpdateRequested() { appMainWindow.updateProgram() }
+    }
+
+    // A frame that is made the first time it is shown and kept from then on: the window
+    // shows sooner and holds less while the user has not opened it. Named by its file, so
+    // that even its type is read only then.
+    component FrameSlot: Loader {
+        property int frame
+        readonly property bool current: appMainWindow.currentFrame === frame
+        active: false
+        onCurrentChanged: if (current) active = true
+        Component.onCompleted: if (current) active = true
     }
 
     DialogRequest { id: startupDialog }

@@ -8,17 +8,27 @@
 //    second-generation model; timed from the change to the next rendered frame. The
 //    first switch builds the other generation's grouped view, later ones show the view
 //    already built.
+//  - the floor: a Qt Quick hello-world (one window with one text), started in its own child
+//    process of the same kind (same application class, platform and renderer) in the same
+//    run, alternating with the program, timed to its first frame the same way. The program's
+//    first frame and peak memory are reported against it as ratios;
+//  - memory: each child reports its peak resident memory (VmHWM) at its first frame and,
+//    for the program, once the pictures of the first screen have arrived.
+// Both children run a QApplication, as the program does (Qt's own file dialog needs Qt Widgets).
 // Wall times depend on what else the machine runs; CPU times are steadier.
-// --short runs few rounds (CTest); the figures go to stdout.
+// --short runs few rounds (CTest); the figures go to stdout. Nothing here fails on a figure.
 #include "AppGlobalVaribles.h"
 #include "AppStartup.h"
 #include "DeviceManager.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -63,6 +73,25 @@ int picturesLoading(QQuickItem *item)
     return loading;
 }
 
+// Peak resident memory of this process in MiB (VmHWM of /proc/self/status); 0 when unknown.
+double peakMemoryMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024; // in kB
+    }
+    return 0;
+}
+
+void report(const char *what, double value)
+{
+    std::printf("%s %.1f\n", what, value);
+    std::fflush(stdout);
+}
+
 double median(QVector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -97,14 +126,15 @@ int child(int switches, const QElapsedTimer &sinceMain)
     if (!window || !waitForFrame(window, 20000))
         return 2;
     step("frame");
-    std::printf("frame %.1f\n", cpuMs(RUSAGE_SELF));
-    std::fflush(stdout);
+    report("frame", cpuMs(RUSAGE_SELF));
+    report("memory-frame", peakMemoryMiB());
     while (picturesLoading(window->contentItem()) > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     window->update();
     if (!waitForFrame(window, 20000))
         return 2;
     step("pictures");
+    report("memory-pictures", peakMemoryMiB());
 
     QVector<double> times, cpuTimes;
     const int models[] = {DeviceManager::MS_50G, DeviceManager::G1_Four};
@@ -122,7 +152,78 @@ int child(int switches, const QElapsedTimer &sinceMain)
     // The first switch builds the other generation's view; later ones find both built.
     std::printf("switch %.1f %.1f %.1f %.1f\n", median(times.mid(1)), median(cpuTimes.mid(1)),
                 times.value(0), cpuTimes.value(0));
+    report("memory-switches", peakMemoryMiB());
     return 0;
+}
+
+// The floor: the smallest Qt Quick program, one window with one text, to its first frame.
+int helloChild()
+{
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick 2.15\n"
+                    "import QtQuick.Window 2.15\n"
+                    "Window { visible: true; width: 1280; height: 800; Text { text: \"Hello, world\" } }\n");
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    if (!window || !waitForFrame(window, 20000))
+        return 2;
+    report("frame", cpuMs(RUSAGE_SELF));
+    report("memory-frame", peakMemoryMiB());
+    return 0;
+}
+
+// What the parent gathers from the children of one kind, per round.
+struct Runs
+{
+    QVector<double> startups, startupCpu, switches, switchCpu, firstSwitches, firstSwitchCpu;
+    QMap<QByteArray, QVector<double>> values;   // memory figures by name
+    QMap<QByteArray, QVector<double>> steps;    // per step of the start, ms since the child's main()
+    QVector<QByteArray> stepOrder;
+};
+
+// Starts one child, times it from the start of the process to its first frame and reads
+// its report. False (with the reason on stderr) when the child fails.
+bool runChild(const QString &kind, bool isShort, Runs *runs)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QCoreApplication::applicationFilePath(),
+                  QStringList{kind} + (isShort ? QStringList{"--short"} : QStringList{}));
+    double startup = -1;
+    while (process.state() != QProcess::NotRunning || process.canReadLine()) {
+        if (!process.canReadLine() && !process.waitForReadyRead(30000))
+            break;
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine().trimmed();
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.first() == "frame") {
+                startup = timer.nsecsElapsed() / 1e6;
+                runs->startupCpu << parts.value(1).toDouble();
+            } else if (parts.first() == "switch") {
+                runs->switches << parts.value(1).toDouble();
+                runs->switchCpu << parts.value(2).toDouble();
+                runs->firstSwitches << parts.value(3).toDouble();
+                runs->firstSwitchCpu << parts.value(4).toDouble();
+            } else if (parts.first().startsWith("memory-")) {
+                runs->values[parts.first()] << parts.value(1).toDouble();
+            } else if (parts.first() == "step") {
+                if (!runs->steps.contains(parts.value(1)))
+                    runs->stepOrder << parts.value(1);
+                runs->steps[parts.value(1)] << parts.value(2).toDouble();
+            }
+        }
+    }
+    process.waitForFinished(30000);
+    if (startup < 0 || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s child failed (exit %d): %s\n", qPrintable(kind), process.exitCode(),
+                     process.readAllStandardError().constData());
+        return false;
+    }
+    runs->startups << startup;
+    return true;
 }
 
 }
@@ -131,77 +232,66 @@ int main(int argc, char **argv)
 {
     // Options anywhere on the line: a profiler may put its own in front.
     bool isChild = false;
+    bool isHello = false;
     bool isShort = false;
     for (int i = 1; i < argc; ++i) {
         isChild = isChild || qstrcmp(argv[i], "--child") == 0;
+        isHello = isHello || qstrcmp(argv[i], "--hello") == 0;
         isShort = isShort || qstrcmp(argv[i], "--short") == 0;
     }
 
-    if (isChild) {
+    if (isChild || isHello) {
         QElapsedTimer sinceMain;
         sinceMain.start();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QT_QUICK_BACKEND", "software");
         AppStartup::prepareApplication();
-        QGuiApplication app(argc, argv);
+        QApplication app(argc, argv);
+        if (isHello)
+            return helloChild();
         AppStartup::configureApplication();
         return child(isShort ? 4 : 20, sinceMain);
     }
 
     QCoreApplication app(argc, argv);
     const int rounds = isShort ? 1 : 5;
-    QVector<double> startups, startupCpu, switches, switchCpu, firstSwitches, firstSwitchCpu;
-    QMap<QByteArray, QVector<double>> steps; // per step of the child's start, ms since its main()
-    QVector<QByteArray> stepOrder;
+    Runs program, hello;
+    // Alternating, so both meet the same load of the machine.
     for (int round = 0; round < rounds; ++round) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        QElapsedTimer timer;
-        timer.start();
-        process.start(QCoreApplication::applicationFilePath(),
-                      QStringList{"--child"} + (isShort ? QStringList{"--short"} : QStringList{}));
-        double startup = -1;
-        while (process.state() != QProcess::NotRunning || process.canReadLine()) {
-            if (!process.canReadLine() && !process.waitForReadyRead(30000))
-                break;
-            while (process.canReadLine()) {
-                const QByteArray line = process.readLine().trimmed();
-                const QList<QByteArray> parts = line.split(' ');
-                if (parts.first() == "frame") {
-                    startup = timer.nsecsElapsed() / 1e6;
-                    startupCpu << parts.value(1).toDouble();
-                } else if (parts.first() == "switch") {
-                    switches << parts.value(1).toDouble();
-                    switchCpu << parts.value(2).toDouble();
-                    firstSwitches << parts.value(3).toDouble();
-                    firstSwitchCpu << parts.value(4).toDouble();
-                } else if (parts.first() == "step") {
-                    if (!steps.contains(parts.value(1)))
-                        stepOrder << parts.value(1);
-                    steps[parts.value(1)] << parts.value(2).toDouble();
-                }
-            }
-        }
-        process.waitForFinished(30000);
-        if (startup < 0 || process.exitCode() != 0) {
-            std::fprintf(stderr, "child failed (exit %d): %s\n", process.exitCode(),
-                         process.readAllStandardError().constData());
+        if (!runChild(QStringLiteral("--hello"), isShort, &hello) || !runChild(QStringLiteral("--child"), isShort, &program))
             return 1;
-        }
-        startups << startup;
     }
+
+    const double startup = median(program.startups);
+    const double helloStartup = median(hello.startups);
     std::printf("start to first frame of the effects frame: %.0f ms wall, %.0f ms CPU (median of %d)\n",
-                median(startups), median(startupCpu), rounds);
-    std::printf("  first start (empty QML cache): %.0f ms\n", startups.value(0));
+                startup, median(program.startupCpu), rounds);
+    std::printf("  first start (empty QML cache): %.0f ms\n", program.startups.value(0));
     double previous = 0;
-    for (const QByteArray &name : stepOrder) {
-        const double at = median(steps.value(name));
+    for (const QByteArray &name : program.stepOrder) {
+        const double at = median(program.steps.value(name));
         std::printf("  %-12s until %6.1f ms after main() (+%.1f)\n", name.constData(), at, at - previous);
         previous = at;
     }
+    std::printf("start to first frame of a Qt Quick hello-world: %.0f ms wall, %.0f ms CPU (median of %d)\n",
+                helloStartup, median(hello.startupCpu), rounds);
+    std::printf("first frame against the hello-world: %.2fx wall, %.2fx CPU (goal: at most 2.5x)\n",
+                helloStartup > 0 ? startup / helloStartup : 0,
+                median(hello.startupCpu) > 0 ? median(program.startupCpu) / median(hello.startupCpu) : 0);
+
+    const double memoryFrame = median(program.values.value("memory-frame"));
+    const double memoryPictures = median(program.values.value("memory-pictures"));
+    const double helloMemory = median(hello.values.value("memory-frame"));
+    std::printf("peak memory: %.1f MiB at the first frame, %.1f MiB once its pictures arrived (goal: under 65 MB); "
+                "hello-world %.1f MiB\n", memoryFrame, memoryPictures, helloMemory);
+    std::printf("peak memory against the hello-world: %.2fx\n", helloMemory > 0 ? memoryPictures / helloMemory : 0);
+
     std::printf("first switch to the other generation, its grouped view built and drawn: %.1f ms wall, %.1f ms CPU "
-                "of the interface thread (median of %d runs)\n", median(firstSwitches), median(firstSwitchCpu), rounds);
+                "of the interface thread (median of %d runs)\n", median(program.firstSwitches),
+                median(program.firstSwitchCpu), rounds);
     std::printf("later generation switches, grouped view shown and drawn: %.1f ms wall, %.1f ms CPU of the interface "
-                "thread (median of %d runs)\n", median(switches), median(switchCpu), rounds);
+                "thread (median of %d runs)\n", median(program.switches), median(program.switchCpu), rounds);
+    std::printf("peak memory after the switches (both libraries' views built): %.1f MiB\n",
+                median(program.values.value("memory-switches")));
     return 0;
 }

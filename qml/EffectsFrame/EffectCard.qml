@@ -17,6 +17,8 @@ Rectangle {
     property real scale_: 1
     // A card of a view kept off screen carries no name (see GroupedView).
     property bool named: true
+    // The picture is read when the card is first shown (a view may make cards ahead).
+    property bool pictureShown: true
     property bool normalMode: AppGlobalVaribles.isNormalMode
     readonly property var settings: ({ checkNewer: AppGlobalVaribles.checkForNewerVersionOfEffects,
                                        checkSmaller: AppGlobalVaribles.checkForSmallerSizeEffects })
@@ -65,7 +67,7 @@ Rectangle {
                 id: icon
                 objectName: "effectIcon"
                 anchors.fill: parent
-                source: Logic.iconSource(card.effect)
+                source: card.pictureShown ? Logic.iconSource(card.effect) : ""
                 sourceSize: Qt.size(128, 96)
                 // Decoded off the interface thread: the view is built and drawn without waiting.
                 asynchronous: true

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
 import AppSettings 1.0
@@ -51,11 +52,32 @@ ListView {
         ToolTip.timeout: AppGlobalVaribles.toolTipTimeout
     }
 
+    // Cards are made when their row comes near the part of the list on screen, not when their
+    // section is made: a section may be taller than the window. Rows on screen are made at once,
+    // the next row above and below in the background, the rest when scrolled to. Nothing ahead
+    // until the view's first frame is drawn.
+    property real madeAhead: 0
+    Connections {
+        target: view.Window.window
+        enabled: view.madeAhead === 0
+        function onAfterAnimating() {
+            view.madeAhead = Qt.binding(function () { return view.cellHeight + view.spacing_ })
+        }
+    }
+
     delegate: Column {
         id: section
         readonly property int groupNumber: model.number
         readonly property var groupModel: view.groupModels[groupNumber]
         readonly property int effectCount: cards.count
+        // The list makes a section at the top and moves it into place afterwards; its cards
+        // follow its place only from then on (the first section is in place when made).
+        // A section truly at the top (under empty ones) is not moved: it counts as placed a
+        // moment later (called by method, so not at all if the section is gone by then).
+        property bool placed: index === 0
+        function place() { placed = true }
+        onYChanged: placed = true
+        Component.onCompleted: if (!placed) Qt.callLater(section.place)
         objectName: view.current ? "group_" + model.name : ""
         width: view.width - 10
         visible: effectCount > 0
@@ -66,6 +88,7 @@ ListView {
         bottomPadding: 12
 
         Rectangle {
+            id: heading
             width: parent.width
             height: 34
             color: AppColors.surface
@@ -116,13 +139,44 @@ ListView {
             Repeater {
                 id: cards
                 model: section.groupModel
-                delegate: EffectCard {
-                    named: view.current
+                delegate: Item {
+                    id: cell
+                    // Whether the cell's row lies on screen or up to MARGIN from it. Computed in one
+                    // go from the places of the section and the list: a derived value may be read
+                    // stale while they change.
+                    function within(margin) {
+                        var top = section.y + heading.height + section.spacing
+                                  + Math.floor(index / view.columns) * (view.cellHeight + view.spacing_)
+                        return section.placed && top + view.cellHeight > view.contentY - margin
+                               && top < view.contentY + view.height + margin
+                    }
+                    readonly property bool onScreen: within(0)
+                    readonly property bool near: within(view.madeAhead)
+                    // Once made or shown, a card and its picture stay.
+                    property bool made: false
+                    property bool shown: false
+                    onNearChanged: if (near) made = true
+                    onOnScreenChanged: if (onScreen) shown = true
+                    Component.onCompleted: {
+                        made = near
+                        shown = onScreen
+                    }
                     width: view.cellWidth
                     height: view.cellHeight
-                    effect: model
-                    scale_: view.scale_
-                    hoverAllowed: view.hoverAllowed
+
+                    Loader {
+                        anchors.fill: parent
+                        active: cell.made
+                        // The cards on screen come with the frame; the others in the background.
+                        asynchronous: !cell.onScreen
+                        sourceComponent: EffectCard {
+                            named: view.current
+                            effect: model
+                            scale_: view.scale_
+                            pictureShown: cell.shown
+                            hoverAllowed: view.hoverAllowed
+                        }
+                    }
                 }
             }
         }

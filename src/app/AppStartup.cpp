@@ -28,9 +28,9 @@ void configureApplication()
     QCoreApplication::setOrganizationDomain(QString::fromUtf8(BuildConfig::organisationDomain));
     QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
 
+    // Only the faces the interface uses: each one registered is read into memory at start.
     int fontId = -1;
-    for (const char *face : {"SegoeUI", "SegoeUI-SemiBold", "SegoeUI-Light", "SegoeUI-Italic",
-                             "SegoeUI-BoldItalic", "SegoeUI-Bold"})
+    for (const char *face : {"SegoeUI", "SegoeUI-SemiBold", "SegoeUI-Bold"})
         fontId = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(face)));
     const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
     if (!families.isEmpty())

@@ -51,9 +51,12 @@ void TestAboutFrame::init()
     m_browser.opened.clear();
     QVERIFY(loadMainWindow());
     m_fake = FakeBackend::create(m_engine);
-    item("aboutFrame")->setProperty("threadManager", QVariant::fromValue(m_fake));
+    // The frame is made when first shown.
+    QVERIFY(!item("aboutFrame"));
     QVERIFY(QmlDriver::click(item("aboutFrameButton")));
     QTRY_COMPARE(item("frameStack")->property("currentIndex").toInt(), 5);
+    QVERIFY(item("aboutFrame"));
+    item("aboutFrame")->setProperty("threadManager", QVariant::fromValue(m_fake));
 }
 
 void TestAboutFrame::cleanup()

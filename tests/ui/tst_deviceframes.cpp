@@ -78,6 +78,11 @@ void TestDeviceFrames::initTestCase()
     QTRY_COMPARE(m_window->width(), 1500);
     m_fake = FakeBackend::create(m_engine);
     QVERIFY(m_fake);
+    // The frames are made when first shown.
+    QVERIFY(!item("firmwareFrame") && !item("experimentalFrame"));
+    showFrame(1);
+    showFrame(2);
+    showFrame(0);
     m_firmware = item("firmwareFrame");
     m_experimental = item("experimentalFrame");
     QVERIFY(m_firmware && m_experimental);

@@ -6,6 +6,7 @@
 #include "EffectLibrarySet.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
+#include "FilterModel.h"
 #include "guitestmain.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
@@ -51,6 +52,47 @@ QList<QQuickItem *> itemsNamed(QQuickItem *root, const QString &prefix)
     return found;
 }
 
+// The rectangle of ITEM in the coordinates of VIEW.
+QRectF placeIn(QQuickItem *item, QQuickItem *view)
+{
+    return item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()));
+}
+
+// The card a cell of the grouped view holds, or nullptr while it holds none.
+QQuickItem *cardOf(QQuickItem *cell)
+{
+    const QList<QQuickItem *> cards = itemsWith(cell, "named");
+    return cards.isEmpty() ? nullptr : cards.first();
+}
+
+QString pictureOf(QQuickItem *card)
+{
+    QQuickItem *picture = QmlDriver::findItem(card, QStringLiteral("effectIcon"));
+    return picture ? picture->property("source").toUrl().toString() : QStringLiteral("(no picture item)");
+}
+
+// What the cells of VIEW hold against where they are: a cell on screen holds a card with its
+// picture; with FAR, a cell more than a screen below or above holds none (a card once made
+// stays, so this holds until the view is scrolled). Empty when all is well.
+QString cellsAgainstScreen(QQuickItem *view, bool far)
+{
+    const qreal screen = view->height();
+    for (QQuickItem *cell : itemsWith(view, "onScreen")) {
+        const QRectF place = placeIn(cell, view);
+        QQuickItem *card = cardOf(cell);
+        const QString where = QStringLiteral(" at %1").arg(place.top());
+        if (place.bottom() > 0 && place.top() < screen) {
+            if (!card)
+                return QStringLiteral("no card on screen") + where;
+            if (pictureOf(card).isEmpty())
+                return card->objectName() + QStringLiteral(" on screen without its picture") + where;
+        } else if (far && card && (place.top() > 2 * screen || place.bottom() < -screen)) {
+            return card->objectName() + QStringLiteral(" made far off screen") + where;
+        }
+    }
+    return {};
+}
+
 }
 
 class TestGroupedView : public QObject, protected MainWindowFixture
@@ -66,6 +108,8 @@ private slots:
     void otherViewsFreeTheGroupedViews();
     void outgoingLibraryIsNotRecounted_data();
     void outgoingLibraryIsNotRecounted();
+    void cardsAreMadeWhenTheyComeNear();
+    void cardsOfTheOnlyTypeShownAreMade();
 
 private:
     bool load();
@@ -96,6 +140,7 @@ void TestGroupedView::init()
 
 void TestGroupedView::cleanup()
 {
+    EffectManager::instance()->filterTypeModel()->setAllFilters(true);
     unloadMainWindow();
 }
 
@@ -225,5 +270,67 @@ void TestGroupedView::outgoingLibraryIsNotRecounted()
 }
 
 STOMPVAULT_GUI_TEST_MAIN(TestGroupedView)
+
+void TestGroupedView::cardsAreMadeWhenTheyComeNear()
+{
+    QVERIFY(load());
+    QQuickItem *view = item("groupedView");
+    QVERIFY(QmlDriver::isShown(view));
+    const int libraryEffects = EffectManager::instance()->librarySet(2)->effectModel->rowCount();
+    QVERIFY(view->property("contentHeight").toReal() > 5 * view->height());
+
+    // The start makes the cards on screen with their pictures...
+    QPointer<QQuickItem> first = item("effectCard_Comp");
+    QVERIFY(first);
+    QVERIFY(!pictureOf(first).isEmpty());
+    QVERIFY(!itemsWith(view, "onScreen").isEmpty());
+    QCOMPARE(cellsAgainstScreen(view, true), QString());
+    // ...and the next row in the background, without pictures until shown; a section taller
+    // than the window does not make all of its cards.
+    auto madeAhead = [view] {
+        QList<QQuickItem *> cards;
+        for (QQuickItem *cell : itemsWith(view, "onScreen"))
+            if (QQuickItem *card = cardOf(cell))
+                if (placeIn(cell, view).top() >= view->height())
+                    cards << card;
+        return cards;
+    };
+    QTRY_VERIFY(!madeAhead().isEmpty());
+    for (QQuickItem *card : madeAhead())
+        QVERIFY2(pictureOf(card).isEmpty(), qPrintable(card->objectName()));
+    QCOMPARE(cellsAgainstScreen(view, true), QString());
+    const int madeAtStart = itemsNamed(view, QStringLiteral("effectCard_")).size();
+    QVERIFY2(madeAtStart < libraryEffects / 2, qPrintable(QString::number(madeAtStart)));
+
+    // Scrolled down, the cards that come on screen are made with their pictures.
+    for (qreal to : {1.5 * view->height(), 4.0 * view->height()}) {
+        view->setProperty("contentY", to);
+        QmlDriver::settle(m_window);
+        QCOMPARE(cellsAgainstScreen(view, false), QString());
+    }
+    QVERIFY(itemsNamed(view, QStringLiteral("effectCard_")).size() > madeAtStart);
+
+    // Back at the top the first card is the one made at start.
+    view->setProperty("contentY", 0);
+    QmlDriver::settle(m_window);
+    QCOMPARE(cellsAgainstScreen(view, false), QString());
+    QVERIFY(first);
+    QCOMPARE(item("effectCard_Comp"), first.data());
+}
+
+void TestGroupedView::cardsOfTheOnlyTypeShownAreMade()
+{
+    // The section of the one type left comes to the top of the list, under the empty ones.
+    QVERIFY(load());
+    QQuickItem *view = item("groupedView");
+    QVERIFY(QmlDriver::click(item("typeNoneButton")));
+    QVERIFY(QmlDriver::click(item("typeFilter_Reverb")));
+    QTRY_VERIFY(item("group_Reverb") && QmlDriver::isShown(item("group_Reverb")));
+    QVERIFY(qAbs(placeIn(item("group_Reverb"), view).top()) < 1);
+    QTRY_VERIFY(!itemsNamed(item("group_Reverb"), QStringLiteral("effectCard_")).isEmpty());
+    QTRY_COMPARE(cellsAgainstScreen(view, true), QString());
+    for (QQuickItem *card : itemsNamed(view, QStringLiteral("effectCard_")))
+        QVERIFY2(item("group_Reverb")->isAncestorOf(card), qPrintable(card->objectName()));
+}
 
 #include "tst_groupedview.moc"

@@ -7,6 +7,7 @@
 #include "qmldriver.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -193,10 +194,14 @@ void TestMainWindow::sideButtonsSwitchFrames_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("frame");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("frameItem");
+    QTest::addColumn<bool>("madeAtStart");
 
-    QTest::newRow("settings") << "settingsFrameButton" << 4 << "Settings";
-    QTest::newRow("firmware") << "firmwareFrameButton" << 1 << "Firmware change";
-    QTest::newRow("about") << "aboutFrameButton" << 5 << "About program";
+    // The settings frame applies the stored language and options, so it is made at start;
+    // the others are made when first shown.
+    QTest::newRow("settings") << "settingsFrameButton" << 4 << "Settings" << "settingsFrame" << true;
+    QTest::newRow("firmware") << "firmwareFrameButton" << 1 << "Firmware change" << "firmwareFrame" << false;
+    QTest::newRow("about") << "aboutFrameButton" << 5 << "About program" << "aboutFrame" << false;
 }
 
 void TestMainWindow::sideButtonsSwitchFrames()
@@ -204,20 +209,29 @@ void TestMainWindow::sideButtonsSwitchFrames()
     QFETCH(QString, button);
     QFETCH(int, frame);
     QFETCH(QString, name);
+    QFETCH(QString, frameItem);
+    QFETCH(bool, madeAtStart);
 
     QVERIFY(load());
     QQuickItem *stack = item("frameStack");
     QCOMPARE(stack->property("currentIndex").toInt(), 0);
     QCOMPARE(item("frameNameLabel")->property("text").toString(), QStringLiteral("Effects"));
+    QCOMPARE(item(frameItem) != nullptr, madeAtStart);
     QVERIFY(QmlDriver::click(item(button)));
     QTRY_COMPARE(stack->property("currentIndex").toInt(), frame);
     QCOMPARE(item("frameNameLabel")->property("text").toString(), name);
     QVERIFY(item(button)->property("checked").toBool());
     QVERIFY(!item("effectsFrameButton")->property("checked").toBool());
+    QPointer<QQuickItem> shown = item(frameItem);
+    QVERIFY(QmlDriver::isShown(shown));
     // The effects tool bar shows only with its frame.
     QVERIFY(QmlDriver::click(item("effectsFrameButton")));
     QTRY_COMPARE(stack->property("currentIndex").toInt(), 0);
     QCOMPARE(item("frameNameLabel")->property("text").toString(), QStringLiteral("Effects"));
+    // A frame once made is kept, with what the user left in it.
+    QVERIFY(shown);
+    QVERIFY(!shown->isVisible());
+    QCOMPARE(item(frameItem), shown.data());
 }
 
 void TestMainWindow::narrowWindowShortensTopBar()

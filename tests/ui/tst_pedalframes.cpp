@@ -76,6 +76,8 @@ void TestPedalFrames::initTestCase()
     m_window->setMinimumSize(QSize(100, 100));
     m_window->resize(1500, 900);
     QTRY_COMPARE(m_window->width(), 1500);
+    showFrame(2); // made when first shown
+    showFrame(0);
     m_experimental = item("experimentalFrame");
     QVERIFY(m_experimental);
 }
