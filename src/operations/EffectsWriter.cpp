@@ -149,14 +149,15 @@ bool EffectsWriter::wouldSendDemoData() const
 }
 
 QString EffectsWriter::planError(const EffectModel &model, const WritePlan &plan,
-                                 const EffectListBuilder::Options &list, bool withEffectList) const
+                                 const EffectListBuilder::Options &list, bool withEffectList,
+                                 const std::optional<ImportFindings> &findings)
 {
     const QVector<PedalNamedEffect> named = WriteSelectionCheck::namedEffects(model, plan);
     const QString duplicates = WriteSelectionCheck::duplicateNames(named);
     if (!duplicates.isEmpty())
         return duplicates;
-    if (m_importFindings) {
-        const QString taken = WriteSelectionCheck::takesKeptFile(named, m_importFindings->keptNames());
+    if (findings) {
+        const QString taken = WriteSelectionCheck::takesKeptFile(named, findings->keptNames());
         if (!taken.isEmpty())
             return taken;
     }
@@ -269,7 +270,7 @@ QString EffectsWriter::writeInNormalMode()
     emit writeDoubleProgress(tr("Preparation"), 0, tr("Total progress:"), 0);
     const WritePlan plan = WritePlan::forNormalMode(*model);
     // Decided on the selection alone, before anything is sent.
-    QString refusal = planError(*model, plan, m_listOptions, true);
+    QString refusal = planError(*model, plan, m_listOptions, true, m_importFindings);
     // Without a finished import the plan does not know what the pedal holds, and
     // a list built from it could leave out effects that are there (library effects
     // or, on a second-generation pedal, the entries of files the library does not know).
