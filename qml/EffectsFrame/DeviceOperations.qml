@@ -191,7 +191,8 @@ QtObject {
     function confirmImageWrite(proceed) {
         var estimate = ThreadManager.updateModeWriteEstimate()
         if (estimate.error !== undefined) {
-            proceed()
+            if (proceed)
+                proceed()
             return
         }
         var model = DeviceManager.currentDeviceName

@@ -12,6 +12,7 @@ struct Shot
         PedalFiles,    // experimental frame: port opened, FS size, file list and file info read
         IconRead,      // custom effects: the first effect's icon read into the grid
         KeptFiles,     // the question about effect files the library does not know
+        UpdateModeQuestion, // the question before an update-mode write replaces the pedal's effects
     };
 
     QString file;
