@@ -196,7 +196,7 @@ QtObject {
             return
         }
         var model = DeviceManager.currentDeviceName
-        var text = qsTr("Write %1 selected effects to the %2 in update mode?").arg(frame.effectModel.checkedEffectsCount).arg(model)
+        var text = qsTr("Write the selected effects (%1) to the %2 in update mode?").arg(frame.effectModel.checkedEffectsCount).arg(model)
                    + "\n\n"
                    + qsTr("This erases everything in the pedal's effect memory, including effects that are not selected, and writes the selected effects in its place (%1 KB).").arg(Math.ceil(estimate.bytes / 1024))
                    + "\n\n"

@@ -489,7 +489,7 @@ void TestEffectsFramePedal::pedalModeDecidesTheWrite()
     if (outcome == "writes") {
         // The image write replaces the pedal's whole effect memory: it starts once the user agrees.
         const QString question = questionShown();
-        QVERIFY2(question.startsWith(QStringLiteral("Write 1 selected effects to the %1 in update mode?").arg(name)),
+        QVERIFY2(question.startsWith(QStringLiteral("Write the selected effects (1) to the %1 in update mode?").arg(name)),
                  qPrintable(question));
         QCOMPARE(singleOpened.count(), 0);
         QVERIFY(answer("yesButton"));
@@ -879,7 +879,7 @@ void TestEffectsFramePedal::updateModeWriteIsConfirmed()
     const QString question = questionShown();
     // The model, what goes and what comes, and how long it takes.
     QCOMPARE(shared("AppDialog")->property("frameTitle").toString(), QStringLiteral("Write to the pedal"));
-    QVERIFY2(question.startsWith(QStringLiteral("Write 2 selected effects to the G1 Four in update mode?")),
+    QVERIFY2(question.startsWith(QStringLiteral("Write the selected effects (2) to the G1 Four in update mode?")),
              qPrintable(question));
     QVERIFY2(question.contains(QStringLiteral("This erases everything in the pedal's effect memory, including effects "
                                               "that are not selected, and writes the selected effects in its place (%1 KB).")
