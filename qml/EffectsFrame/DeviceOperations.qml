@@ -58,7 +58,8 @@ QtObject {
             showError(qsTr("Device not connected") + Translator.emptyString)
             return
         }
-        if (!DeviceManager.currentDeviceIsInNormalMode) {
+        // The MS "+" models take no mode query and are always read as running normally.
+        if (!DeviceManager.currentDeviceIsInNormalMode && !DeviceManager.isMsPlusDevice(AppGlobalVaribles.currentDeviceIndex)) {
             askMode(false)
             return
         }

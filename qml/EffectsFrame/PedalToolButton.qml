@@ -7,7 +7,6 @@ import AppGlobalVaribles 1.0
 Item {
     id: slot
 
-    property alias button: button
     property url iconSource
     property string tip: ""
     // Empty while the pedal can be used; otherwise why not, shown as the tool tip.
