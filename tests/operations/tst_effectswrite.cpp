@@ -688,7 +688,11 @@ private slots:
         faults.dropOccurrence = 1;
         faults.dropCount = 100;
         m_pedal->setFaults(faults);
+        // Nothing selected before the import; the failed import leaves it so.
+        for (int row = 0; row < model()->rowCount(); ++row)
+            model()->setData(model()->index(row), false, EffectModel::CheckedRole);
         QVERIFY(ThreadManager::instance()->readInstalledEffects() != Midi::ok);
+        QCOMPARE(model()->checkedEffectsCount(), 0);
         m_pedal->setFaults(SimulatedPedal::Faults());
         check(rows[1], true);
         m_pedal->resetCounters();
