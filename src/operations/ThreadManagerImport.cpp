@@ -60,7 +60,8 @@ QString ThreadManager::runImport(const std::function<void()> &start)
     const bool ended = result == EffectsReader::ok || m_lastImport.has_value();
     if (!ended && model == EffectManager::instance()->effectModel())
         before.restoreInto(*model);
-    model->setEffectListRewriteNeeded(m_importFindings.value(QStringLiteral("listNeedsRewrite")).toBool());
+    EffectManager::instance()->effectModel()->setEffectListRewriteNeeded(
+        m_importFindings.value(QStringLiteral("listNeedsRewrite")).toBool());
     if (!ended)
         setImportOutcome(ImportFailed);
     else
