@@ -645,6 +645,10 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <source>The effect &quot;%1&quot; would be stored on the pedal as %2, the name of a file on the pedal that the library does not know, so nothing was written; leave the effect out, or delete that file from the pedal first.</source>
         <translation>Эффект «%1» был бы записан на педаль под именем %2, а это имя файла на педали, который библиотеке неизвестен, поэтому ничего не записано; не выбирайте этот эффект или сначала удалите этот файл с педали.</translation>
     </message>
+    <message>
+        <source>The pedal is left in working order, with an effect list that names only files it holds; press Write again to finish the write.</source>
+        <translation>Педаль осталась в рабочем состоянии: её список эффектов называет только те файлы, что в ней есть; нажмите «Записать» ещё раз, чтобы завершить запись.</translation>
+    </message>
 </context>
 <context>
     <name>EmptyText</name>

@@ -65,6 +65,17 @@ QString EffectsWriter::failed(const QString &error)
     return error;
 }
 
+QString EffectsWriter::partWayAdvice()
+{
+    return tr("The pedal is left in working order, with an effect list that names only files it holds; press Write "
+              "again to finish the write.");
+}
+
+QString EffectsWriter::failedPartWay(const QString &error)
+{
+    return failed(error + QLatin1Char('\n') + partWayAdvice());
+}
+
 float EffectsWriter::totalFraction(float done) const
 {
     // The final effect list is the write's last step: the whole write (and with it the
@@ -342,7 +353,7 @@ QString EffectsWriter::writeInNormalMode()
         log(QStringLiteral("Deleting file: ") + name);
         result = removeFromPedal(name);
         if (result != ok)
-            return failed(result);
+            return failedPartWay(result);
         log(QStringLiteral("Deleting completed"));
         if (action == Effect::DeleteAction) {
             m_done += 1;
@@ -368,7 +379,7 @@ QString EffectsWriter::writeInNormalMode()
         result = writeToPedal(file->inDeviceFileName(), data);
         m_forwardFileProgress = false;
         if (result != ok)
-            return failed(result);
+            return failedPartWay(result);
         log(QStringLiteral("Writing completed"));
         m_done += 1;
         const QModelIndex index = model->index(row);

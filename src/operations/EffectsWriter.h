@@ -80,6 +80,13 @@ private:
 
     // Ends a step that failed: logs "Error: " and the text, hands the text back.
     QString failed(const QString &error);
+    // Ends a deletion or upload that failed once the pedal was changed: the failure, then what
+    // the pedal holds now and what to do.
+    QString failedPartWay(const QString &error);
+public:
+    // What a normal-mode write that broke off in its deletions or uploads leaves on the pedal.
+    static QString partWayAdvice();
+private:
     // Deletes a file; one that is already gone counts as deleted, so that a
     // write interrupted after a deletion can be run again.
     QString removeFromPedal(const QString &fileName);

@@ -6,6 +6,7 @@
 #include "EffectFile.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
+#include "EffectsWriter.h"
 #include "Midi.h"
 #include "MidiTiming.h"
 #include "ThreadManager.h"
@@ -293,7 +294,9 @@ private slots:
         faults.dropOccurrence = 17 + chunksOfFirst + 2;
         m_pedal->setFaults(faults);
 
-        QCOMPARE(threads->writeEffects(), QStringLiteral("The response time from the device has expired"));
+        // The user is told the pedal still works and Write finishes the rest.
+        QCOMPARE(threads->writeEffects(),
+                 QStringLiteral("The response time from the device has expired\n") + EffectsWriter::partWayAdvice());
         QVERIFY(!m_pedal->fileSystem().contains(pedalName(rows[2])));
         QVERIFY(m_pedal->fileSystem().contains(pedalName(rows[1])));
         QCOMPARE(effect(rows[1])->action(), Effect::NoneAction);
@@ -339,7 +342,8 @@ private slots:
             faults.dropOccurrence = 1;
             m_pedal->setFaults(faults);
             QCOMPARE(threads->writeEffects(),
-                     QStringLiteral("Write file, set file name. The response time from the device has expired"));
+                     QStringLiteral("Write file, set file name. The response time from the device has expired\n")
+                         + EffectsWriter::partWayAdvice());
             // The writer found the empty file its unanswered request made and removed it.
             QVERIFY(!m_pedal->fileSystem().contains(name));
             m_pedal->setFaults(SimulatedPedal::Faults());
@@ -375,7 +379,8 @@ private slots:
         const QStringList before = m_pedal->fileSystem().names();
         m_pedal->resetCounters();
         QCOMPARE(ThreadManager::instance()->writeEffects(),
-                 QStringLiteral("Error writing file %1, bad file name or file exist").arg(pedalName(rows[1])));
+                 QStringLiteral("Error writing file %1, bad file name or file exist\n").arg(pedalName(rows[1]))
+                     + EffectsWriter::partWayAdvice());
         QCOMPARE(m_pedal->fileSystem().names(), before);
         QCOMPARE(m_pedal->count("fsOpenWrite"), 1);
         QCOMPARE(m_pedal->count("fsDelete"), 1); // of a leftover of the name: there is none
@@ -410,8 +415,13 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::newRow("in update mode") << "updateMode" << "Device is not in normal mode, end write";
         QTest::newRow("in an unknown mode") << "mode" << "Device is in unknown mode";
-        QTest::newRow("silent after the mode query") << "silent" << "The response time from the device has expired";
-        QTest::newRow("file system full") << "full" << "Error writing file %1, bad file name or file exist";
+        // Silent from the upload on.
+        QTest::newRow("silent after the mode query")
+            << "silent" << "The response time from the device has expired\n" + EffectsWriter::partWayAdvice();
+        // Refused at the upload: the user is told the pedal still works and Write finishes the rest.
+        QTest::newRow("file system full") << "full"
+                                          << "Error writing file %1, bad file name or file exist\n"
+                                                 + EffectsWriter::partWayAdvice();
         QTest::newRow("pc mode unanswered") << "pcMode" << "The response time from the device has expired";
     }
     void failures()
