@@ -18,28 +18,38 @@ QtObject {
         AppGlobalVaribles.currentEffectListEdited = false
     }
 
-    function finish(action) {
-        clearAllEdited()
-        action()
+    // Before the program quits or updates: every generation's list; afterwards no list counts as unsaved.
+    function run(question, action) {
+        runFor(question, [1, 2], function () {
+            clearAllEdited()
+            action()
+        })
     }
 
-    function run(question, action) {
+    // Before an import replaces the list of one generation: only that list is offered for saving,
+    // and its unsaved mark stays; the import's outcome decides what the mark becomes.
+    function runBeforeImport(question, gen, action) {
+        runFor(question, [gen], action)
+    }
+
+    function runFor(question, gens, done) {
         switch (AppSettings.saveEffectListFileAtExitProgram) {
         case AppSettings.Autosave:
-            autosave(action)
+            autosave(gens, done)
             break
         case AppSettings.Nothing:
-            finish(action)
+            done()
             break
         default:
-            ask(question, 1, action)
+            ask(question, gens, 0, done)
         }
     }
 
     // Saves every edited list, an untitled one as "autosave_gen<N>.stv" in the documents folder.
     // A list that cannot be saved stops the action, so that it is not lost.
-    function autosave(action) {
-        for (var gen = 1; gen <= 2; ++gen) {
+    function autosave(gens, done) {
+        for (var i = 0; i < gens.length; ++i) {
+            var gen = gens[i]
             if (!files.isEdited(gen))
                 continue
             var url = files.fileOf(gen)
@@ -48,16 +58,18 @@ QtObject {
             if (!files.save(url, gen))
                 return
         }
-        finish(action)
+        done()
     }
 
-    function ask(question, gen, action) {
-        if (gen > 2) {
-            finish(action)
+    // Asks for each edited list of gens in turn (Save, Don't Save, Cancel); Cancel stops.
+    function ask(question, gens, at, done) {
+        if (at >= gens.length) {
+            done()
             return
         }
+        var gen = gens[at]
         if (!files.isEdited(gen)) {
-            ask(question, gen + 1, action)
+            ask(question, gens, at + 1, done)
             return
         }
         var name = files.nameOf(gen)
@@ -67,9 +79,9 @@ QtObject {
                           AppDialog.Button.Save | AppDialog.Button.DontSave | AppDialog.Button.Cancel,
                           "", text, function (answer) {
             if (answer === AppDialog.Answer.Save)
-                files.saveOrAsk(gen, function (saved) { if (saved) ask(question, gen + 1, action) })
+                files.saveOrAsk(gen, function (saved) { if (saved) ask(question, gens, at + 1, done) })
             else if (answer === AppDialog.Answer.DontSave)
-                ask(question, gen + 1, action)
+                ask(question, gens, at + 1, done)
         })
     }
 }

@@ -8,6 +8,7 @@ import ThreadManager 1.0
 import Translator 1.0
 import WriteDoubleProgressWindow 1.0
 import WriteProgressWindow 1.0
+import "../Common/Controls"
 
 // Reading the installed effects from the pedal and writing the selection to it: the checks
 // in order, the device search stopped around the operation, and its progress window.
@@ -26,6 +27,19 @@ QtObject {
     // same pedal does not ask again; the import button always asks.
     property string keptAnswer: ""
 
+    // Why Import or Write cannot be used now (their tool tip); empty when they can.
+    readonly property string importUnavailableReason: {
+        if (!DeviceManager.currentDeviceReadInstalledEffectsSupport)
+            return qsTr("This pedal model cannot tell which effects it holds, so there is nothing to import")
+                   + Translator.emptyString
+        if (!AppGlobalVaribles.isDeviceConnected)
+            return qsTr("No pedal is connected: connect the pedal to import the list of its effects")
+                   + Translator.emptyString
+        return ""
+    }
+    readonly property string writeUnavailableReason: AppGlobalVaribles.isDeviceConnected
+        ? "" : qsTr("No pedal is connected: connect the pedal to write effects to it") + Translator.emptyString
+
     function showError(text) {
         files.dialog.error(text)
     }
@@ -35,10 +49,22 @@ QtObject {
         DeviceModeDialog.open()
     }
 
-    // automatic: the import that follows connecting a pedal.
+    // automatic: the import that follows connecting a pedal. Where it cannot run (no pedal, or a
+    // pedal waiting in update mode) the user is told so before being asked to save anything.
     function importEffects(automatic) {
-        frame.checkerSave.run(qsTr("Save effect list before import installed effects?") + Translator.emptyString,
-                              function () { runImport(automatic === true) })
+        if (AppDialog.visible)
+            AppDialog.close()
+        if (!AppGlobalVaribles.isDeviceConnected) {
+            showError(qsTr("Device not connected") + Translator.emptyString)
+            return
+        }
+        // The MS "+" models take no mode query and are always read as running normally.
+        if (!DeviceManager.currentDeviceIsInNormalMode && !DeviceManager.isMsPlusDevice(AppGlobalVaribles.currentDeviceIndex)) {
+            askMode(false)
+            return
+        }
+        frame.checkerSave.runBeforeImport(qsTr("Save effect list before import installed effects?") + Translator.emptyString,
+                                          files.currentGeneration(), function () { runImport(automatic === true) })
     }
 
     function runImport(automatic) {
@@ -63,12 +89,12 @@ QtObject {
         readListener.enabled = true
         var result = call()
         readListener.enabled = false
-        if (result === "ok") {
-            files.markEdited()
-        } else if (result === "SwitchToNormalMode") {
+        // Only an import that ended replaces the selection; a failed one has put it back.
+        files.followImport(ThreadManager.importOutcome === ThreadManager.ImportReplacedSelection)
+        if (result === "SwitchToNormalMode") {
             ReadProgressWindow.close()
             askMode(false)
-        } else {
+        } else if (result !== "ok") {
             ReadProgressWindow.close()
             showError(result)
         }
@@ -104,27 +130,44 @@ QtObject {
         function onDeleteChosen(names) { Qt.callLater(operations.deleteKeptFiles, names) }
     }
 
-    // The first check that stops a write, as the text shown; empty when the write may go on.
+    // The first check that stops a write: { message, information } (information: nothing is wrong,
+    // there is just nothing to do); null when the write may go on.
     function writeBlocker() {
         var model = frame.effectModel
         if (!AppGlobalVaribles.isDeviceConnected)
-            return qsTr("Device not connected") + Translator.emptyString
+            return { message: qsTr("Device not connected") + Translator.emptyString, information: false }
         if (!frame.normalMode && model.checkedEffectsCount === 0)
-            return qsTr("No effect selected") + Translator.emptyString
+            return { message: qsTr("No effect selected") + Translator.emptyString, information: false }
         if (frame.memoryExceeded)
-            return qsTr("Memory size exceeded") + Translator.emptyString
-        if (frame.normalMode && model.forUploadEffectsCountOnline === 0 && model.forDeleteEffectsCountOnline === 0
+            return { message: memoryExceededText(frame.selectedPages, frame.effectPages), information: false }
+        // After an import that broke off the counters say nothing: the write itself refuses.
+        if (frame.normalMode && ThreadManager.importOutcome !== ThreadManager.ImportFailed
+                && model.forUploadEffectsCountOnline === 0 && model.forDeleteEffectsCountOnline === 0
                 && model.forUpdateEffectsCountOnline === 0 && !model.effectListRewriteNeeded)
-            return qsTr("Еhe list of effects has not been changed") + Translator.emptyString
+            return { message: qsTr("The effects on the pedal already match the selection, so there is nothing to write.")
+                              + Translator.emptyString, information: true }
         if (frame.fileLimitExceeded)
-            return qsTr("File limit exceeded") + Translator.emptyString
-        return ""
+            return { message: fileLimitText(frame.fileCount, DeviceManager.currentDeviceMaxFilesInFs), information: false }
+        return null
+    }
+
+    function memoryExceededText(needed, free) {
+        return qsTr("Memory size exceeded: the selected effects need %1 pages, but only %2 pages are free for effects.")
+               .arg(needed).arg(free) + Translator.emptyString
+    }
+
+    function fileLimitText(count, limit) {
+        return qsTr("File limit exceeded: the selection needs %1 files on the pedal, but it holds at most %2.")
+               .arg(count).arg(limit) + Translator.emptyString
     }
 
     function writeEffects() {
         var blocker = writeBlocker()
-        if (blocker !== "") {
-            showError(blocker)
+        if (blocker) {
+            if (blocker.information)
+                files.dialog.show(AppDialog.Icon.Information, AppDialog.Button.Ok, "", blocker.message)
+            else
+                showError(blocker.message)
             return
         }
         if (frame.normalMode && !DeviceManager.currentDeviceNormalModeWriteEffectsSupport) {
@@ -135,6 +178,35 @@ QtObject {
             askMode(false)
             return
         }
+        // A pedal known to run normally is not written as an image: the write asks for update mode.
+        if (frame.normalMode || DeviceManager.currentDeviceIsInNormalMode)
+            runWrite()
+        else
+            confirmImageWrite(runWrite)
+    }
+
+    property FlashQuestion flashQuestion: FlashQuestion {}
+
+    // The update-mode write replaces the pedal's whole effect memory: the user agrees first.
+    // A selection that gives no image goes straight on, and the write says why it stops.
+    function confirmImageWrite(proceed) {
+        var estimate = ThreadManager.updateModeWriteEstimate()
+        if (estimate.error !== undefined) {
+            if (proceed)
+                proceed()
+            return
+        }
+        var model = DeviceManager.currentDeviceName
+        var text = qsTr("Write the selected effects (%1) to the %2 in update mode?").arg(frame.effectModel.checkedEffectsCount).arg(model)
+                   + "\n\n"
+                   + qsTr("This erases everything in the pedal's effect memory, including effects that are not selected, and writes the selected effects in its place (%1 KB).").arg(Math.ceil(estimate.bytes / 1024))
+                   + "\n\n"
+                   + qsTr("It takes %1. Do not switch the pedal off or unplug it until the write has ended.").arg(flashQuestion.durationText(estimate.seconds))
+                   + Translator.emptyString
+        flashQuestion.ask(qsTr("Write to the pedal") + Translator.emptyString, text, proceed)
+    }
+
+    function runWrite() {
         writeRunning = true
         ThreadManager.stopDeviceSearch()
         var doubleBar = frame.normalMode

@@ -68,17 +68,19 @@ Item {
     property Component operationButtons: Component {
         Row {
             spacing: 2
-            ToolBarButton {
-                objectName: "importButton"
-                icon.source: "qrc:/icons/import_24.png"
-                enabled: DeviceManager.currentDeviceReadInstalledEffectsSupport && !operations.running
+            PedalToolButton {
+                objectName: "importButtonSlot"
+                iconSource: "qrc:/icons/import_24.png"
+                busy: operations.running
+                unavailableReason: operations.importUnavailableReason
                 tip: qsTr("Import list of installed effects from device (%1)").arg("Ctrl+R") + Translator.emptyString
                 onClicked: operations.importEffects()
             }
-            ToolBarButton {
-                objectName: "writeButton"
-                icon.source: "qrc:/icons/write_24.png"
-                enabled: !operations.running
+            PedalToolButton {
+                objectName: "writeButtonSlot"
+                iconSource: "qrc:/icons/write_24.png"
+                busy: operations.running
+                unavailableReason: operations.writeUnavailableReason
                 tip: qsTr("Write effects to device (%1)").arg("Ctrl+W") + Translator.emptyString
                 onClicked: operations.writeEffects()
             }
@@ -89,12 +91,12 @@ Item {
     property alias operations: operations
     Shortcut {
         sequence: "Ctrl+R"
-        enabled: frame.shortcutsEnabled && DeviceManager.currentDeviceReadInstalledEffectsSupport && !operations.running
+        enabled: frame.shortcutsEnabled && operations.importUnavailableReason === "" && !operations.running
         onActivated: operations.importEffects()
     }
     Shortcut {
         sequence: "Ctrl+W"
-        enabled: frame.shortcutsEnabled && !operations.running
+        enabled: frame.shortcutsEnabled && operations.writeUnavailableReason === "" && !operations.running
         onActivated: operations.writeEffects()
     }
 
@@ -145,11 +147,11 @@ Item {
         listFiles.saveAs(listFiles.currentGeneration(), function () {})
     }
 
-    // Edited-flag bookkeeping.
+    // Edited-flag bookkeeping: the user's edits; an import's own changes are judged when it ends.
     Connections {
         target: EffectManager.effectModel
         function onDataChanged(topLeft, bottomRight, roles) {
-            if (EffectManager.isCkeckedOrLockedRoles(roles))
+            if (!operations.importRunning && EffectManager.isCkeckedOrLockedRoles(roles))
                 listFiles.markEdited()
         }
     }

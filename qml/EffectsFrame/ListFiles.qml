@@ -49,6 +49,18 @@ QtObject {
         setEdited(currentGeneration(), true)
     }
 
+    // After an import of the list on screen. One that replaced the selection leaves what the pedal
+    // holds: no file's list, and nothing unsaved, since the pedal keeps it. One that failed or found
+    // the selection already on the pedal leaves the file and its unsaved mark as they were.
+    function followImport(replaced) {
+        if (!replaced)
+            return
+        var gen = currentGeneration()
+        setFileOf(gen, "")
+        setEdited(gen, false)
+        updateMirror()
+    }
+
     function remember(url, gen, mirror) {
         setLastUsedOf(gen, url)
         setFileOf(gen, url)

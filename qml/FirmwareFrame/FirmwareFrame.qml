@@ -79,10 +79,34 @@ Item {
     }
 
     function startChange() {
-        startButton.enabled = false
         var target = targets[targetBox.currentIndex]
-        if (target)
-            writeRun.start("fwChangeProgressSignal", function (manager) { return manager.changeFirmware(target.device) })
+        if (!target)
+            return
+        // Asked only where the change really starts: without a pedal the run says so, and a pedal
+        // running normally is asked to restart in update mode first.
+        if (!AppGlobalVaribles.isDeviceConnected || DeviceManager.currentDeviceIsInNormalMode)
+            runChange(target)
+        else
+            flashQuestion.ask(qsTr("Change firmware") + Translator.emptyString, changeQuestion(target),
+                              function () { runChange(target) })
+    }
+
+    // What the change does to the pedal, to be agreed to before it starts.
+    function changeQuestion(target) {
+        var seconds = frame.threadManager.firmwareChangeSeconds
+                      ? frame.threadManager.firmwareChangeSeconds(target.device) : 0
+        var text = qsTr("Change the firmware of the %1 to %2?").arg(DeviceManager.currentDeviceName).arg(target.text)
+                   + "\n\n"
+                   + qsTr("This erases the pedal's firmware (its Main and Preset sections) and writes the firmware of %1 in its place; the pedal's presets may not work with it.").arg(target.text)
+        if (seconds > 0)
+            text += "\n\n" + qsTr("It takes %1. Do not switch the pedal off or unplug it until the change has ended.")
+                               .arg(flashQuestion.durationText(seconds))
+        return text + Translator.emptyString
+    }
+
+    function runChange(target) {
+        startButton.enabled = false
+        writeRun.start("fwChangeProgressSignal", function (manager) { return manager.changeFirmware(target.device) })
         startButton.enabled = true
     }
 
@@ -90,6 +114,8 @@ Item {
         id: writeRun
         threadManager: frame.threadManager
     }
+
+    FlashQuestion { id: flashQuestion }
 
     Label {
         objectName: "firmwareNotSupportedText"

@@ -280,20 +280,48 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <translation>Не выбрано ни одного эффекта</translation>
     </message>
     <message>
-        <source>Memory size exceeded</source>
-        <translation>Превышен объём памяти</translation>
-    </message>
-    <message>
-        <source>Еhe list of effects has not been changed</source>
-        <translation>Список эффектов не изменился</translation>
-    </message>
-    <message>
-        <source>File limit exceeded</source>
-        <translation>Превышено число файлов</translation>
-    </message>
-    <message>
         <source>The files were deleted; press Write to bring the pedal&apos;s effect list up to date.</source>
         <translation>Файлы удалены; нажмите «Записать», чтобы обновить список эффектов педали.</translation>
+    </message>
+    <message>
+        <source>This pedal model cannot tell which effects it holds, so there is nothing to import</source>
+        <translation>Эта модель педали не сообщает, какие эффекты в ней записаны, поэтому импортировать нечего</translation>
+    </message>
+    <message>
+        <source>No pedal is connected: connect the pedal to import the list of its effects</source>
+        <translation>Педаль не подключена: подключите педаль, чтобы импортировать список её эффектов</translation>
+    </message>
+    <message>
+        <source>No pedal is connected: connect the pedal to write effects to it</source>
+        <translation>Педаль не подключена: подключите педаль, чтобы записать в неё эффекты</translation>
+    </message>
+    <message>
+        <source>The effects on the pedal already match the selection, so there is nothing to write.</source>
+        <translation>Эффекты в педали уже совпадают с выбранными, записывать нечего.</translation>
+    </message>
+    <message>
+        <source>Memory size exceeded: the selected effects need %1 pages, but only %2 pages are free for effects.</source>
+        <translation>Превышен объём памяти: выбранным эффектам нужно страниц: %1, а свободно для эффектов только %2.</translation>
+    </message>
+    <message>
+        <source>File limit exceeded: the selection needs %1 files on the pedal, but it holds at most %2.</source>
+        <translation>Превышено число файлов: для выбранного нужно файлов в педали: %1, а она вмещает не более %2.</translation>
+    </message>
+    <message>
+        <source>Write the selected effects (%1) to the %2 in update mode?</source>
+        <translation>Записать выбранные эффекты (%1) в %2 в режиме обновления?</translation>
+    </message>
+    <message>
+        <source>This erases everything in the pedal&apos;s effect memory, including effects that are not selected, and writes the selected effects in its place (%1 KB).</source>
+        <translation>Вся память эффектов педали будет стёрта, включая невыбранные эффекты, и вместо неё будут записаны выбранные эффекты (%1 КБ).</translation>
+    </message>
+    <message>
+        <source>It takes %1. Do not switch the pedal off or unplug it until the write has ended.</source>
+        <translation>Это займёт %1. Не выключайте и не отсоединяйте педаль, пока запись не закончится.</translation>
+    </message>
+    <message>
+        <source>Write to the pedal</source>
+        <translation>Запись в педаль</translation>
     </message>
 </context>
 <context>
@@ -688,6 +716,10 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <source>The effect &quot;%1&quot; would be stored on the pedal as %2, the name of a file on the pedal that the library does not know, so nothing was written; leave the effect out, or delete that file from the pedal first.</source>
         <translation>Эффект «%1» был бы записан на педаль под именем %2, а это имя файла на педали, который библиотеке неизвестен, поэтому ничего не записано; не выбирайте этот эффект или сначала удалите этот файл с педали.</translation>
     </message>
+    <message>
+        <source>The pedal is left in working order, with an effect list that names only files it holds; press Write again to finish the write.</source>
+        <translation>Педаль осталась в рабочем состоянии: её список эффектов называет только те файлы, что в ней есть; нажмите «Записать» ещё раз, чтобы завершить запись.</translation>
+    </message>
 </context>
 <context>
     <name>EmptyText</name>
@@ -1029,6 +1061,68 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>- turn the device off</source>
         <translation>- выключите устройство</translation>
+    </message>
+    <message>
+        <source>Change firmware</source>
+        <translation>Смена прошивки</translation>
+    </message>
+    <message>
+        <source>Change the firmware of the %1 to %2?</source>
+        <translation>Сменить прошивку %1 на %2?</translation>
+    </message>
+    <message>
+        <source>This erases the pedal&apos;s firmware (its Main and Preset sections) and writes the firmware of %1 in its place; the pedal&apos;s presets may not work with it.</source>
+        <translation>Прошивка педали (разделы Main и Preset) будет стёрта, и вместо неё будет записана прошивка %1; пресеты педали могут с ней не работать.</translation>
+    </message>
+    <message>
+        <source>It takes %1. Do not switch the pedal off or unplug it until the change has ended.</source>
+        <translation>Это займёт %1. Не выключайте и не отсоединяйте педаль, пока смена не закончится.</translation>
+    </message>
+</context>
+<context>
+    <name>FlashFailureAdvice</name>
+    <message>
+        <source>The pedal&apos;s effect memory may be partly erased. Keep the pedal in update mode (do not switch it off) and press Write again.</source>
+        <translation>Память эффектов педали, возможно, частично стёрта. Оставьте педаль в режиме обновления (не выключайте её) и снова нажмите «Записать».</translation>
+    </message>
+    <message>
+        <source>The pedal&apos;s effect memory is only partly written. Keep the pedal in update mode (do not switch it off) and press Write again.</source>
+        <translation>Память эффектов педали записана лишь частично. Оставьте педаль в режиме обновления (не выключайте её) и снова нажмите «Записать».</translation>
+    </message>
+    <message>
+        <source>The effects were written, but the pedal did not confirm leaving update mode: switch it off and on again.</source>
+        <translation>Эффекты записаны, но педаль не подтвердила выход из режима обновления: выключите и снова включите её.</translation>
+    </message>
+    <message>
+        <source>The pedal&apos;s firmware may be partly erased. Keep the pedal in update mode (do not switch it off) and repeat the firmware change; if it was switched off, restart it in update mode and repeat the firmware change.</source>
+        <translation>Прошивка педали, возможно, частично стёрта. Оставьте педаль в режиме обновления (не выключайте её) и повторите смену прошивки; если педаль была выключена, запустите её в режиме обновления и повторите смену прошивки.</translation>
+    </message>
+    <message>
+        <source>The pedal&apos;s firmware is only partly written. Keep the pedal in update mode (do not switch it off) and repeat the firmware change; if it was switched off, restart it in update mode and repeat the firmware change.</source>
+        <translation>Прошивка педали записана лишь частично. Оставьте педаль в режиме обновления (не выключайте её) и повторите смену прошивки; если педаль была выключена, запустите её в режиме обновления и повторите смену прошивки.</translation>
+    </message>
+    <message>
+        <source>The new firmware was written, but the pedal did not confirm leaving update mode: switch it off and on again, then reset it to its factory settings.</source>
+        <translation>Новая прошивка записана, но педаль не подтвердила выход из режима обновления: выключите и снова включите её, затем сбросьте её к заводским настройкам.</translation>
+    </message>
+    <message>
+        <source>The flash is only partly written. Keep the pedal in update mode (do not switch it off) and repeat the write.</source>
+        <translation>Флеш-память записана лишь частично. Оставьте педаль в режиме обновления (не выключайте её) и повторите запись.</translation>
+    </message>
+    <message>
+        <source>The image was written, but the pedal did not confirm leaving update mode: switch it off and on again.</source>
+        <translation>Образ записан, но педаль не подтвердила выход из режима обновления: выключите и снова включите её.</translation>
+    </message>
+</context>
+<context>
+    <name>FlashQuestion</name>
+    <message>
+        <source>about %1 seconds</source>
+        <translation>около %1 с</translation>
+    </message>
+    <message>
+        <source>about %1 minutes</source>
+        <translation>около %1 мин</translation>
     </message>
 </context>
 <context>
@@ -1425,10 +1519,6 @@ Previous file: %4</source>
     <message>
         <source>The pedal that answered is a %1, not the selected %2, so nothing was sent to it; select the pedal&apos;s model and try again.</source>
         <translation>Ответила педаль %1, а не выбранная %2, поэтому ей ничего не отправлено; выберите модель этой педали и повторите попытку.</translation>
-    </message>
-    <message>
-        <source>The flash is only partly written. Keep the pedal in update mode (do not switch it off) and repeat the write.</source>
-        <translation>Флеш-память записана лишь частично. Оставьте педаль в режиме обновления (не выключайте её) и повторите запись.</translation>
     </message>
     <message>
         <source>%1 cannot be written at 0x%2: flash is erased in whole pages of 4096 bytes and the address does not start one. Nothing was erased.</source>

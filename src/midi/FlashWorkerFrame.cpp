@@ -1,5 +1,6 @@
 #include "FlashWorkerFrame.h"
 
+#include "FlashFailureAdvice.h"
 #include "MidiTiming.h"
 #include "SimulatorIdentity.h"
 
@@ -26,7 +27,7 @@ QString run(Midi &midi, const QString &preparationText, const Progress &progress
     MidiTiming::sleep(100);
     result = midi.exitUpdateMode(exitVariant);
     if (result != Midi::ok)
-        return result;
+        return FlashFailureAdvice::withAdvice(result, exitVariant, FlashFailureAdvice::Stage::LeavingUpdateMode);
     MidiTiming::sleep(100);
     return result;
 }

@@ -109,9 +109,14 @@ public:
     QString writeFsImage(const QString &fileName);
     QString writeFwImage(const QString &fileName, quint32 address);
     QString changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumber);
+    // The flash ranges (bytes) a firmware change to TARGET erases and writes, in order.
+    static QVector<quint32> firmwareChangeRanges(DeviceManager::DeviceNumber targetDeviceNumber);
     // Whether images holding the demo marker may be written: only to the
     // simulated pedal (decided by the flash tools on its identity reply).
     void setDemoDataAllowed(bool allowed) { m_demoDataAllowed = allowed; }
+    // The flash operation under way; an erase or write that fails tells the user what to do
+    // for it (FlashFailureAdvice). The image writes and the firmware change set it themselves.
+    void setFlashOperation(ExitUpdateModeCaller operation) { m_flashOperation = operation; }
     // --- pedal file system (MidiFileSystem.cpp) ---
     // Maps carry "result" ("ok" or an error text) and "message" (a transcript).
     QVariantMap getFileList();
@@ -202,8 +207,8 @@ private:
     // DATA block by block from ADDRESS; BEFOREBLOCK is told each block's number first.
     QString sendFlashBlocks(quint32 address, const QByteArray &data,
                             const std::function<void(int block, int blocks)> &beforeBlock);
-    // FAILURE followed by what the user must do when the flash may be partly written.
-    static QString interruptedFlashText(const QString &failure);
+    // FAILURE followed by what the user must do when the flash may be partly erased or written.
+    QString interruptedFlashText(const QString &failure, bool erasing) const;
     // Where an image goes: its start address and the bytes it may take.
     struct FlashArea
     {
@@ -263,6 +268,7 @@ private:
     MidiMessage m_inMessage;
     std::unique_ptr<MidiPortLayer> m_ports;
     bool m_demoDataAllowed = false;
+    ExitUpdateModeCaller m_flashOperation = ExitUpdateModeCaller::FsImage;
     bool m_deletesAllowed = true;
     std::function<bool()> m_stopCheck;
     // The model of the last pedal that answered checkModel with another model.

@@ -4,6 +4,7 @@
 
 #include "DemoMarker.h"
 #include "Device.h"
+#include "FlashFailureAdvice.h"
 #include "MidiTiming.h"
 
 #include <QFile>
@@ -66,11 +67,11 @@ quint64 erasedBytesFor(qint64 bytes)
 
 // A flash failure after the first erase: the pedal holds partly written flash and
 // only starts again from update mode.
-QString Midi::interruptedFlashText(const QString &failure)
+QString Midi::interruptedFlashText(const QString &failure, bool erasing) const
 {
-    return failure + QLatin1Char('\n')
-           + tr("The flash is only partly written. Keep the pedal in update mode (do not switch it off) and repeat "
-                "the write.");
+    return FlashFailureAdvice::withAdvice(failure, m_flashOperation,
+                                          erasing ? FlashFailureAdvice::Stage::Erasing
+                                                  : FlashFailureAdvice::Stage::Writing);
 }
 
 struct Midi::ImageTexts
@@ -115,8 +116,8 @@ QString Midi::eraseFlash(quint32 address, quint32 byteCount, const QString &mess
     }
     MidiTiming::sleep(remaining);
     if (!waitForReply())
-        return interruptedFlashText(tr("Erase Flash: response time from the device has expired"));
-    return inMessageIs(flashAcknowledgement) ? ok : interruptedFlashText(tr("Erase flash memory error"));
+        return interruptedFlashText(tr("Erase Flash: response time from the device has expired"), true);
+    return inMessageIs(flashAcknowledgement) ? ok : interruptedFlashText(tr("Erase flash memory error"), true);
 }
 
 QString Midi::sendFlashBlock(quint32 address, const char *block)
@@ -142,9 +143,9 @@ QString Midi::sendFlashBlock(quint32 address, const char *block)
         discardPendingReplies();
         sendMessage();
         if (waitForReply())
-            return inMessageIs(flashAcknowledgement) ? ok : interruptedFlashText(tr("Write error"));
+            return inMessageIs(flashAcknowledgement) ? ok : interruptedFlashText(tr("Write error"), false);
     }
-    return interruptedFlashText(tr("Data transmit: response time from the device has expired"));
+    return interruptedFlashText(tr("Data transmit: response time from the device has expired"), false);
 }
 
 QString Midi::sendFlashBlocks(quint32 address, const QByteArray &data,
@@ -272,6 +273,7 @@ QString Midi::writeFsImage(const QString &fileName)
                   "written to it. Nothing was erased.");
     }
     const FlashArea area{quint32(device->fwFsOffset()), quint64(device->fwFsPageSize()) * flashPageSize};
+    setFlashOperation(ExitUpdateModeCaller::FsImage);
     return writeImageFile(fileName, area, texts, &Midi::fsWriteProgress);
 }
 
@@ -280,6 +282,7 @@ QString Midi::writeFwImage(const QString &fileName, quint32 address)
     static const ImageTexts texts{QT_TR_NOOP("Start writing FW"), QT_TR_NOOP("Fw file size too small"),
                                   QT_TR_NOOP("Fw file size too large"), QT_TR_NOOP("Erasing flash memory for FW"),
                                   QStringLiteral("FW"), QT_TR_NOOP("Writing FW bin completed")};
+    setFlashOperation(ExitUpdateModeCaller::FwImage);
     // The range erased is as large as the image itself.
     return writeImageFile(fileName, FlashArea{address, std::numeric_limits<quint64>::max()}, texts,
                           &Midi::fwWriteProgress);
@@ -296,9 +299,25 @@ QString Midi::changeFirmwareImage(const FirmwareImage &image, int totalPages, in
     return flashWrite(image.area.address, image.data, image.name, totalPages, donePages);
 }
 
+QVector<quint32> Midi::firmwareChangeRanges(DeviceManager::DeviceNumber targetDeviceNumber)
+{
+    DeviceManager *devices = DeviceManager::instance();
+    const Device *target = devices->device(targetDeviceNumber);
+    if (!target)
+        return {};
+    QVector<quint32> ranges;
+    // The MS models carry no Main_Info image (as changeFirmwareImages writes them).
+    if (!devices->isMsDevice(targetDeviceNumber))
+        ranges.append(quint32(qMax(0, target->fwMainInfoPageSize())) * quint32(flashPageSize));
+    ranges.append(quint32(qMax(0, target->fwMainPageSize())) * quint32(flashPageSize));
+    ranges.append(quint32(qMax(0, target->fwPresetPageSize())) * quint32(flashPageSize));
+    return ranges;
+}
+
 QString Midi::changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumber)
 {
     emit fwChangeProgress(tr("Start changing firmware"), 0.0f);
+    setFlashOperation(ExitUpdateModeCaller::FirmwareChange);
     DeviceManager *devices = DeviceManager::instance();
     const Device *target = devices->device(targetDeviceNumber);
     if (!target)

@@ -65,6 +65,17 @@ QString EffectsWriter::failed(const QString &error)
     return error;
 }
 
+QString EffectsWriter::partWayAdvice()
+{
+    return tr("The pedal is left in working order, with an effect list that names only files it holds; press Write "
+              "again to finish the write.");
+}
+
+QString EffectsWriter::failedPartWay(const QString &error)
+{
+    return failed(error + QLatin1Char('\n') + partWayAdvice());
+}
+
 float EffectsWriter::totalFraction(float done) const
 {
     // The final effect list is the write's last step: the whole write (and with it the
@@ -149,14 +160,15 @@ bool EffectsWriter::wouldSendDemoData() const
 }
 
 QString EffectsWriter::planError(const EffectModel &model, const WritePlan &plan,
-                                 const EffectListBuilder::Options &list, bool withEffectList) const
+                                 const EffectListBuilder::Options &list, bool withEffectList,
+                                 const std::optional<ImportFindings> &findings)
 {
     const QVector<PedalNamedEffect> named = WriteSelectionCheck::namedEffects(model, plan);
     const QString duplicates = WriteSelectionCheck::duplicateNames(named);
     if (!duplicates.isEmpty())
         return duplicates;
-    if (m_importFindings) {
-        const QString taken = WriteSelectionCheck::takesKeptFile(named, m_importFindings->keptNames());
+    if (findings) {
+        const QString taken = WriteSelectionCheck::takesKeptFile(named, findings->keptNames());
         if (!taken.isEmpty())
             return taken;
     }
@@ -269,7 +281,7 @@ QString EffectsWriter::writeInNormalMode()
     emit writeDoubleProgress(tr("Preparation"), 0, tr("Total progress:"), 0);
     const WritePlan plan = WritePlan::forNormalMode(*model);
     // Decided on the selection alone, before anything is sent.
-    QString refusal = planError(*model, plan, m_listOptions, true);
+    QString refusal = planError(*model, plan, m_listOptions, true, m_importFindings);
     // Without a finished import the plan does not know what the pedal holds, and
     // a list built from it could leave out effects that are there (library effects
     // or, on a second-generation pedal, the entries of files the library does not know).
@@ -341,7 +353,7 @@ QString EffectsWriter::writeInNormalMode()
         log(QStringLiteral("Deleting file: ") + name);
         result = removeFromPedal(name);
         if (result != ok)
-            return failed(result);
+            return failedPartWay(result);
         log(QStringLiteral("Deleting completed"));
         if (action == Effect::DeleteAction) {
             m_done += 1;
@@ -367,7 +379,7 @@ QString EffectsWriter::writeInNormalMode()
         result = writeToPedal(file->inDeviceFileName(), data);
         m_forwardFileProgress = false;
         if (result != ok)
-            return failed(result);
+            return failedPartWay(result);
         log(QStringLiteral("Writing completed"));
         m_done += 1;
         const QModelIndex index = model->index(row);

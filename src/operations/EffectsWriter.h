@@ -38,6 +38,19 @@ public:
     // of a second-generation pedal is refused, since it cannot see those entries.
     void setImportFindings(const std::optional<ImportFindings> &findings) { m_importFindings = findings; }
 
+    // The file-system image an update-mode write sends for the current selection and model,
+    // built without asking the pedal anything; error says why there is none.
+    struct UpdateModeImage
+    {
+        QByteArray image;
+        QString error;
+        QVector<int> leftOut; // rows the pedal model cannot take
+    };
+    static UpdateModeImage updateModeImage(const std::optional<ImportFindings> &findings);
+    // The flash ranges (bytes) that write erases and writes for an image of IMAGEBYTES:
+    // an MS pedal's trial range first, then the image.
+    static QVector<quint32> updateModeFlashRanges(quint32 imageBytes);
+
 public slots:
     void writeEffects();
 
@@ -52,8 +65,8 @@ private:
     QString writeInNormalMode();
     QString writeInUpdateMode();
     // Empty when the plan's effects can go to the pedal; otherwise why not. Asks nothing of the pedal.
-    QString planError(const EffectModel &model, const WritePlan &plan, const EffectListBuilder::Options &list,
-                      bool withEffectList) const;
+    static QString planError(const EffectModel &model, const WritePlan &plan, const EffectListBuilder::Options &list,
+                             bool withEffectList, const std::optional<ImportFindings> &findings);
 
     // How one replacement of the pedal's effect list ended.
     enum class ListOutcome { Written, Unreadable, Failed };
@@ -67,6 +80,13 @@ private:
 
     // Ends a step that failed: logs "Error: " and the text, hands the text back.
     QString failed(const QString &error);
+    // Ends a deletion or upload that failed once the pedal was changed: the failure, then what
+    // the pedal holds now and what to do.
+    QString failedPartWay(const QString &error);
+public:
+    // What a normal-mode write that broke off in its deletions or uploads leaves on the pedal.
+    static QString partWayAdvice();
+private:
     // Deletes a file; one that is already gone counts as deleted, so that a
     // write interrupted after a deletion can be run again.
     QString removeFromPedal(const QString &fileName);

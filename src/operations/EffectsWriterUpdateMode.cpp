@@ -12,6 +12,7 @@
 #include "EffectListBuilder.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
+#include "FlashFailureAdvice.h"
 #include "FsImageBuilder.h"
 #include "FsImagePlan.h"
 #include "Logger.h"
@@ -38,13 +39,15 @@ bool settingOn(const char *key)
 
 }
 
-QString EffectsWriter::writeInUpdateMode()
+EffectsWriter::UpdateModeImage EffectsWriter::updateModeImage(const std::optional<ImportFindings> &findings)
 {
-    emit writeProgress(tr("Preparation"), 0.0f);
+    UpdateModeImage result;
     DeviceManager *devices = DeviceManager::instance();
     const Device *device = devices->currentDevice();
-    if (!device)
-        return failed(tr("Device not found"));
+    if (!device) {
+        result.error = tr("Device not found");
+        return result;
+    }
     const auto number = DeviceManager::DeviceNumber(device->number());
     EffectManager *library = EffectManager::instance();
     const EffectModel *model = library->effectModel();
@@ -59,23 +62,52 @@ QString EffectsWriter::writeInUpdateMode()
     list.msPlus = devices->isMsPlusDevice(number);
     // Decided on the selection alone, before anything is sent.
     const WritePlan plan = WritePlan::forUpdateMode(*model);
-    const QString refusal = planError(*model, plan, list, device->effectGeneration() == 2);
-    if (!refusal.isEmpty())
-        return failed(refusal);
-    for (int row : plan.leftOut)
-        logLine(QStringLiteral("Not written, the pedal cannot take it: ") + model->effect(row)->name());
+    result.error = planError(*model, plan, list, device->effectGeneration() == 2, findings);
+    if (!result.error.isEmpty())
+        return result;
+    result.leftOut = plan.leftOut;
     if (device->effectGeneration() == 2)
         options.effectListZt2 = EffectListBuilder::build(model, list);
     const FsImageSelection selection = FsImagePlan::selection(number, *device, *devices, *model,
                                                               DrumManager::instance(),
                                                               library->typeNumberByTypeName(), options);
     const FsImageResult image = FsImageBuilder::build(selection);
-    if (!image.ok())
+    if (!image.ok()) {
+        result.error = image.error;
+        return result;
+    }
+    result.error = FsImageBuilder::checkSize(image.image, quint32(qMax(0, device->fwFsPageSize())));
+    if (result.error.isEmpty())
+        result.image = image.image;
+    return result;
+}
+
+QVector<quint32> EffectsWriter::updateModeFlashRanges(quint32 imageBytes)
+{
+    QVector<quint32> ranges;
+    DeviceManager *devices = DeviceManager::instance();
+    if (devices->isMsDevice(devices->currentDeviceNumber()))
+        ranges.append(quint32(testWriteSize));
+    ranges.append(imageBytes);
+    return ranges;
+}
+
+QString EffectsWriter::writeInUpdateMode()
+{
+    emit writeProgress(tr("Preparation"), 0.0f);
+    DeviceManager *devices = DeviceManager::instance();
+    const Device *device = devices->currentDevice();
+    if (!device)
+        return failed(tr("Device not found"));
+    const auto number = DeviceManager::DeviceNumber(device->number());
+    const EffectModel *model = EffectManager::instance()->effectModel();
+    const UpdateModeImage image = updateModeImage(m_importFindings);
+    if (!image.error.isEmpty())
         return failed(image.error);
-    const QString sizeError = FsImageBuilder::checkSize(image.image, quint32(qMax(0, device->fwFsPageSize())));
-    if (!sizeError.isEmpty())
-        return failed(sizeError);
+    for (int row : image.leftOut)
+        logLine(QStringLiteral("Not written, the pedal cannot take it: ") + model->effect(row)->name());
     const quint32 fsOffset = quint32(device->fwFsOffset());
+    m_midi.setFlashOperation(Midi::ExitUpdateModeCaller::EffectsWrite);
 
     logLine(QStringLiteral("Connect to device..."));
     QString result = m_midi.openPorts();
@@ -128,7 +160,8 @@ QString EffectsWriter::writeInUpdateMode()
     logLine(QStringLiteral("End write FS..."));
     result = m_midi.exitUpdateMode(Midi::ExitUpdateModeCaller::EffectsWrite);
     if (result != ok)
-        return failed(result);
+        return failed(FlashFailureAdvice::withAdvice(result, Midi::ExitUpdateModeCaller::EffectsWrite,
+                                                     FlashFailureAdvice::Stage::LeavingUpdateMode));
     MidiTiming::sleep(100);
     logLine(QStringLiteral("End write FS - COMPLTETE\n"));
     return ok;

@@ -30,7 +30,19 @@ class ThreadManager : public QObject
     // What the last generation-2 import found besides the library effects: see
     // ImportFindings::toVariantMap(); empty when the last import did not get that far.
     Q_PROPERTY(QVariantMap importFindings READ importFindings NOTIFY importFindingsChanged)
+    // What the last import did to the user's selection (ImportOutcome).
+    Q_PROPERTY(int importOutcome READ importOutcome NOTIFY importOutcomeChanged)
 public:
+    // An import that did not end puts the selection back as it was: only one that
+    // ended may replace it.
+    enum ImportOutcome {
+        ImportNotRun,
+        ImportFailed,            // the selection is as it was before
+        ImportKeptSelection,     // ended; the pedal carries what was selected
+        ImportReplacedSelection  // ended; the selection is now what the pedal carries
+    };
+    Q_ENUM(ImportOutcome)
+
     static ThreadManager *instance();
     explicit ThreadManager(QObject *parent = nullptr);
     ~ThreadManager() override;
@@ -46,6 +58,12 @@ public:
     Q_INVOKABLE QString changeFirmware(DeviceManager::DeviceNumber targetDeviceNumber);
     Q_INVOKABLE QString writeFs(QString fileName);
     Q_INVOKABLE QString writeFw(QString fileName, uint offset);
+    // What the user is told before a flash write starts. For the update-mode write of the
+    // selection: "bytes" of its image and "seconds" it takes, or "error" when the image cannot
+    // be built (the write then reports it).
+    Q_INVOKABLE QVariantMap updateModeWriteEstimate() const;
+    // Seconds a firmware change to TARGETDEVICENUMBER takes; 0 for a model without firmware images.
+    Q_INVOKABLE int firmwareChangeSeconds(DeviceManager::DeviceNumber targetDeviceNumber) const;
 
     // Raw file access for the developer tools; one worker from open to close.
     Q_INVOKABLE QString openMidiPortExperimental();
@@ -67,6 +85,7 @@ public:
     // chose to delete (no other name is accepted), then imports again.
     Q_INVOKABLE QString deleteFilesFromPedal(QStringList names);
     QVariantMap importFindings() const { return m_importFindings; }
+    int importOutcome() const { return m_importOutcome; }
 
     // The update checker (see ThreadManagerUpdate.cpp); none of these blocks. A new check
     // discards an updater that still exists.
@@ -108,6 +127,7 @@ signals:
     void readProgressSignal(QString message, float completionPercent);
     void deleteFilesSignal(QStringList names);
     void importFindingsChanged();
+    void importOutcomeChanged();
 
     void startCheckUpdateSignal(bool isManualCheck);
     void checkingResultSignal(QString checkingResult, QString url);
@@ -163,6 +183,8 @@ private:
     QString runImport(const std::function<void()> &start);
     void setImportFindings(const QVariantMap &findings);
     QVariantMap m_importFindings;
+    int m_importOutcome = ImportNotRun;
+    void setImportOutcome(int outcome);
     // The last import's findings whole; none when no import of this pedal ended.
     // Each write gets them: the list entries it must keep and the names it must not take.
     std::optional<ImportFindings> m_lastImport;

@@ -2,6 +2,8 @@
 // and firmware image writes.
 #include "ThreadManager.h"
 
+#include "EffectsWriter.h"
+#include "FlashDuration.h"
 #include "FsWriter.h"
 #include "FwChanger.h"
 #include "FwWriter.h"
@@ -46,4 +48,20 @@ QString ThreadManager::writeFw(QString fileName, uint offset)
     });
     operation.restartOn(&FwWriter::fwWriteProgress);
     return operation.run([this, &fileName, offset] { emit writeFwSignal(fileName, offset); });
+}
+
+QVariantMap ThreadManager::updateModeWriteEstimate() const
+{
+    const EffectsWriter::UpdateModeImage image = EffectsWriter::updateModeImage(m_lastImport);
+    if (!image.error.isEmpty())
+        return {{QStringLiteral("error"), image.error}};
+    const quint32 bytes = quint32(image.image.size());
+    return {{QStringLiteral("bytes"), bytes},
+            {QStringLiteral("seconds"), FlashDuration::seconds(EffectsWriter::updateModeFlashRanges(bytes))}};
+}
+
+int ThreadManager::firmwareChangeSeconds(DeviceManager::DeviceNumber targetDeviceNumber) const
+{
+    const QVector<quint32> ranges = Midi::firmwareChangeRanges(targetDeviceNumber);
+    return ranges.isEmpty() ? 0 : FlashDuration::seconds(ranges);
 }

@@ -6,6 +6,7 @@
 #include "EffectModel.h"
 #include "EffectsReader.h"
 #include "PedalOperation.h"
+#include "SelectionSnapshot.h"
 
 #include <QSet>
 
@@ -38,6 +39,8 @@ QString ThreadManager::runImport(const std::function<void()> &start)
 {
     setImportFindings({});
     setLastImport(std::nullopt);
+    EffectModel *model = EffectManager::instance()->effectModel();
+    const SelectionSnapshot before = SelectionSnapshot::of(*model);
     PedalOperation<EffectsReader> operation(this, m_effectsReaderThread, m_effectsReader,
                                             &EffectsReader::readInstalledEffectsEnded, readTimeoutMs);
     operation.prepare([this](EffectsReader *worker) {
@@ -53,9 +56,25 @@ QString ThreadManager::runImport(const std::function<void()> &start)
     });
     operation.restartOn(&EffectsReader::readInstalledEffectsProgress);
     const QString result = operation.run(start);
+    // Ended: the pedal was read whole (a list it could not trust still gave every file).
+    const bool ended = result == EffectsReader::ok || m_lastImport.has_value();
+    if (!ended && model == EffectManager::instance()->effectModel())
+        before.restoreInto(*model);
     EffectManager::instance()->effectModel()->setEffectListRewriteNeeded(
         m_importFindings.value(QStringLiteral("listNeedsRewrite")).toBool());
+    if (!ended)
+        setImportOutcome(ImportFailed);
+    else
+        setImportOutcome(SelectionSnapshot::of(*model) == before ? ImportKeptSelection : ImportReplacedSelection);
     return result;
+}
+
+void ThreadManager::setImportOutcome(int outcome)
+{
+    if (outcome == m_importOutcome)
+        return;
+    m_importOutcome = outcome;
+    emit importOutcomeChanged();
 }
 
 void ThreadManager::setImportFindings(const QVariantMap &findings)

@@ -25,6 +25,7 @@ QtObject {
     function startDeviceSearch() { note("startDeviceSearch") }
     function checkUpdate(manual) { note("checkUpdate " + manual) }
 
+    function firmwareChangeSeconds(device) { return reply("firmwareChangeSeconds", 0) }
     function changeFirmware(device) {
         note("changeFirmware " + device)
         fwChangeProgressSignal("Main", 0.5)

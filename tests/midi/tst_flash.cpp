@@ -5,6 +5,7 @@
 #include "DemoMarker.h"
 #include "Device.h"
 #include "DeviceManager.h"
+#include "FlashFailureAdvice.h"
 #include "FsWriter.h"
 #include "FwChanger.h"
 #include "FwWriter.h"
@@ -90,6 +91,8 @@ private slots:
     void demoImagesOnlyForTheSimulator_data();
     void demoImagesOnlyForTheSimulator();
     void flashToolsAllowDemoImagesOnTheSimulator();
+    void failureSaysWhatToDo_data();
+    void failureSaysWhatToDo();
 
 private:
     void plug(DeviceManager::DeviceNumber number, SimulatedPedal::Mode mode = SimulatedPedal::Mode::FirmwareUpdate);
@@ -667,6 +670,87 @@ void TestFlash::flashToolsAllowDemoImagesOnTheSimulator()
     QCOMPARE(ended.at(0).at(0).toString(), Midi::ok);
     QCOMPARE(m_pedal->flash().read(quint32(target->fwMainOffset()), quint32(target->fwMainPageSize()) * 4096),
              files.value(target->fwMainFile()));
+}
+
+void TestFlash::failureSaysWhatToDo_data()
+{
+    QTest::addColumn<bool>("firmwareChange"); // else a file-system image
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("stage"); // FlashFailureAdvice::Stage
+    for (bool change : {true, false}) {
+        const QString tool = change ? QStringLiteral("firmware change") : QStringLiteral("file-system image");
+        QTest::newRow(qPrintable(tool + ", erase unanswered")) << change << "erase" << int(FlashFailureAdvice::Stage::Erasing);
+        QTest::newRow(qPrintable(tool + ", a block unanswered")) << change << "block" << int(FlashFailureAdvice::Stage::Writing);
+        QTest::newRow(qPrintable(tool + ", leaving update mode unanswered"))
+            << change << "leave" << int(FlashFailureAdvice::Stage::LeavingUpdateMode);
+    }
+}
+
+// A flash tool that breaks off says, after the failure, what the step it broke off in
+// left on the pedal and what to do next.
+void TestFlash::failureSaysWhatToDo()
+{
+    QFETCH(bool, firmwareChange);
+    QFETCH(QString, fault);
+    QFETCH(int, stage);
+
+    const Device *target = DeviceManager::instance()->device(DeviceManager::G1Xon);
+    QMap<QString, QByteArray> files;
+    files.insert(target->fwMainInfoFile(), pattern(target->fwMainInfoPageSize() * 4096, 21));
+    files.insert(target->fwMainFile(), pattern(target->fwMainPageSize() * 4096, 22));
+    files.insert(target->fwPresetFile(), pattern(target->fwPresetPageSize() * 4096, 23));
+    ResourceFixture resources(files);
+    QVERIFY2(resources.isMounted(), qPrintable(resources.errorText()));
+    plug(firmwareChange ? DeviceManager::G1on : DeviceManager::G1X_Four);
+    if (fault == "erase") {
+        PedalFlash::Faults faults;
+        faults.silentErase = true;
+        m_pedal->flash().setFaults(faults);
+    } else if (fault == "block") {
+        PedalFlash::Faults faults;
+        faults.silentBlock = 3;
+        faults.silentBlockRepeats = 2;
+        m_pedal->flash().setFaults(faults);
+    } else {
+        SimulatedPedal::Faults faults;
+        faults.dropCommand = QStringLiteral("leaveUpdateMode");
+        faults.dropOccurrence = 1;
+        faults.dropCount = 10;
+        m_pedal->setFaults(faults);
+    }
+
+    QString result;
+    if (firmwareChange) {
+        FwChanger changer;
+        QSignalSpy ended(&changer, &FwChanger::fwChangeEnded);
+        changer.changeFirmware(DeviceManager::G1Xon);
+        QCOMPARE(ended.count(), 1);
+        result = ended.at(0).at(0).toString();
+    } else {
+        QTemporaryDir dir;
+        FsWriter writer;
+        QSignalSpy ended(&writer, &FsWriter::fsWriteEnded);
+        writer.writeFs(writeTempFile(dir, QStringLiteral("FS.bin"), pattern(45056, 24)));
+        QCOMPARE(ended.count(), 1);
+        result = ended.at(0).at(0).toString();
+    }
+    const auto operation = firmwareChange ? FlashFailureAdvice::Operation::FirmwareChange
+                                          : FlashFailureAdvice::Operation::FsImage;
+    const QString advice = FlashFailureAdvice::advice(operation, FlashFailureAdvice::Stage(stage));
+    QVERIFY2(result.endsWith(QLatin1Char('\n') + advice), qPrintable(result));
+    QVERIFY(!result.section(QLatin1Char('\n'), 0, 0).isEmpty());
+    // The advice for another step would be wrong here: the steps' sentences differ.
+    for (int other = 0; other < 3; ++other) {
+        const QString otherAdvice = FlashFailureAdvice::advice(operation, FlashFailureAdvice::Stage(other));
+        if (otherAdvice != advice)
+            QVERIFY2(!result.contains(otherAdvice), qPrintable(result));
+    }
+    if (fault == "leave") {
+        QVERIFY(m_pedal->count(QStringLiteral("leaveUpdateMode")) >= 1);
+    } else {
+        QVERIFY(m_pedal->flash().eraseCount() >= (fault == "erase" ? 0 : 1));
+        QCOMPARE(m_pedal->mode(), SimulatedPedal::Mode::FirmwareUpdate);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFlash)

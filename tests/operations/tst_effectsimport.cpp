@@ -105,6 +105,12 @@ private slots:
         QCOMPARE(progress.last().at(0).toString(), QStringLiteral("Import installed effects completed"));
         QCOMPARE(progress.last().at(1).toFloat(), 100.0f);
         QVERIFY(!log.lines().filter("Left on the device").size());
+
+        // Read again: the pedal carries what is selected, so the selection was not replaced.
+        QCOMPARE(ThreadManager::instance()->importOutcome(), int(ThreadManager::ImportReplacedSelection));
+        QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
+        QCOMPARE(checkedRows(), (QVector<int>{rows[0], rows[1]}));
+        QCOMPARE(ThreadManager::instance()->importOutcome(), int(ThreadManager::ImportKeptSelection));
     }
 
     void updateDecisions_data()
@@ -184,19 +190,21 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("ends"); // the pedal was read whole: its effects are the selection now
         // The list did not arrive whole: the import goes on, deletes nothing and says so.
-        QTest::newRow("checksum") << "checksum" << Midi::effectListUnreadableText();
+        QTest::newRow("checksum") << "checksum" << Midi::effectListUnreadableText() << true;
         // A pedal without a list is read like one whose list cannot be trusted.
-        QTest::newRow("no effect list") << "noList" << Midi::effectListMissingText();
-        QTest::newRow("update mode") << "updateMode" << "SwitchToNormalMode";
-        QTest::newRow("listing lost") << "listing" << "No answer from device - Get File List";
-        QTest::newRow("usage lost") << "usage" << "No answer from device - Get FS usage";
-        QTest::newRow("no pedal") << "unplugged" << "Device not found";
+        QTest::newRow("no effect list") << "noList" << Midi::effectListMissingText() << true;
+        QTest::newRow("update mode") << "updateMode" << "SwitchToNormalMode" << false;
+        QTest::newRow("listing lost") << "listing" << "No answer from device - Get File List" << false;
+        QTest::newRow("usage lost") << "usage" << "No answer from device - Get FS usage" << false;
+        QTest::newRow("no pedal") << "unplugged" << "Device not found" << false;
     }
     void failures()
     {
         QFETCH(QString, fault);
         QFETCH(QString, result);
+        QFETCH(bool, ends);
         plug(DeviceManager::G1X_Four);
         installTypicalPedal();
         if (fault == "noList") {
@@ -216,7 +224,27 @@ private slots:
         m_pedal->setFaults(faults);
         if (fault == "updateMode")
             m_pedal->setMode(SimulatedPedal::Mode::FirmwareUpdate);
+        // The user's own selection: an effect the pedal does not carry, checked and locked.
+        const int mine = availableRows(6).last();
+        for (int row = 0; row < model()->rowCount(); ++row)
+            model()->setData(model()->index(row), row == mine, EffectModel::CheckedRole);
+        model()->setData(model()->index(mine), true, EffectModel::LockedRole);
+        QCOMPARE(checkedRows(), QVector<int>{mine});
+
         QCOMPARE(ThreadManager::instance()->readInstalledEffects(), result);
+        if (ends) {
+            QCOMPARE(ThreadManager::instance()->importOutcome(), int(ThreadManager::ImportReplacedSelection));
+            QVERIFY(!checkedRows().contains(mine));
+            return;
+        }
+        // Only an import that ended may replace the selection: this one left it as it was.
+        QCOMPARE(ThreadManager::instance()->importOutcome(), int(ThreadManager::ImportFailed));
+        QCOMPARE(checkedRows(), QVector<int>{mine});
+        QVERIFY(effect(mine)->locked());
+        // Where the import had begun to mark the pedal's effects, what the pedal holds is not
+        // known now: the effect is not taken for one to upload.
+        if (fault == "listing" || fault == "usage")
+            QCOMPARE(effect(mine)->action(), Effect::UndefinedAction);
     }
 
     void demoLibraryAndRealPedalDeletesNothing()
@@ -301,7 +329,15 @@ private slots:
         faults.dropCommand = command;
         faults.dropOccurrence = occurrence;
         m_pedal->setFaults(faults);
+        // The user's selection before the probe: two effects of the first probe, which the
+        // pedal does not carry.
+        const QVector<int> mine = availableRows(2);
+        for (int row = 0; row < model()->rowCount(); ++row)
+            model()->setData(model()->index(row), mine.contains(row), EffectModel::CheckedRole);
         QCOMPARE(ThreadManager::instance()->readInstalledEffects(), result);
+        // A probe that broke off part-way leaves the selection as it was.
+        QCOMPARE(checkedRows(), mine);
+        QCOMPARE(ThreadManager::instance()->importOutcome(), int(ThreadManager::ImportFailed));
         QVERIFY(!m_pedal->patchStore().editorMode);
         QCOMPARE(m_pedal->count("editorOff"), 1);
         QCOMPARE(m_pedal->patchStore().currentPatch, 12);

@@ -6,6 +6,7 @@
 #include "EffectFile.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
+#include "EffectsWriter.h"
 #include "Midi.h"
 #include "MidiTiming.h"
 #include "ThreadManager.h"
@@ -293,7 +294,9 @@ private slots:
         faults.dropOccurrence = 17 + chunksOfFirst + 2;
         m_pedal->setFaults(faults);
 
-        QCOMPARE(threads->writeEffects(), QStringLiteral("The response time from the device has expired"));
+        // The user is told the pedal still works and Write finishes the rest.
+        QCOMPARE(threads->writeEffects(),
+                 QStringLiteral("The response time from the device has expired\n") + EffectsWriter::partWayAdvice());
         QVERIFY(!m_pedal->fileSystem().contains(pedalName(rows[2])));
         QVERIFY(m_pedal->fileSystem().contains(pedalName(rows[1])));
         QCOMPARE(effect(rows[1])->action(), Effect::NoneAction);
@@ -339,7 +342,8 @@ private slots:
             faults.dropOccurrence = 1;
             m_pedal->setFaults(faults);
             QCOMPARE(threads->writeEffects(),
-                     QStringLiteral("Error writing file: the device did not answer when the file name was set"));
+                     QStringLiteral("Error writing file: the device did not answer when the file name was set\n")
+                         + EffectsWriter::partWayAdvice());
             // The writer found the empty file its unanswered request made and removed it.
             QVERIFY(!m_pedal->fileSystem().contains(name));
             m_pedal->setFaults(SimulatedPedal::Faults());
@@ -375,7 +379,8 @@ private slots:
         const QStringList before = m_pedal->fileSystem().names();
         m_pedal->resetCounters();
         QCOMPARE(ThreadManager::instance()->writeEffects(),
-                 QStringLiteral("Error writing file %1: bad file name or the file exists").arg(pedalName(rows[1])));
+                 QStringLiteral("Error writing file %1: bad file name or the file exists\n").arg(pedalName(rows[1]))
+                     + EffectsWriter::partWayAdvice());
         QCOMPARE(m_pedal->fileSystem().names(), before);
         QCOMPARE(m_pedal->count("fsOpenWrite"), 1);
         QCOMPARE(m_pedal->count("fsDelete"), 1); // of a leftover of the name: there is none
@@ -410,8 +415,13 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::newRow("in update mode") << "updateMode" << "Device is not in normal mode, end write";
         QTest::newRow("in an unknown mode") << "mode" << "Device is in unknown mode";
-        QTest::newRow("silent after the mode query") << "silent" << "The response time from the device has expired";
-        QTest::newRow("file system full") << "full" << "Error writing file %1: bad file name or the file exists";
+        // Silent from the upload on.
+        QTest::newRow("silent after the mode query")
+            << "silent" << "The response time from the device has expired\n" + EffectsWriter::partWayAdvice();
+        // Refused at the upload: the user is told the pedal still works and Write finishes the rest.
+        QTest::newRow("file system full") << "full"
+                                          << "Error writing file %1: bad file name or the file exists\n"
+                                                 + EffectsWriter::partWayAdvice();
         QTest::newRow("pc mode unanswered") << "pcMode" << "The response time from the device has expired";
     }
     void failures()
@@ -688,7 +698,11 @@ private slots:
         faults.dropOccurrence = 1;
         faults.dropCount = 100;
         m_pedal->setFaults(faults);
+        // Nothing selected before the import; the failed import leaves it so.
+        for (int row = 0; row < model()->rowCount(); ++row)
+            model()->setData(model()->index(row), false, EffectModel::CheckedRole);
         QVERIFY(ThreadManager::instance()->readInstalledEffects() != Midi::ok);
+        QCOMPARE(model()->checkedEffectsCount(), 0);
         m_pedal->setFaults(SimulatedPedal::Faults());
         check(rows[1], true);
         m_pedal->resetCounters();

@@ -9,6 +9,8 @@
 #include "EffectFile.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
+#include "FlashDuration.h"
+#include "FlashFailureAdvice.h"
 #include "FsImageReader.h"
 #include "Midi.h"
 #include "MidiTiming.h"
@@ -50,6 +52,16 @@ class TestUpdateModeWrite : public QObject
         for (int row : rows)
             names << model()->effect(row)->currentEffectFile()->inDeviceFileName();
         return names;
+    }
+
+    // Flash block messages the program has sent to the pedal.
+    int blockMessages() const
+    {
+        int count = 0;
+        for (const MidiMessage &message : m_loopback->bus().sentTo(m_loopback->handle()))
+            if (message.size() > 4 && message[1] == 0x52 && message[4] == 0x02)
+                ++count;
+        return count;
     }
 
     // After the write: import with the pedal running normally.
@@ -94,8 +106,15 @@ private slots:
         AppGlobalVaribles::instance()->setWriteDrums(drums);
         const QVector<int> rows = availableRows(4, 5);
         select(rows);
+        // The estimate told before the write is built from the image the write sends.
+        const QVariantMap estimate = ThreadManager::instance()->updateModeWriteEstimate();
+        QVERIFY2(!estimate.contains(QStringLiteral("error")), qPrintable(estimate.value("error").toString()));
+        const int blocksBefore = blockMessages();
         QSignalSpy progress(ThreadManager::instance(), &ThreadManager::writeProgressSignal);
         QCOMPARE(ThreadManager::instance()->writeEffects(), Midi::ok);
+        const int imageBytes = estimate.value(QStringLiteral("bytes")).toInt();
+        QCOMPARE(blockMessages() - blocksBefore, (imageBytes + 2047) / 2048);
+        QCOMPARE(estimate.value(QStringLiteral("seconds")).toInt(), FlashDuration::seconds({quint32(imageBytes)}));
         QCOMPARE(progress.first().at(0).toString(), QStringLiteral("Preparation"));
         QCOMPARE(progress.last().at(0).toString(), QStringLiteral("Completed, restart your device"));
 
@@ -135,8 +154,13 @@ private slots:
         select(rows);
         // Block 12 and its resend stay unanswered.
         m_pedal->flash().setFaults({false, 12, false, 2});
-        QCOMPARE(ThreadManager::instance()->writeEffects().section(QLatin1Char('\n'), 0, 0),
+        const QString failure = ThreadManager::instance()->writeEffects();
+        QCOMPARE(failure.section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("Data transmit: response time from the device has expired"));
+        // The user is told the effect memory is partly written and to press Write again.
+        QCOMPARE(failure.section(QLatin1Char('\n'), 1),
+                 FlashFailureAdvice::advice(FlashFailureAdvice::Operation::EffectsWrite,
+                                            FlashFailureAdvice::Stage::Writing));
         QCOMPARE(m_pedal->mode(), SimulatedPedal::Mode::FirmwareUpdate);
 
         m_pedal->flash().setFaults({});

@@ -319,8 +319,9 @@ private slots:
     }
 
     // Writes with the shortcut and waits for the end of the write: in normal mode the
-    // double progress window closes itself; an image write (firmware-update mode)
-    // leaves its window open with the Ok button enabled, and the user closes it. The
+    // double progress window closes itself; an image write (firmware-update mode) is
+    // agreed to first and leaves its window open with the Ok button enabled, and the
+    // user closes it. The
     // JACK server loses no message; a reply may still come later than the protocol
     // waits on a machine far busier than a user's. The write then ends with a time-out,
     // and the user answers it and writes again, once. Any other error is a fault.
@@ -330,6 +331,14 @@ private slots:
         const QString error = QStringLiteral("appDialogMessage");
         for (int attempt = 1;; ++attempt) {
             QVERIFY(app.key(QStringLiteral("Ctrl+W")));
+            if (image) {
+                // An image replaces the pedal's whole effect memory: the user agrees to it first.
+                const QString yes = QStringLiteral("yesButton");
+                QTRY_VERIFY_WITH_TIMEOUT(app.isShown(yes), 20000);
+                const QString question = app.get(error, QStringLiteral("text")).toString();
+                QVERIFY2(question.contains(QStringLiteral("in update mode?")), qPrintable(question));
+                QVERIFY(app.click(yes));
+            }
             QTRY_VERIFY_WITH_TIMEOUT(app.isShown(shown) || app.isShown(error), 20000);
             if (image) {
                 const QString ok = QStringLiteral("writeProgressWindowOkButton");

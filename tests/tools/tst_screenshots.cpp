@@ -32,6 +32,7 @@ private slots:
     void picture();
     void russianDiffersFromEnglish_data();
     void russianDiffersFromEnglish();
+    void questionIsDrawnOverTheFrame();
 
 private:
     QString m_folder;
@@ -65,7 +66,7 @@ void TestScreenshots::picture_data()
     QStringList files = {"effects-grouped-dark.png", "effects-flow-dark.png", "effects-table-dark.png",
                          "effects-grouped-light.png", "effects-flow-light.png", "effects-table-light.png",
                          "write-progress-dark.png", "effects-grouped-dark-ru.png", "effects-table-marks-dark.png",
-                         "effects-flow-marks-dark.png"};
+                         "effects-flow-marks-dark.png", "update-mode-question-dark.png"};
     QStringList frames = {"firmware", "settings", "about"};
     // Frames that only test and debug builds show.
     if (AppGlobalVaribles::instance()->isDebug() || AppGlobalVaribles::instance()->isTest())
@@ -117,6 +118,17 @@ void TestScreenshots::russianDiffersFromEnglish()
     // The header's frame name alone differs between the languages.
     const QRect header(0, 0, 200, 56);
     QVERIFY(english.copy(header) != russian.copy(header));
+}
+
+void TestScreenshots::questionIsDrawnOverTheFrame()
+{
+    // The update-mode question covers the middle of the effects frame it is asked over.
+    const QImage frame(m_folder + "/effects-grouped-dark.png");
+    const QImage question(m_folder + "/update-mode-question-dark.png");
+    QVERIFY(!frame.isNull() && !question.isNull());
+    const QRect middle(windowSize.width() / 2 - 150, windowSize.height() / 2 - 80, 300, 160);
+    QVERIFY(frame.copy(middle) != question.copy(middle));
+    QVERIFY(colourCount(question, middle) > 10);
 }
 
 QTEST_GUILESS_MAIN(TestScreenshots)

@@ -222,17 +222,20 @@ void TestDeviceFrames::firmwareNeedsConnectedPedal()
 
 void TestDeviceFrames::firmwareChangeAnswers_data()
 {
+    QTest::addColumn<QString>("confirm"); // the answer to the question before the change
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("progressOpen");
     QTest::addColumn<bool>("modeDialog");
     QTest::addColumn<QString>("error");
-    QTest::newRow("ok") << "ok" << true << false << QString();
-    QTest::newRow("wrong mode") << "SwitchToUpdateMode" << false << true << QString();
-    QTest::newRow("error") << "Flash erase failed" << false << false << "Flash erase failed";
+    QTest::newRow("ok") << "yesButton" << "ok" << true << false << QString();
+    QTest::newRow("wrong mode") << "yesButton" << "SwitchToUpdateMode" << false << true << QString();
+    QTest::newRow("error") << "yesButton" << "Flash erase failed" << false << false << "Flash erase failed";
+    QTest::newRow("declined") << "noButton" << "ok" << false << false << QString();
 }
 
 void TestDeviceFrames::firmwareChangeAnswers()
 {
+    QFETCH(QString, confirm);
     QFETCH(QString, answer);
     QFETCH(bool, progressOpen);
     QFETCH(bool, modeDialog);
@@ -242,8 +245,27 @@ void TestDeviceFrames::firmwareChangeAnswers()
     showFrame(1);
     item("firmwareTargetBox")->setProperty("currentIndex", 1); // B3n
     FakeBackend::answer(m_fake, "changeFirmware", answer);
+    FakeBackend::answer(m_fake, "firmwareChangeSeconds", 95);
     QVERIFY(QmlDriver::click(item("firmwareStartButton")));
 
+    // Nothing reaches the pedal before the user has agreed to what the change does.
+    QCOMPARE(dialogMessage(),
+             QStringLiteral("Change the firmware of the G3n to B3n - v2.20?\n\n"
+                            "This erases the pedal's firmware (its Main and Preset sections) and writes the firmware "
+                            "of B3n - v2.20 in its place; the pedal's presets may not work with it.\n\n"
+                            "It takes about 2 minutes. Do not switch the pedal off or unplug it until the change has "
+                            "ended."));
+    QCOMPARE(shared("AppDialog")->property("frameTitle").toString(), QStringLiteral("Change firmware"));
+    QVERIFY(FakeBackend::log(m_fake).isEmpty());
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(shared("AppDialog"), confirm)));
+
+    if (confirm == "noButton") {
+        QTRY_VERIFY(!isOpen("AppDialog"));
+        QVERIFY(FakeBackend::log(m_fake).isEmpty());
+        QVERIFY(!isOpen("WriteProgressWindow"));
+        QVERIFY(item("firmwareStartButton")->isEnabled());
+        return;
+    }
     QCOMPARE(FakeBackend::log(m_fake),
              (QStringList{"stopDeviceSearch", QString("changeFirmware %1").arg(int(DeviceManager::B3n)),
                           "startDeviceSearch"}));

@@ -2,6 +2,7 @@
 // pedal on the in-memory MIDI bus: the pedal is found and read by itself, the import
 // button marks what the pedal carries, and the write goes through its checks in order.
 #include "AppGlobalVaribles.h"
+#include "Device.h"
 #include "DeviceManager.h"
 #include "Effect.h"
 #include "EffectFile.h"
@@ -9,6 +10,7 @@
 #include "EffectModel.h"
 #include "LoopbackMidiBus.h"
 #include "MidiTiming.h"
+#include "ThreadManager.h"
 #include "guitestmain.h"
 #include "libraryonpedal.h"
 #include "mainwindowfixture.h"
@@ -20,12 +22,14 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace LibraryOnPedal;
 
 namespace {
-const QString unchangedList = QStringLiteral("\u0415he list of effects has not been changed");
+const QString unchangedList =
+    QStringLiteral("The effects on the pedal already match the selection, so there is nothing to write.");
 }
 
 class TestEffectsFramePedal : public QObject, protected MainWindowFixture
@@ -37,7 +41,7 @@ private slots:
     void cleanup();
     void connectingPedalIsReadAtOnce();
     void importButtonMarksInstalledEffects();
-    void writeNeedsConnectedPedal();
+    void pedalButtonsNeedConnectedPedal();
     void writeWithNothingPendingStops();
     void memoryFillDecidesTheWrite_data();
     void memoryFillDecidesTheWrite();
@@ -48,6 +52,14 @@ private slots:
     void keptFilesQuestion();
     void writeRepairsAListNamingMissingFiles();
     void unreadableListIsReported();
+    void fileLimitNamesCountAndLimit();
+    void failedImportKeepsSelection_data();
+    void failedImportKeepsSelection();
+    void firstGenerationImportAsksAboutItsOwnList();
+    void fileLabelAfterAutomaticImport_data();
+    void fileLabelAfterAutomaticImport();
+    void updateModeWriteIsConfirmed_data();
+    void updateModeWriteIsConfirmed();
 
 private:
     bool load();
@@ -63,7 +75,11 @@ private:
     // in normal mode, has read it).
     bool plugModel(DeviceManager::DeviceNumber model, const QString &name, bool firmwareMode);
     void setCapacity(quint32 pages);
-    bool dialogShows(const QString &message);
+    bool dialogShows(const QString &message, const QString &title = QStringLiteral("Error"));
+    // The shared dialog is open with a question; its text, or empty after a warning.
+    QString questionShown();
+    bool answer(const char *button);
+    QString fileLabel() { return item("fileNameLabel")->property("text").toString(); }
     QStringList pedalFiles() const;
 
     std::shared_ptr<LoopbackMidiBus> m_bus = LoopbackMidiBus::create();
@@ -180,7 +196,7 @@ void TestEffectsFramePedal::setCapacity(quint32 pages)
     m_pedal->setFileSystem(fs);
 }
 
-bool TestEffectsFramePedal::dialogShows(const QString &message)
+bool TestEffectsFramePedal::dialogShows(const QString &message, const QString &title)
 {
     QObject *dialog = shared("AppDialog");
     if (!QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 5000))
@@ -188,7 +204,34 @@ bool TestEffectsFramePedal::dialogShows(const QString &message)
     const QString shown = dialog->property("message").toString();
     if (shown != message)
         qWarning("dialog shows \"%s\"", qPrintable(shown));
-    return shown == message && dialog->property("titleText").toString() == QStringLiteral("Error");
+    const QString shownTitle = dialog->property("frameTitle").toString();
+    if (shownTitle != title)
+        qWarning("dialog titled \"%s\"", qPrintable(shownTitle));
+    return shown == message && shownTitle == title;
+}
+
+QString TestEffectsFramePedal::questionShown()
+{
+    QObject *dialog = shared("AppDialog");
+    if (!QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 5000))
+        return QString();
+    if (dialog->property("icon").toInt() != 2) {
+        qWarning("not a question: \"%s\"", qPrintable(dialog->property("message").toString()));
+        return QString();
+    }
+    return dialog->property("message").toString();
+}
+
+bool TestEffectsFramePedal::answer(const char *button)
+{
+    QObject *dialog = shared("AppDialog");
+    const QString asked = dialog->property("message").toString();
+    if (!QmlDriver::click(QmlDriver::findItem(dialog, QLatin1String(button))))
+        return false;
+    // Closed, or already showing what followed the answer (a pedal operation runs within the click).
+    return QTest::qWaitFor([dialog, asked] {
+        return !dialog->property("visible").toBool() || dialog->property("message").toString() != asked;
+    }, 5000);
 }
 
 QStringList TestEffectsFramePedal::pedalFiles() const
@@ -209,8 +252,10 @@ void TestEffectsFramePedal::connectingPedalIsReadAtOnce()
     QCOMPARE(item("deviceSelector")->property("currentText").toString(), QStringLiteral("G1 Four"));
     QVERIFY(!shared("ReadProgressWindow")->property("visible").toBool());
     QVERIFY(!shared("AppDialog")->property("visible").toBool());
-    // What the pedal carries is now the list, and a list not saved yet.
-    QVERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
+    // What the pedal carries is now the list: the user changed nothing, and nothing is lost
+    // unsaved, since the pedal keeps it.
+    QVERIFY(!AppGlobalVaribles::instance()->currentEffectListEdited());
+    QCOMPARE(fileLabel(), QStringLiteral("File:  untitled"));
     QTRY_COMPARE(item("selectedLabel")->property("text").toString(),
                  QStringLiteral("Selected: 2 of %1").arg(model()->allEffectsCount()));
     // The device search runs again after the import.
@@ -252,14 +297,57 @@ void TestEffectsFramePedal::importButtonMarksInstalledEffects()
     }
 }
 
-void TestEffectsFramePedal::writeNeedsConnectedPedal()
+void TestEffectsFramePedal::pedalButtonsNeedConnectedPedal()
 {
     QVERIFY(load());
     QVERIFY(model()->setData(model()->index(m_rows[0]), true, EffectModel::CheckedRole));
-    QSignalSpy writeOpened(shared("WriteDoubleProgressWindow"), SIGNAL(opened()));
-    QVERIFY(QmlDriver::click(item("writeButton")));
-    QVERIFY(dialogShows(QStringLiteral("Device not connected")));
-    QCOMPARE(writeOpened.count(), 0);
+    struct Button
+    {
+        const char *name;
+        QString tipWithout;
+        QString tipWith;
+    };
+    const QList<Button> buttons = {
+        {"importButton", "No pedal is connected: connect the pedal to import the list of its effects",
+         "Import list of installed effects from device (Ctrl+R)"},
+        {"writeButton", "No pedal is connected: connect the pedal to write effects to it",
+         "Write effects to device (Ctrl+W)"}};
+    // The pointer over each button shows why it is disabled.
+    auto tipOver = [this](const char *name) {
+        QQuickItem *slot = item(QLatin1String(name) + QStringLiteral("Slot"));
+        QObject *tip = QmlDriver::find(slot, QLatin1String(name) + QStringLiteral("SlotTip"));
+        if (!slot || !tip)
+            return QStringLiteral("<no tool tip>");
+        // From elsewhere (an earlier click may have left the pointer there), onto the button.
+        QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() - 5));
+        QTest::mouseMove(m_window, slot->mapToScene(QPointF(slot->width() / 2, slot->height() / 2)).toPoint());
+        if (!QTest::qWaitFor([tip] { return tip->property("visible").toBool(); }, 5000))
+            return QStringLiteral("<tool tip not shown>");
+        const QString text = tip->property("text").toString();
+        QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() - 5));
+        if (!QTest::qWaitFor([tip] { return !tip->property("visible").toBool(); }, 5000))
+            return QStringLiteral("<tool tip stays>");
+        return text;
+    };
+    for (const Button &button : buttons) {
+        QVERIFY(!item(button.name)->isEnabled());
+        QCOMPARE(tipOver(button.name), button.tipWithout);
+    }
+    // Neither a click nor the keys reach the pedal operations, so nothing asks or complains.
+    QSignalSpy readOpened(shared("ReadProgressWindow"), SIGNAL(opened()));
+    QmlDriver::click(item("writeButton"));
+    QmlDriver::click(item("importButton"));
+    QTest::keyClick(m_window, Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_R, Qt::ControlModifier);
+    QmlDriver::settle(m_window);
+    QVERIFY(!shared("AppDialog")->property("visible").toBool());
+    QCOMPARE(readOpened.count(), 0);
+
+    QVERIFY(plugAndWaitForImport({m_rows[0], m_rows[1]}));
+    for (const Button &button : buttons) {
+        QTRY_VERIFY(item(button.name)->isEnabled());
+        QCOMPARE(tipOver(button.name), button.tipWith);
+    }
 }
 
 void TestEffectsFramePedal::writeWithNothingPendingStops()
@@ -271,7 +359,9 @@ void TestEffectsFramePedal::writeWithNothingPendingStops()
     // Effects are selected, but all of them are on the pedal already.
     QVERIFY(model()->checkedEffectsCount() > 0);
     QVERIFY(QmlDriver::click(item("writeButton")));
-    QVERIFY(dialogShows(unchangedList));
+    // Nothing is wrong: there is just nothing to do.
+    QVERIFY(dialogShows(unchangedList, QStringLiteral("Information")));
+    QCOMPARE(shared("AppDialog")->property("icon").toInt(), 0);
     QCOMPARE(writeOpened.count(), 0);
     QCOMPARE(pedalFiles(), before);
 }
@@ -337,7 +427,10 @@ void TestEffectsFramePedal::memoryFillDecidesTheWrite()
     QSignalSpy writeClosed(progress, SIGNAL(closed()));
     QVERIFY(QmlDriver::click(item("writeButton")));
     if (!writes) {
-        QVERIFY(dialogShows(QStringLiteral("Memory size exceeded")));
+        QVERIFY(dialogShows(QStringLiteral("Memory size exceeded: the selected effects need %1 pages, but only %2 "
+                                           "pages are free for effects.")
+                                .arg(selected)
+                                .arg(budget)));
         QCOMPARE(writeOpened.count(), 0);
         QCOMPARE(pedalFiles(), before);
         return;
@@ -394,6 +487,12 @@ void TestEffectsFramePedal::pedalModeDecidesTheWrite()
     QObject *modeDialog = shared("DeviceModeDialog");
     QVERIFY(QmlDriver::click(item("writeButton")));
     if (outcome == "writes") {
+        // The image write replaces the pedal's whole effect memory: it starts once the user agrees.
+        const QString question = questionShown();
+        QVERIFY2(question.startsWith(QStringLiteral("Write the selected effects (1) to the %1 in update mode?").arg(name)),
+                 qPrintable(question));
+        QCOMPARE(singleOpened.count(), 0);
+        QVERIFY(answer("yesButton"));
         QObject *progress = shared("WriteProgressWindow");
         // The image write ends with its window open and closable.
         QTRY_VERIFY_WITH_TIMEOUT(progress->property("closeEnabled").toBool() && item("writeButton")->isEnabled(), 60000);
@@ -422,16 +521,25 @@ void TestEffectsFramePedal::pedalModeDecidesTheWrite()
 void TestEffectsFramePedal::importInUpdateModeAsksForNormalMode()
 {
     QVERIFY(plugModel(DeviceManager::G1_Four, QStringLiteral("G1 Four"), true));
+    // An unsaved selection: the import cannot run, so it is neither offered for saving nor lost.
+    shared("AppSettings")->setProperty("saveEffectListFileAtExitProgram", 1);
+    QVERIFY(model()->setData(model()->index(m_rows[0]), true, EffectModel::CheckedRole));
+    QTRY_VERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
     QObject *progress = shared("ReadProgressWindow");
     QSignalSpy opened(progress, SIGNAL(opened()));
+    QSignalSpy dialogOpened(shared("AppDialog"), SIGNAL(opened()));
     QObject *modeDialog = shared("DeviceModeDialog");
     QVERIFY(QmlDriver::click(item("importButton")));
     QTRY_VERIFY(modeDialog->property("opened").toBool());
     QVERIFY(!modeDialog->property("isFWUpdateMode").toBool());
-    QCOMPARE(opened.count(), 1);
-    QTRY_VERIFY(!progress->property("visible").toBool());
+    // Told at once, without asking the pedal what it knows already.
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(dialogOpened.count(), 0);
     QVERIFY(!shared("AppDialog")->property("visible").toBool());
     QVERIFY(item("importButton")->isEnabled());
+    QCOMPARE(checkedRows(), QVector<int>{m_rows[0]});
+    QVERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
+    QCOMPARE(fileLabel(), QStringLiteral("File:  *untitled"));
 }
 
 void TestEffectsFramePedal::keptFilesQuestion_data()
@@ -543,7 +651,7 @@ void TestEffectsFramePedal::writeRepairsAListNamingMissingFiles()
 
     // Now the pedal and the selection agree again.
     QVERIFY(QmlDriver::click(item("writeButton")));
-    QVERIFY(dialogShows(unchangedList));
+    QVERIFY(dialogShows(unchangedList, QStringLiteral("Information")));
 }
 
 void TestEffectsFramePedal::unreadableListIsReported()
@@ -562,6 +670,246 @@ void TestEffectsFramePedal::unreadableListIsReported()
     QCOMPARE(checkedRows(), (QVector<int>{m_rows[0], m_rows[1]}));
     QVERIFY(!QmlDriver::find(m_window, "keptFilesDialog")->property("visible").toBool());
     QVERIFY(model()->effectListRewriteNeeded());
+}
+
+void TestEffectsFramePedal::fileLimitNamesCountAndLimit()
+{
+    QVERIFY(load());
+    // Files the library does not manage fill the pedal's directory almost to its limit.
+    PedalFileSystem fs = pedalOf({m_rows[0]});
+    const int limit = int(DeviceManager::instance()->device(DeviceManager::G1_Four)->maxFilesInFs());
+    QVERIFY(limit > 0);
+    for (int i = 0; i < limit - 2; ++i)
+        fs.put(QStringLiteral("X%1.BIN").arg(i, 3, 10, QLatin1Char('0')), QByteArray(10, 'x'));
+    QVERIFY(plugPedal(fs));
+    QCOMPARE(checkedRows(), QVector<int>{m_rows[0]});
+    QVERIFY(model()->setData(model()->index(m_rows[1]), true, EffectModel::CheckedRole));
+    QVERIFY(model()->setData(model()->index(m_rows[2]), true, EffectModel::CheckedRole));
+    QQuickItem *frame = item("effectsFrame");
+    const int count = frame->property("fileCount").toInt();
+    QVERIFY2(count > limit, qPrintable(QString::number(count)));
+    QVERIFY(!frame->property("memoryExceeded").toBool());
+
+    const QStringList before = pedalFiles();
+    QSignalSpy writeOpened(shared("WriteDoubleProgressWindow"), SIGNAL(opened()));
+    QVERIFY(QmlDriver::click(item("writeButton")));
+    QVERIFY(dialogShows(QStringLiteral("File limit exceeded: the selection needs %1 files on the pedal, but it holds "
+                                       "at most %2.")
+                            .arg(count)
+                            .arg(limit)));
+    QCOMPARE(writeOpened.count(), 0);
+    QCOMPARE(pedalFiles(), before);
+}
+
+void TestEffectsFramePedal::failedImportKeepsSelection_data()
+{
+    QTest::addColumn<int>("setting"); // what to do with unsaved lists: 0 save, 1 ask, 2 leave
+    QTest::addColumn<QString>("button");
+    QTest::newRow("ask, don't save") << 1 << "dontSaveButton";
+    QTest::newRow("ask, save") << 1 << "saveButton";
+    QTest::newRow("never ask") << 2 << "";
+}
+
+// Only an import that ended may replace the selection: one that breaks off leaves the
+// user's unsaved selection and its mark as they were, whatever was answered before it.
+void TestEffectsFramePedal::failedImportKeepsSelection()
+{
+    QFETCH(int, setting);
+    QFETCH(QString, button);
+    QVERIFY(load());
+    QVERIFY(plugAndWaitForImport({m_rows[0], m_rows[1]}));
+    QCOMPARE(fileLabel(), QStringLiteral("File:  untitled"));
+    shared("AppSettings")->setProperty("saveEffectListFileAtExitProgram", setting);
+    // The user's own selection, not saved.
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(item(QStringLiteral("effectCard_") + model()->effect(m_rows[2])->name()),
+                                                 "cardArea")));
+    const QVector<int> mine = {m_rows[0], m_rows[1], m_rows[2]};
+    QTRY_COMPARE(checkedRows(), mine);
+    QTRY_COMPARE(fileLabel(), QStringLiteral("File:  *untitled"));
+    // A saved list goes to a file the test names, as the user would in the save dialog.
+    QTemporaryDir folder;
+    const QString saved = QUrl::fromLocalFile(folder.filePath("mine.stv")).toString();
+    if (button == "saveButton")
+        AppGlobalVaribles::instance()->setEffectListFileGen2(saved);
+    AppGlobalVaribles::instance()->setCurrentEffectListFile(AppGlobalVaribles::instance()->effectListFileGen2());
+
+    // The pedal's answer about its free memory gets lost: the import breaks off at its end,
+    // after it has gone through the pedal's files.
+    SimulatedPedal::Faults faults;
+    faults.dropCommand = QStringLiteral("fsUsage");
+    faults.dropOccurrence = 1;
+    faults.dropCount = 1000;
+    m_pedal->setFaults(faults);
+    QSignalSpy readOpened(shared("ReadProgressWindow"), SIGNAL(opened()));
+    QVERIFY(QmlDriver::click(item("importButton")));
+    if (!button.isEmpty()) {
+        const QString question = questionShown();
+        QVERIFY2(question.startsWith(QStringLiteral("Save effect list before import installed effects?")),
+                 qPrintable(question));
+        QVERIFY2(question.endsWith(QStringLiteral("Effects generation: 2")), qPrintable(question));
+        QVERIFY(answer(qPrintable(button)));
+    }
+    QTRY_COMPARE(readOpened.count(), 1);
+    QObject *dialog = shared("AppDialog");
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 30000);
+    QCOMPARE(dialog->property("frameTitle").toString(), QStringLiteral("Error"));
+    QVERIFY(m_pedal->count("fsUsage") > 0);
+    QVERIFY(answer("okButton"));
+
+    QCOMPARE(checkedRows(), mine);
+    const bool wasSaved = button == "saveButton";
+    QCOMPARE(AppGlobalVaribles::instance()->currentEffectListEdited(), !wasSaved);
+    QCOMPARE(fileLabel(), wasSaved ? QStringLiteral("File:  mine") : QStringLiteral("File:  *untitled"));
+    // What the pedal holds is not known now: nothing is written until it is read again.
+    const QStringList filesBefore = pedalFiles();
+    QVERIFY(QmlDriver::click(item("writeButton")));
+    QVERIFY(dialogShows(QStringLiteral("The effects on the pedal have not been read, so nothing was written; "
+                                       "import them from the pedal (Ctrl+R) and write again.")));
+    QVERIFY(answer("okButton"));
+    QTRY_VERIFY(item("writeButton")->isEnabled());
+    QCOMPARE(pedalFiles(), filesBefore);
+
+    // The same import that ends replaces the selection with what the pedal carries.
+    m_pedal->setFaults({});
+    QVERIFY(QmlDriver::click(item("importButton")));
+    if (!button.isEmpty() && !wasSaved) {
+        QVERIFY(!questionShown().isEmpty());
+        QVERIFY(answer("dontSaveButton"));
+    }
+    QTRY_COMPARE(readOpened.count(), 2);
+    QTRY_VERIFY(item("importButton")->isEnabled());
+    QTRY_COMPARE(checkedRows(), (QVector<int>{m_rows[0], m_rows[1]}));
+    QVERIFY(!AppGlobalVaribles::instance()->currentEffectListEdited());
+    QCOMPARE(fileLabel(), QStringLiteral("File:  untitled"));
+    QVERIFY(!shared("AppDialog")->property("visible").toBool());
+}
+
+// A first-generation pedal replaces only the first-generation list: only that one is offered
+// for saving, and the second generation's unsaved mark stays.
+void TestEffectsFramePedal::firstGenerationImportAsksAboutItsOwnList()
+{
+    store()->setValue("effectFileSaveSettings/saveEffectListFileAtExitProgram", 1);
+    AppGlobalVaribles::instance()->setEffectListEditedGen2(true);
+    QVERIFY(plugModel(DeviceManager::MS_50G, QStringLiteral("MS-50G"), false));
+    QCOMPARE(int(AppGlobalVaribles::instance()->currentEffectGeneration()), 1);
+    const QVector<int> rows = availableRows(1);
+    QCOMPARE(rows.size(), 1);
+    EffectManager::instance()->clearEffectList(1, EffectManager::NoneAction);
+    QVERIFY(model()->setData(model()->index(rows[0]), true, EffectModel::CheckedRole));
+    QTRY_VERIFY(AppGlobalVaribles::instance()->effectListEditedGen1());
+
+    QSignalSpy readClosed(shared("ReadProgressWindow"), SIGNAL(closed()));
+    QSignalSpy dialogOpened(shared("AppDialog"), SIGNAL(opened()));
+    QVERIFY(QmlDriver::click(item("importButton")));
+    const QString question = questionShown();
+    QVERIFY2(question.endsWith(QStringLiteral("Effects generation: 1")), qPrintable(question));
+    QVERIFY(answer("dontSaveButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(readClosed.count(), 1, 30000);
+    QTRY_VERIFY(item("importButton")->isEnabled());
+    // One question only; the second generation's list was not the import's to replace.
+    QCOMPARE(dialogOpened.count(), 1);
+    QVERIFY(AppGlobalVaribles::instance()->effectListEditedGen2());
+}
+
+void TestEffectsFramePedal::fileLabelAfterAutomaticImport_data()
+{
+    QTest::addColumn<QString>("reopened"); // the list reopened at start: "", "carried" or "other"
+    QTest::addColumn<QString>("label");
+    QTest::newRow("nothing reopened") << "" << "File:  untitled";
+    QTest::newRow("the list the pedal carries") << "carried" << "File:  carried";
+    QTest::newRow("a list of other effects") << "other" << "File:  untitled";
+}
+
+// The import on connecting a pedal is not a change of the user's: no unsaved mark. A list
+// that matches the pedal keeps its name; one the pedal's effects replaced is no longer shown.
+void TestEffectsFramePedal::fileLabelAfterAutomaticImport()
+{
+    QFETCH(QString, reopened);
+    QFETCH(QString, label);
+    const QVector<int> carried = {m_rows[0], m_rows[1]};
+    QTemporaryDir folder;
+    QString url;
+    if (!reopened.isEmpty()) {
+        for (int row : reopened == "carried" ? carried : QVector<int>{m_rows[2]})
+            QVERIFY(model()->setData(model()->index(row), true, EffectModel::CheckedRole));
+        url = QUrl::fromLocalFile(folder.filePath(reopened + ".stv")).toString();
+        QCOMPARE(EffectManager::instance()->saveEffectListToFile(url, 2), QStringLiteral("Ok"));
+        EffectManager::instance()->clearEffectList(2, EffectManager::NoneAction);
+        store()->setValue("effectFileSaveSettings/lastUsedEffectListFileGen2", url);
+    }
+    store()->setValue("effectFileSaveSettings/loadLastSevedEffectListFileAtStart", true);
+    QVERIFY(load());
+    QCOMPARE(fileLabel(), reopened.isEmpty() ? QStringLiteral("File:  untitled") : QStringLiteral("File:  ") + reopened);
+    QVERIFY(plugAndWaitForImport(carried));
+    QCOMPARE(fileLabel(), label);
+    QVERIFY(!AppGlobalVaribles::instance()->currentEffectListEdited());
+    QVERIFY(!AppGlobalVaribles::instance()->effectListEditedGen2());
+    // The file itself is never touched.
+    if (!url.isEmpty())
+        QVERIFY(QFile::exists(QUrl(url).toLocalFile()));
+    // The user's first change is marked.
+    QVERIFY(model()->setData(model()->index(m_rows[2]), !model()->effect(m_rows[2])->checked(), EffectModel::CheckedRole));
+    QTRY_VERIFY(fileLabel().startsWith(QStringLiteral("File:  *")));
+}
+
+void TestEffectsFramePedal::updateModeWriteIsConfirmed_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Yes writes") << "yesButton";
+    QTest::newRow("No leaves the pedal") << "noButton";
+    QTest::newRow("Escape leaves the pedal") << "escape";
+}
+
+void TestEffectsFramePedal::updateModeWriteIsConfirmed()
+{
+    QFETCH(QString, button);
+    QVERIFY(plugModel(DeviceManager::G1_Four, QStringLiteral("G1 Four"), true));
+    EffectManager::instance()->clearEffectList(2, EffectManager::NoneAction);
+    const QVector<int> rows = availableRows(2);
+    for (int row : rows)
+        QVERIFY(model()->setData(model()->index(row), true, EffectModel::CheckedRole));
+    const QVariantMap estimate = ThreadManager::instance()->updateModeWriteEstimate();
+    QVERIFY2(!estimate.contains("error"), qPrintable(estimate.value("error").toString()));
+    const int seconds = estimate.value("seconds").toInt();
+    QVERIFY(seconds > 0);
+    const QByteArray flashBefore = m_pedal->flash().contents();
+
+    QSignalSpy progressOpened(shared("WriteProgressWindow"), SIGNAL(opened()));
+    QVERIFY(QmlDriver::click(item("writeButton")));
+    const QString question = questionShown();
+    // The model, what goes and what comes, and how long it takes.
+    QCOMPARE(shared("AppDialog")->property("frameTitle").toString(), QStringLiteral("Write to the pedal"));
+    QVERIFY2(question.startsWith(QStringLiteral("Write the selected effects (2) to the G1 Four in update mode?")),
+             qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("This erases everything in the pedal's effect memory, including effects "
+                                              "that are not selected, and writes the selected effects in its place (%1 KB).")
+                                   .arg((estimate.value("bytes").toInt() + 1023) / 1024)),
+             qPrintable(question));
+    const QString duration = seconds < 90 ? QStringLiteral("about %1 seconds").arg(seconds)
+                                          : QStringLiteral("about %1 minutes").arg(qRound(seconds / 60.0));
+    QVERIFY2(question.contains(QStringLiteral("It takes %1.").arg(duration)), qPrintable(question));
+    QCOMPARE(m_pedal->flash().eraseCount(), 0);
+
+    if (button == "escape") {
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!shared("AppDialog")->property("visible").toBool());
+    } else {
+        QVERIFY(answer(qPrintable(button)));
+    }
+    if (button != "yesButton") {
+        QmlDriver::settle(m_window);
+        QCOMPARE(progressOpened.count(), 0);
+        QCOMPARE(m_pedal->flash().eraseCount(), 0);
+        QCOMPARE(m_pedal->flash().contents(), flashBefore);
+        QCOMPARE(m_pedal->mode(), SimulatedPedal::Mode::FirmwareUpdate);
+        QVERIFY(item("writeButton")->isEnabled());
+        return;
+    }
+    QObject *progress = shared("WriteProgressWindow");
+    QTRY_VERIFY_WITH_TIMEOUT(progress->property("closeEnabled").toBool() && item("writeButton")->isEnabled(), 60000);
+    QCOMPARE(progressOpened.count(), 1);
+    QVERIFY(m_pedal->flash().eraseCount() > 0);
+    QVERIFY(!shared("AppDialog")->property("visible").toBool());
 }
 
 STOMPVAULT_GUI_TEST_MAIN(TestEffectsFramePedal)

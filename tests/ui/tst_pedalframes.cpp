@@ -313,6 +313,20 @@ void TestPedalFrames::firmwareChangeInUpdateMode()
     QCOMPARE(box->property("currentText").toString(), QStringLiteral("B1on - v1.30"));
     clickAndWait("firmwareStartButton");
 
+    // Asked first: the model, what is erased and written, and how long it takes.
+    QObject *question = shared("AppDialog");
+    QTRY_VERIFY(question->property("opened").toBool());
+    const QString text = question->property("message").toString();
+    QVERIFY2(text.startsWith(QStringLiteral("Change the firmware of the G1on to B1on - v1.30?")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("This erases the pedal's firmware")), qPrintable(text));
+    const int seconds = ThreadManager::instance()->firmwareChangeSeconds(DeviceManager::B1on);
+    QVERIFY(seconds > 0);
+    const QString duration = seconds < 90 ? QStringLiteral("about %1 seconds").arg(seconds)
+                                          : QStringLiteral("about %1 minutes").arg(qRound(seconds / 60.0));
+    QVERIFY2(text.contains(QStringLiteral("It takes %1.").arg(duration)), qPrintable(text));
+    QCOMPARE(m_pedal->flash().eraseCount(), 0);
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(question, "yesButton")));
+
     QObject *progress = shared("WriteProgressWindow");
     QTRY_VERIFY(progress->property("closeEnabled").toBool());
     QVERIFY(isOpen("WriteProgressWindow"));

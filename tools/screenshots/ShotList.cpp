@@ -13,6 +13,7 @@ QList<Shot> all(bool debugBuild, bool testBuild)
         {"effects-table-light.png", 0, 0, 2, false, Shot::None},
         {"write-progress-dark.png", 0, 1, 0, false, Shot::WriteProgress},
         {"kept-files-dark.png", 0, 1, 0, false, Shot::KeptFiles},
+        {"update-mode-question-dark.png", 0, 1, 0, false, Shot::UpdateModeQuestion},
         {"effects-grouped-dark-ru.png", 0, 1, 0, true, Shot::None},
         // What a write will do, as each view marks it: installed, to upload, to delete.
         {"effects-table-marks-dark.png", 0, 1, 2, false, Shot::Marks},

@@ -14,6 +14,7 @@ struct Shot
         IconRead,      // custom effects: the first effect's icon read into the grid
         KeptFiles,     // the question about effect files the library does not know
         Marks,         // two effects more selected (to upload) and an installed one unselected (to delete)
+        UpdateModeQuestion, // the question before an update-mode write replaces the pedal's effects
     };
 
     QString file;

@@ -170,6 +170,12 @@ void prepare(const Shot &shot, QQmlEngine *engine, QQuickWindow *window, Simulat
         const QVariantMap findings{{"keptFiles", files}, {"keptPages", 5}};
         QMetaObject::invokeMethod(findNamed(window->contentItem(), QStringLiteral("keptFilesDialog")), "show",
                                   Q_ARG(QVariant, findings));
+    } else if (shot.action == Shot::UpdateModeQuestion) {
+        // The question Write asks for the pedal's selection before an image write; never answered.
+        QObject *frame = findNamed(window->contentItem(), QStringLiteral("effectsFrame"));
+        QObject *operations = frame ? frame->property("operations").value<QObject *>() : nullptr;
+        if (operations)
+            QMetaObject::invokeMethod(operations, "confirmImageWrite", Q_ARG(QVariant, QVariant()));
     }
 }
 
