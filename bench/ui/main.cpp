@@ -15,7 +15,7 @@
 #include "DeviceManager.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMap>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -143,7 +143,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QT_QUICK_BACKEND", "software");
         AppStartup::prepareApplication();
-        QGuiApplication app(argc, argv);
+        QApplication app(argc, argv); // as the program: a widgets application
         AppStartup::configureApplication();
         return child(isShort ? 4 : 20, sinceMain);
     }
