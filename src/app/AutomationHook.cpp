@@ -9,12 +9,14 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaProperty>
@@ -300,13 +302,31 @@ private:
         return success();
     }
 
+    // The field that takes the typing in the open dialog of Qt's own: the one with the
+    // focus, else the dialog's first line edit (the offscreen platform activates no window).
+    static QWidget *dialogField()
+    {
+        if (QWidget *focused = QApplication::focusWidget())
+            return focused;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            if (auto *edit = qobject_cast<QLineEdit *>(dialog->focusWidget()))
+                return edit;
+            if (auto *edit = dialog->findChild<QLineEdit *>())
+                return edit;
+        }
+        return nullptr;
+    }
+
     // Text typed into the field that has the focus in a dialog of Qt's own (a file dialog
     // where the desktop has none), then Return, as the user confirms it.
     QJsonObject typeInDialog(const QJsonObject &request)
     {
-        QPointer<QWidget> field = QApplication::focusWidget();
+        QPointer<QWidget> field = dialogField();
         if (!field)
-            return failure(QStringLiteral("no dialog field has the focus"));
+            return failure(QStringLiteral("no dialog with a text field is open"));
         const QString text = request.value(QStringLiteral("text")).toString();
         QMetaObject::invokeMethod(this, [field, text] {
             if (!field)

@@ -2,15 +2,14 @@
 // written beforehand as a user's earlier run or hand edit leaves it: every stored setting
 // keeps its value, and the window comes back at the size it was closed at.
 #include "appprocess.h"
-#include "testsupport.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <functional>
 #include <QtTest>
+
+#include <functional>
 
 using Values = QMap<QString, QVariant>;
 Q_DECLARE_METATYPE(Values)

@@ -570,7 +570,7 @@ private slots:
         QVERIFY(app.click(QStringLiteral("saveAsButton")));
         QTRY_VERIFY(app.get(QStringLiteral("saveListDialog"), QStringLiteral("visible")).toBool());
         QString typeError;
-        QTRY_VERIFY2(app.typeInDialog(listFile, &typeError), qPrintable(typeError));
+        QVERIFY2(app.typeInDialog(listFile, &typeError), qPrintable(typeError));
         QTRY_COMPARE(app.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentEffectListFile")).toString(),
                      listUrl);
         QVERIFY(QFile::exists(listFile));
