@@ -23,7 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt5core5a (>= 5.15), libqt5gui5, libqt5qml5, libqt5quick5, libqt5quickcontrols2-5, libqt5network5, librtmidi6, zlib1g, qml-module-qtquick-controls2, qml-module-qtquick-layouts, qml-module-qtquick-window2, qml-module-qtquick-dialogs, qml-module-qt-labs-platform, qml-module-qt-labs-settings, qml-module-qt-labs-qmlmodels, qml-module-qtgraphicaleffects")
+  "libqt5core5a (>= 5.15), libqt5gui5, libqt5widgets5, libqt5qml5, libqt5quick5, libqt5quickcontrols2-5, libqt5network5, librtmidi6, zlib1g, qml-module-qtquick-controls2, qml-module-qtquick-layouts, qml-module-qtquick-window2, qml-module-qtquick-dialogs, qml-module-qt-labs-platform, qml-module-qt-labs-settings, qml-module-qt-labs-qmlmodels, qml-module-qtgraphicaleffects")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/prerm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -103,7 +103,15 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
-            onClicked: Qt.openUrlExternally(Links.donationPage(AppGlobalVaribles.translatorName))
+            onClicked: donationAddress.show(Links.donationPage(AppGlobalVaribles.translatorName))
         }
+    }
+
+    // The donation page: opened in the browser, its address shown to copy.
+    AddressPopup {
+        id: donationAddress
+        objectName: "donationAddressPopup"
+        x: bar.width - width - 8
+        y: bar.height
     }
 }

@@ -19,7 +19,8 @@ Item {
     property QtObject threadManager: ThreadManager
     // Set by a check since the user last opened this frame.
     property bool checked: false
-    // "idle", "checking", "none" (nothing newer), "failed" (not made) or "found".
+    // "idle", "checking", "none" (nothing newer), "failed" (not made), "noServer" (no update
+    // server configured, so nothing to ask) or "found".
     property string checkState: "idle"
     property string foundVersion: ""
     property string checkError: ""
@@ -39,6 +40,10 @@ Item {
             return
         }
         checked = true
+        if (!AppGlobalVaribles.isUpdateServerConfigured()) {
+            checkState = "noServer"
+            return
+        }
         checkState = "checking"
         // A manual check also offers a build the user skipped before.
         updateCheck.start(true)
@@ -57,6 +62,33 @@ Item {
             }
         }
         onUpdateRequested: frame.updateRequested()
+    }
+
+    // The libraries as the running program uses them; read when the frame is first shown,
+    // since finding the TLS library loads it.
+    property var libraries: []
+
+    function libraryList() {
+        var tls = AppGlobalVaribles.runtimeTlsLibraryVersion()
+        return [
+            { name: "Qt " + AppGlobalVaribles.runtimeQtVersion(),
+              licence: qsTr("GNU Lesser General Public License v3.0"), link: "https://www.qt.io" },
+            { name: tls !== "" ? tls : qsTr("OpenSSL (not found: secure connections are unavailable)"),
+              licence: tls.indexOf("OpenSSL 1.") === 0 ? qsTr("OpenSSL License and the original SSLeay License")
+                                                       : qsTr("Apache License 2.0"),
+              link: "https://www.openssl.org" },
+            { name: "RtMidi " + AppGlobalVaribles.runtimeRtMidiVersion(),
+              licence: qsTr("RtMidi license (MIT-style)"), link: "https://www.music.mcgill.ca/~gary/rtmidi/" },
+            { name: "RadialBar", licence: qsTr("Radial progress item, part of this program, under its license"),
+              link: Links.site }
+        ]
+    }
+
+    onVisibleChanged: if (visible && libraries.length === 0) libraries = libraryList()
+
+    Connections {
+        target: Translator
+        function onTranslatorChanged() { if (frame.libraries.length > 0) frame.libraries = frame.libraryList() }
     }
 
     component LinkLabel: Label {
@@ -114,8 +146,10 @@ Item {
                     objectName: "checkUpdatesButton"
                     font.pixelSize: 14
                     enabled: frame.checkState !== "none" && frame.checkState !== "checking"
+                             && frame.checkState !== "noServer"
                     text: (frame.checkState === "checking" ? qsTr("Checking for updates...")
                            : frame.checkState === "none" ? qsTr("No updates available")
+                           : frame.checkState === "noServer" ? qsTr("No update server is configured")
                            : frame.checkState === "failed" ? qsTr("Update check failed, check again")
                            : frame.checkState === "found" ? qsTr("Install new version: %1").arg(frame.foundVersion)
                            : qsTr("Check for updates")) + Translator.emptyString
@@ -174,19 +208,17 @@ Item {
                 spacing: 6
                 BodyText { font.weight: Font.DemiBold; text: qsTr("Libraries used:") + Translator.emptyString }
                 Repeater {
-                    model: [
-                        { name: "Qt 5.15.2", licence: qsTr("GNU Lesser General Public License v3.0") + Translator.emptyString,
-                          link: "https://www.qt.io" },
-                        { name: "OpenSSL 1.1.1q", licence: qsTr("OpenSSL License and the original SSLeay License") + Translator.emptyString,
-                          link: "https://www.openssl.org" },
-                        { name: "RtMidi", licence: qsTr("RtMidi license (MIT-style)") + Translator.emptyString,
-                          link: "https://www.music.mcgill.ca/~gary/rtmidi/" },
-                        { name: "RadialBar", licence: qsTr("Radial progress item, part of this program, under its license") + Translator.emptyString,
-                          link: Links.site }
-                    ]
+                    model: frame.libraries
                     delegate: ColumnLayout {
                         spacing: 2
-                        Label { font.pixelSize: 14; font.italic: true; color: AppColors.onBackground; text: modelData.name }
+                        Label {
+                            objectName: "libraryName" + index
+                            font.pixelSize: 14
+                            font.italic: true
+                            color: AppColors.onBackground
+                            textFormat: Text.PlainText
+                            text: modelData.name
+                        }
                         Label { font.pixelSize: 13; color: AppColors.onBackgroundInactive; text: modelData.licence }
                         LinkLabel { font.pixelSize: 13; link: modelData.link; text: modelData.link }
                     }

@@ -34,6 +34,17 @@ function initial(stored, desktop, minimum, maximum) {
     return g
 }
 
+// The store keeps the geometry in the screen's own pixels, the ones the user sees and
+// other programs report; the window works in pixels scaled by the screen's ratio. A size
+// of -1 (never stored) stays -1. Rounding both ways gives back the same window pixels.
+function toStored(value, ratio) {
+    return value < 0 ? value : Math.round(value * ratio)
+}
+
+function fromStored(value, ratio) {
+    return value < 0 ? value : Math.round(value / ratio)
+}
+
 // The windowing system's state value of a Window.visibility.
 function stateOf(visibility, Window) {
     switch (visibility) {

@@ -64,63 +64,17 @@ QtObject {
     // Number of pedal models (DeviceManager's DeviceCount): a stored model outside 0..22 is reset.
     readonly property int deviceCount: 23
 
-    property Settings mainStore: Settings {
-        category: "main"
-        property alias themeIndex: appSettings.themeIndex
-        property alias translatorVersion: appSettings.translatorVersion
-        property alias translatorIndex: appSettings.translatorIndex
-        property alias writeDrums: appSettings.writeDrums
-        property alias lastActiveDevice: appSettings.lastSelectedDevice
-        property alias checkUpdatesOnStartup: appSettings.checkUpdatesOnStartup
-        property alias skipUpdateBuildNumber: appSettings.skipUpdateBuildNumber
-        property alias enableDeveloperFunctions: appSettings.enableDeveloperFunctions
-        property alias enableDebugLog: appSettings.enableDebugLog
-        property alias writeShrinkedEffects: appSettings.writeShrinkedEffects
-        property alias checkForNewerVersionOfEffects: appSettings.checkForNewerVersionOfEffects
-        property alias checkForSmallerSizeEffects: appSettings.checkForSmallerSizeEffects
-        property alias readEffectsZdlFromFolder: appSettings.readEffectsZdlFromFolder
-        property alias effectsZdlFolderPath: appSettings.effectsZdlFolderPath
-        property alias effectsZdlPreferLoadFromFolder: appSettings.effectsZdlPreferLoadFromFolder
-        property alias readEffectsZd2FromFolder: appSettings.readEffectsZd2FromFolder
-        property alias effectsZd2FolderPath: appSettings.effectsZd2FolderPath
-        property alias replaceTypeNumberZd2: appSettings.replaceTypeNumberZd2
-        property alias replace0xCIndexZd2: appSettings.replace0xCIndexZd2
-        property alias effectsZd2PreferLoadFromFolder: appSettings.effectsZd2PreferLoadFromFolder
-    }
+    // The stores are only addressed by key: each value is read once, here, and written back
+    // on every change. (Properties bound to a store by alias were written back with their
+    // defaults when a key of the same store was missing, losing the stored values.)
+    property Settings mainStore: Settings { category: "main" }
+    property Settings effectFileStore: Settings { category: "effectFileSaveSettings" }
+    property Settings windowStore: Settings { category: "window" }
+    property Settings effectsFrameStore: Settings { category: "EffectsFrame" }
+    property Settings experimentalStore: Settings { category: "Experimental" }
 
-    property Settings effectFileStore: Settings {
-        category: "effectFileSaveSettings"
-        property alias lastUsedEffectListFileGen1: appSettings.lastUsedEffectListFileGen1
-        property alias lastUsedEffectListFileGen2: appSettings.lastUsedEffectListFileGen2
-        property alias loadLastSevedEffectListFileAtStart: appSettings.loadLastSevedEffectListFileAtStart
-        property alias saveEffectListFileAtExitProgram: appSettings.saveEffectListFileAtExitProgram
-    }
-
-    property Settings windowStore: Settings {
-        category: "window"
-        property alias windowX: appSettings.windowX
-        property alias windowY: appSettings.windowY
-        property alias windowWidth: appSettings.windowWidth
-        property alias windowHeight: appSettings.windowHeight
-        property alias windowState: appSettings.windowState
-    }
-
-    property Settings effectsFrameStore: Settings {
-        category: "EffectsFrame"
-        property alias effectGroupScale: appSettings.effectGroupScale
-        property alias effectFlowScale: appSettings.effectFlowScale
-        property alias tableScale: appSettings.tableScale
-        property alias effectsView: appSettings.effectsView
-        property alias effectIconContrast: appSettings.effectIconContrast
-    }
-
-    property Settings experimentalStore: Settings {
-        category: "Experimental"
-        property alias lastUsedFsBinFolder: appSettings.lastUsedFsBinFolder
-        property alias lastUsedFwBinFolder: appSettings.lastUsedFwBinFolder
-    }
-
-    // Key names of each store, for writing the defaults of keys the store does not have yet.
+    // Key names of each store; a key is carried by the property of the same name, except
+    // where keyProperties names another.
     readonly property var storeKeys: [
         { store: mainStore, keys: ["themeIndex", "translatorVersion", "translatorIndex", "writeDrums",
                                    "lastActiveDevice", "checkUpdatesOnStartup", "skipUpdateBuildNumber",
@@ -138,11 +92,61 @@ QtObject {
                                            "effectsView", "effectIconContrast"] },
         { store: experimentalStore, keys: ["lastUsedFsBinFolder", "lastUsedFwBinFolder"] }
     ]
+    readonly property var keyProperties: ({ lastActiveDevice: "lastSelectedDevice" })
+
+    function propertyOf(key) { return keyProperties[key] !== undefined ? keyProperties[key] : key }
 
     readonly property string absentMark: "\u0001absent"
 
     function isStored(store, key) {
         return store.value(key, absentMark) !== absentMark
+    }
+
+    // A stored value as the type of the property's default; a native store gives text.
+    // Text that is no number leaves a number setting at its default.
+    function typed(stored, current) {
+        switch (typeof current) {
+        case "boolean":
+            if (typeof stored === "boolean")
+                return stored
+            var text = String(stored).toLowerCase()
+            return text === "true" || text === "1"
+        case "number":
+            var number = Number(stored)
+            return (String(stored).trim() === "" || isNaN(number)) ? current : number
+        default:
+            return String(stored)
+        }
+    }
+
+    function loadStored() {
+        for (var i = 0; i < storeKeys.length; ++i) {
+            var entry = storeKeys[i]
+            for (var k = 0; k < entry.keys.length; ++k) {
+                var key = entry.keys[k]
+                if (isStored(entry.store, key))
+                    appSettings[propertyOf(key)] = typed(entry.store.value(key), appSettings[propertyOf(key)])
+            }
+        }
+    }
+
+    // Writes each key whose stored text is absent or not the value in use, then every later change.
+    function storeAndFollow() {
+        for (var i = 0; i < storeKeys.length; ++i) {
+            var entry = storeKeys[i]
+            for (var k = 0; k < entry.keys.length; ++k) {
+                var key = entry.keys[k]
+                var value = appSettings[propertyOf(key)]
+                if (!isStored(entry.store, key) || String(entry.store.value(key)) !== String(value))
+                    entry.store.setValue(key, value)
+                follow(entry.store, key)
+            }
+        }
+    }
+
+    function follow(store, key) {
+        var property = propertyOf(key)
+        appSettings[property + "Changed"].connect(function () { store.setValue(key, appSettings[property]) })
     }
 
     // Allowed values of an enumerated setting; anything else becomes the fallback.
@@ -157,6 +161,7 @@ QtObject {
     }
 
     function normalise() {
+        loadStored()
         // Keys renamed by earlier versions take their value from the old name once.
         if (!isStored(mainStore, "lastActiveDevice") && isStored(mainStore, "lastActiveEffect"))
             lastSelectedDevice = Number(mainStore.value("lastActiveEffect", 0))
@@ -195,14 +200,7 @@ QtObject {
         windowWidth = Math.round(windowWidth)
         windowHeight = Math.round(windowHeight)
 
-        for (var i = 0; i < storeKeys.length; ++i) {
-            var entry = storeKeys[i]
-            for (var k = 0; k < entry.keys.length; ++k) {
-                var key = entry.keys[k]
-                if (!isStored(entry.store, key))
-                    entry.store.setValue(key, entry.store[key])
-            }
-        }
+        storeAndFollow()
     }
 
     Component.onCompleted: normalise()

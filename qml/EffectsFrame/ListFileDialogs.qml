@@ -3,6 +3,8 @@ import Qt.labs.platform 1.1 as Platform
 import Translator 1.0
 
 // The open and save dialogs of effect-list files; each hands the chosen URL to a callback.
+// Where the desktop has no native file dialog, Qt shows its own (the program is a widgets
+// application for this).
 QtObject {
     id: dialogs
 
@@ -15,10 +17,13 @@ QtObject {
         openDialog.open()
     }
 
-    function askSave(folder, callback) {
+    // Opens in FOLDER with FILENAME (a bare name such as "untitled.stv") suggested.
+    function askSave(folder, fileName, callback) {
         saveCallback = callback
         saveDialog.folder = folder
         saveDialog.open()
+        // After open: Qt's own dialog takes a suggested name only once it exists.
+        saveDialog.currentFile = String(folder).replace(/\/$/, "") + "/" + encodeURIComponent(fileName)
     }
 
     // The accepted file; without a native dialog only the current file is kept.
@@ -45,6 +50,7 @@ QtObject {
         objectName: "saveListDialog"
         title: qsTr("Save as") + Translator.emptyString
         fileMode: Platform.FileDialog.SaveFile
+        defaultSuffix: "stv"
         nameFilters: [qsTr("Stompvault, effects list (*.stv)") + Translator.emptyString]
         onAccepted: {
             var done = dialogs.saveCallback

@@ -123,9 +123,18 @@ QtObject {
         AppGlobalVaribles.currentEffectListEdited = false
     }
 
+    // The name the save dialog suggests: the list's own file name, else "untitled.stv".
+    function suggestedFileName(gen) {
+        var url = fileOf(gen)
+        if (url === "")
+            return "untitled.stv"
+        var name = decodeURIComponent(url.substring(url.lastIndexOf("/") + 1))
+        return name.endsWith(".stv") ? name : name + ".stv"
+    }
+
     // Saves through the save dialog; done(true) once saved.
     function saveAs(gen, done) {
-        fileDialogs.askSave(folderOf(gen), function (url) {
+        fileDialogs.askSave(folderOf(gen), suggestedFileName(gen), function (url) {
             var saved = save(url, gen)
             if (done)
                 done(saved)

@@ -77,6 +77,41 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <source>Update check failed, check again</source>
         <translation>Проверка обновлений не удалась, проверить ещё раз</translation>
     </message>
+    <message>
+        <source>OpenSSL (not found: secure connections are unavailable)</source>
+        <translation>OpenSSL (не найдена: защищённые соединения недоступны)</translation>
+    </message>
+    <message>
+        <source>Apache License 2.0</source>
+        <translation>Лицензия Apache 2.0</translation>
+    </message>
+    <message>
+        <source>No update server is configured</source>
+        <translation>Сервер обновлений не настроен</translation>
+    </message>
+</context>
+<context>
+    <name>AddressPopup</name>
+    <message>
+        <source>The page opens in your web browser. If it does not, copy its address:</source>
+        <translation>Страница откроется в веб-браузере. Если этого не произошло, скопируйте её адрес:</translation>
+    </message>
+    <message>
+        <source>No web browser could be started. Copy the page&apos;s address:</source>
+        <translation>Не удалось запустить веб-браузер. Скопируйте адрес страницы:</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Скопировано</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>AppDialog</name>

@@ -1,6 +1,7 @@
 #include "AppGlobalVaribles.h"
 
 #include "DeviceManager.h"
+#include "RuntimeVersions.h"
 #include "buildconfig.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,10 @@ QString AppGlobalVaribles::updateServer() const
     // the settings store may override. An empty one means no update is offered.
     return m_settings->value(QStringLiteral("update/server"), QString::fromUtf8(BuildConfig::updateServer)).toString();
 }
+
+QString AppGlobalVaribles::runtimeQtVersion() const { return RuntimeVersions::qt(); }
+QString AppGlobalVaribles::runtimeTlsLibraryVersion() const { return RuntimeVersions::tlsLibrary(); }
+QString AppGlobalVaribles::runtimeRtMidiVersion() const { return RuntimeVersions::rtMidi(); }
 
 QString AppGlobalVaribles::urlDistInfo() const
 {

@@ -8,12 +8,15 @@
 #include "ThreadManager.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaProperty>
@@ -25,6 +28,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QVector>
+#include <QWidget>
 
 #include <memory>
 #include <utility>
@@ -140,6 +144,8 @@ private:
         const QString op = request.value(QStringLiteral("op")).toString();
         if (op == QLatin1String("key"))
             return pressKey(request);
+        if (op == QLatin1String("typeInDialog"))
+            return typeInDialog(request);
         const QString name = request.value(QStringLiteral("target")).toString();
         QObject *object = target(name);
         if (op == QLatin1String("exists"))
@@ -291,6 +297,56 @@ private:
             for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
                 QKeyEvent event(type, key, modifiers, text);
                 QGuiApplication::sendEvent(target, &event);
+            }
+        }, Qt::QueuedConnection);
+        return success();
+    }
+
+    // The field that takes the typing in the open dialog of Qt's own: the one with the
+    // focus, else the dialog's first line edit (the offscreen platform activates no window).
+    static QWidget *dialogField()
+    {
+        if (QWidget *focused = QApplication::focusWidget())
+            return focused;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            if (auto *edit = qobject_cast<QLineEdit *>(dialog->focusWidget()))
+                return edit;
+            if (auto *edit = dialog->findChild<QLineEdit *>())
+                return edit;
+        }
+        return nullptr;
+    }
+
+    // Text typed into the field that has the focus in a dialog of Qt's own (a file dialog
+    // where the desktop has none), then Return, as the user confirms it.
+    QJsonObject typeInDialog(const QJsonObject &request)
+    {
+        QPointer<QWidget> field = dialogField();
+        if (!field)
+            return failure(QStringLiteral("no dialog with a text field is open"));
+        const QString text = request.value(QStringLiteral("text")).toString();
+        QMetaObject::invokeMethod(this, [field, text] {
+            if (!field)
+                return;
+            // Select all first, so the typed text replaces a suggested one.
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, Qt::Key_A, Qt::ControlModifier);
+                QApplication::sendEvent(field, &event);
+            }
+            for (const QChar character : text) {
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent event(type, 0, Qt::NoModifier, QString(character));
+                    QApplication::sendEvent(field, &event);
+                }
+            }
+            for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                if (!field)
+                    return;
+                QKeyEvent event(type, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(field, &event);
             }
         }, Qt::QueuedConnection);
         return success();

@@ -2,14 +2,16 @@
 #include "AutomationHook.h"
 #include "Logger.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 
 int main(int argc, char *argv[])
 {
     AppStartup::prepareApplication();
-    QGuiApplication app(argc, argv);
+    // A QApplication, not only a QGuiApplication: where the desktop has no native file
+    // dialog, Qt Quick's dialogs show Qt's own, which needs the widgets application.
+    QApplication app(argc, argv);
     auto *engine = new QQmlApplicationEngine();
     AppStartup::configureApplication();
     AppStartup::startBackend();

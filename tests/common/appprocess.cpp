@@ -161,6 +161,12 @@ bool AppProcess::key(const QString &key, QString *errorText)
                 .isUndefined();
 }
 
+bool AppProcess::typeInDialog(const QString &text, QString *errorText)
+{
+    return !request({{QStringLiteral("op"), QStringLiteral("typeInDialog")}, {QStringLiteral("text"), text}}, errorText)
+                .isUndefined();
+}
+
 bool AppProcess::isShown(const QString &target)
 {
     return request({{QStringLiteral("op"), QStringLiteral("visible")}, {QStringLiteral("target"), target}}).toBool();

@@ -33,6 +33,8 @@ public:
     QJsonValue call(const QString &target, const QString &method, const QJsonArray &args, QString *errorText = nullptr);
     bool click(const QString &target, QString *errorText = nullptr);
     bool key(const QString &key, QString *errorText = nullptr);
+    // Types TEXT into the focused field of a dialog of Qt's own (a file dialog) and presses Return.
+    bool typeInDialog(const QString &text, QString *errorText = nullptr);
     bool isShown(const QString &target);
     // The rows of the item model in a property of the target, with the named roles.
     QJsonArray rows(const QString &target, const QString &property, const QStringList &roles,

@@ -573,13 +573,13 @@ private slots:
         const std::unique_ptr<Scenario> scenario = std::move(m_scenario);
         AppProcess &app = scenario->app;
         OutputOnFailure diagnosis{app};
-        // Saved through the save dialog (without a native dialog offscreen, the name is
-        // put into the dialog and the dialog accepted).
+        // Saved through the save dialog (offscreen, Qt's own): the name is typed and confirmed.
         const QString listFile = scenario->state.filePath(QStringLiteral("mine.stv"));
         const QString listUrl = QUrl::fromLocalFile(listFile).toString();
         QVERIFY(app.click(QStringLiteral("saveAsButton")));
-        QVERIFY(app.set(QStringLiteral("saveListDialog"), QStringLiteral("currentFile"), listUrl));
-        QVERIFY(!app.call(QStringLiteral("saveListDialog"), QStringLiteral("accept"), {}).isUndefined());
+        QTRY_VERIFY(app.get(QStringLiteral("saveListDialog"), QStringLiteral("visible")).toBool());
+        QString typeError;
+        QVERIFY2(app.typeInDialog(listFile, &typeError), qPrintable(typeError));
         QTRY_COMPARE(app.get(QStringLiteral("AppGlobalVaribles"), QStringLiteral("currentEffectListFile")).toString(),
                      listUrl);
         QVERIFY(QFile::exists(listFile));

@@ -1,5 +1,6 @@
 // The about frame in the real main window, with a stand-in update checker: the manual
-// check and its states, the answers to a found update, and the reset on reopening.
+// check and its states, the answers to a found update, and the reset on reopening; the
+// versions of the libraries in use; the donation page's address.
 #include "AppGlobalVaribles.h"
 #include "browsercatcher.h"
 #include "fakebackend.h"
@@ -7,12 +8,16 @@
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QSslSocket>
 #include <QtTest>
+
+#include <rtmidi/RtMidi.h>
 
 class TestAboutFrame : public QObject, protected MainWindowFixture
 {
@@ -25,6 +30,10 @@ private slots:
     void checkFindingNothing();
     void checkFindingUpdate_data();
     void checkFindingUpdate();
+    void checkWithoutUpdateServer();
+    void librariesShowVersionsInUse();
+    void donateShowsAddressToCopy_data();
+    void donateShowsAddressToCopy();
 
 private:
     QString buttonText() { return item("checkUpdatesButton")->property("text").toString(); }
@@ -45,6 +54,8 @@ void TestAboutFrame::init()
     QSettings *store = AppGlobalVaribles::instance()->settings();
     store->clear();
     store->setValue("main/checkUpdatesOnStartup", false);
+    // The stand-in answers the checks; the frame asks only where a server is configured.
+    store->setValue("update/server", "https://updates.example.org");
     store->sync();
     AppGlobalVaribles::instance()->setAppUpdateAvailable(false);
     AppGlobalVaribles::instance()->setAppUpdateUrl(QString());
@@ -149,6 +160,89 @@ void TestAboutFrame::checkFindingUpdate()
     QCOMPARE(FakeBackend::log(m_fake), QStringList{"checkUpdate true"});
     QTRY_COMPARE(m_browser.opened.size(), 1);
     QVERIFY(m_browser.opened.first().toString().contains("/en/download"));
+}
+
+void TestAboutFrame::checkWithoutUpdateServer()
+{
+    AppGlobalVaribles::instance()->settings()->remove("update/server");
+    QVERIFY(!AppGlobalVaribles::instance()->isUpdateServerConfigured());
+    const QString version = item("aboutVersion")->property("text").toString();
+    QQuickItem *button = item("checkUpdatesButton");
+    QVERIFY(QmlDriver::click(button));
+    QCOMPARE(buttonText(), QStringLiteral("No update server is configured"));
+    QVERIFY(!button->isEnabled());
+    QVERIFY(!item("checkUpdatesBusy")->property("running").toBool());
+    // Nothing to ask: no check is made, and the rest of the frame is as it was.
+    QCOMPARE(FakeBackend::log(m_fake), QStringList{});
+    QVERIFY(!AppGlobalVaribles::instance()->appUpdateAvailable());
+    QCOMPARE(item("aboutVersion")->property("text").toString(), version);
+    QVERIFY(QmlDriver::isShown(item("aboutDescription")));
+    QVERIFY(QmlDriver::isShown(item("aboutLibraries")));
+
+    // Opening the frame again offers the check again.
+    QVERIFY(QmlDriver::click(item("settingsFrameButton")));
+    QVERIFY(QmlDriver::click(item("aboutFrameButton")));
+    QTRY_VERIFY(button->isEnabled());
+    QCOMPARE(buttonText(), QStringLiteral("Check for updates"));
+}
+
+void TestAboutFrame::librariesShowVersionsInUse()
+{
+    // What the running program reports, asked here from the libraries themselves.
+    const QString tls = QSslSocket::supportsSsl() ? QSslSocket::sslLibraryVersionString() : QString();
+    const QStringList expected{QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
+                               tls.isEmpty() ? QStringLiteral("OpenSSL (not found: secure connections are unavailable)")
+                                             : tls,
+                               QStringLiteral("RtMidi ") + QString::fromStdString(RtMidi::getVersion()),
+                               QStringLiteral("RadialBar")};
+    for (int i = 0; i < expected.size(); ++i) {
+        QQuickItem *name = item(QStringLiteral("libraryName%1").arg(i));
+        QVERIFY2(name, qPrintable(QString::number(i)));
+        QVERIFY(QmlDriver::isShown(name));
+        QCOMPARE(name->property("text").toString(), expected[i]);
+    }
+    // The versions the program was once built with are not claimed.
+    const QString shown = item("libraryName0")->property("text").toString() + item("libraryName1")->property("text").toString();
+    if (QString::fromLatin1(qVersion()) != QLatin1String("5.15.2"))
+        QVERIFY(!shown.contains("5.15.2"));
+    if (!tls.contains("1.1.1q"))
+        QVERIFY(!shown.contains("1.1.1q"));
+}
+
+void TestAboutFrame::donateShowsAddressToCopy_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("English") << "en_EN" << "/en/donate";
+    QTest::newRow("Russian") << "ru_RU" << "/ru/donate";
+}
+
+void TestAboutFrame::donateShowsAddressToCopy()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, page);
+
+    const QString before = AppGlobalVaribles::instance()->translatorName();
+    AppGlobalVaribles::instance()->setTranslatorName(language);
+    QGuiApplication::clipboard()->clear();
+
+    QVERIFY(QmlDriver::click(item("donateButton")));
+    QTRY_COMPARE(m_browser.opened.size(), 1);
+    const QString address = m_browser.opened.first().toString();
+    QVERIFY2(address.endsWith(page), qPrintable(address));
+    // The address is also on screen, to copy where no browser opens.
+    QObject *popup = QmlDriver::find(m_window, "donationAddressPopup");
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->property("opened").toBool());
+    QQuickItem *field = QmlDriver::findItem(popup, "addressPopupField");
+    QVERIFY(field && QmlDriver::isShown(field));
+    QCOMPARE(field->property("text").toString(), address);
+    QVERIFY(field->property("readOnly").toBool());
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(popup, "addressPopupCopy")));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), address);
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(popup, "addressPopupClose")));
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    AppGlobalVaribles::instance()->setTranslatorName(before);
 }
 
 STOMPVAULT_GUI_TEST_MAIN(TestAboutFrame)

@@ -11,9 +11,12 @@
 #include "qmldriver.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -137,8 +140,21 @@ void TestEffectsFrame::choose(const char *dialog, const QString &file)
 {
     QObject *fileDialog = QmlDriver::find(m_window, dialog);
     QVERIFY2(fileDialog, dialog);
-    QVERIFY(fileDialog->setProperty("currentFile", QUrl::fromLocalFile(file)));
-    QVERIFY(QMetaObject::invokeMethod(fileDialog, "accept"));
+    QTRY_VERIFY(fileDialog->property("visible").toBool());
+    // Offscreen there is no native dialog: Qt's own is on screen; the file is typed there.
+    QFileDialog *shown = nullptr;
+    QTRY_VERIFY([&shown] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QFileDialog *>(widget) && widget->isVisible())
+                shown = qobject_cast<QFileDialog *>(widget);
+        return shown != nullptr;
+    }());
+    auto *field = shown->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(field);
+    field->clear();
+    QTest::keyClicks(field, file);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_VERIFY(!shown->isVisible());
 }
 
 void TestEffectsFrame::cardClick_data()

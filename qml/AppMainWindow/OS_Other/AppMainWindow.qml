@@ -19,7 +19,7 @@ ApplicationWindow {
     property int desktopWidth: Screen.desktopAvailableWidth
     property int desktopHeight: Screen.desktopAvailableHeight
 
-    // Stored geometry before the latest change, put back when the window is maximised.
+    // Stored geometry (screen pixels) before the latest change, put back when the window is maximised.
     property var previousGeometry: ({ x: -1, y: -1, width: -1, height: -1 })
     property bool geometryApplied: false
 
@@ -36,9 +36,15 @@ ApplicationWindow {
     Universal.background: AppColors.background
     Universal.foreground: AppColors.onBackground
 
+    // Screen pixels per window pixel: the store keeps screen pixels (see WindowGeometry.js).
+    readonly property real pixelRatio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
+    function toStored(value) { return WindowGeometry.toStored(value, pixelRatio) }
+    function fromStored(value) { return WindowGeometry.fromStored(value, pixelRatio) }
+
     function applyStoredGeometry() {
-        var g = WindowGeometry.initial({ x: AppSettings.windowX, y: AppSettings.windowY,
-                                         width: AppSettings.windowWidth, height: AppSettings.windowHeight,
+        var g = WindowGeometry.initial({ x: fromStored(AppSettings.windowX), y: fromStored(AppSettings.windowY),
+                                         width: fromStored(AppSettings.windowWidth),
+                                         height: fromStored(AppSettings.windowHeight),
                                          state: AppSettings.windowState },
                                        { width: desktopWidth, height: desktopHeight },
                                        { width: minimumWidth, height: minimumHeight },
@@ -47,18 +53,28 @@ ApplicationWindow {
         y = g.y
         width = g.width
         height = g.height
-        AppSettings.windowX = g.x
-        AppSettings.windowY = g.y
-        AppSettings.windowWidth = g.width
-        AppSettings.windowHeight = g.height
+        AppSettings.windowX = toStored(g.x)
+        AppSettings.windowY = toStored(g.y)
+        AppSettings.windowWidth = toStored(g.width)
+        AppSettings.windowHeight = toStored(g.height)
         AppSettings.windowState = g.state
-        previousGeometry = { x: g.x, y: g.y, width: g.width, height: g.height }
+        previousGeometry = { x: AppSettings.windowX, y: AppSettings.windowY,
+                             width: AppSettings.windowWidth, height: AppSettings.windowHeight }
         geometryApplied = true
         wasEnlarged = g.state === WindowGeometry.stateMaximised
-        if (wasEnlarged)
+        if (wasEnlarged) {
             showMaximized()
-        else
+        } else {
             showNormal()
+            // Some platforms (the offscreen one among them) take a geometry set before the
+            // window exists as their own pixels: set once more now that it exists.
+            if (x !== g.x || y !== g.y || width !== g.width || height !== g.height) {
+                x = g.x
+                y = g.y
+                width = g.width
+                height = g.height
+            }
+        }
     }
 
     readonly property var geometryKeys: ({ windowX: "x", windowY: "y", windowWidth: "width", windowHeight: "height" })
@@ -75,7 +91,7 @@ ApplicationWindow {
         var changed = []
         var previous = previousGeometry
         for (var key in geometryKeys) {
-            var value = mainWindow[geometryKeys[key]]
+            var value = toStored(mainWindow[geometryKeys[key]])
             if (AppSettings[key] !== value) {
                 previous[geometryKeys[key]] = AppSettings[key]
                 AppSettings[key] = value
@@ -101,7 +117,7 @@ ApplicationWindow {
         if (state === WindowGeometry.stateMaximised && Date.now() - lastStoreTime < 300) {
             for (var i = 0; i < lastStoredKeys.length; ++i) {
                 var key = lastStoredKeys[i]
-                if (AppSettings[key] === mainWindow[geometryKeys[key]])
+                if (AppSettings[key] === toStored(mainWindow[geometryKeys[key]]))
                     AppSettings[key] = previousGeometry[geometryKeys[key]]
             }
             lastStoredKeys = []
@@ -117,10 +133,10 @@ ApplicationWindow {
     function restoreNormalGeometry() {
         if (visibility !== Window.Windowed)
             return
-        x = AppSettings.windowX
-        y = AppSettings.windowY
-        width = AppSettings.windowWidth
-        height = AppSettings.windowHeight
+        x = fromStored(AppSettings.windowX)
+        y = fromStored(AppSettings.windowY)
+        width = fromStored(AppSettings.windowWidth)
+        height = fromStored(AppSettings.windowHeight)
     }
 
     Component.onCompleted: applyStoredGeometry()
