@@ -39,8 +39,9 @@ Rectangle {
         Label {
             objectName: "frameNameLabel"
             visible: !bar.narrow
-            // A short name leaves its room to the frame's tool bar.
-            Layout.preferredWidth: Math.min(190, implicitWidth)
+            // A short name leaves its room to the frame's tool bar; without one the name keeps
+            // to one line where it can.
+            Layout.preferredWidth: Math.min(bar.frameToolBarShown ? 190 : 320, implicitWidth)
             Layout.fillHeight: true
             verticalAlignment: Text.AlignVCenter
             wrapMode: Text.WordWrap

@@ -4,6 +4,7 @@ import QtQuick.Controls.Universal 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
+import RuntimeVersions 1.0
 import ThreadManager 1.0
 import Translator 1.0
 import "../Common/Controls"
@@ -69,15 +70,15 @@ Item {
     property var libraries: []
 
     function libraryList() {
-        var tls = AppGlobalVaribles.runtimeTlsLibraryVersion()
+        var tls = RuntimeVersions.tlsLibrary()
         return [
-            { name: "Qt " + AppGlobalVaribles.runtimeQtVersion(),
+            { name: "Qt " + RuntimeVersions.qt(),
               licence: qsTr("GNU Lesser General Public License v3.0"), link: "https://www.qt.io" },
             { name: tls !== "" ? tls : qsTr("OpenSSL (not found: secure connections are unavailable)"),
               licence: tls.indexOf("OpenSSL 1.") === 0 ? qsTr("OpenSSL License and the original SSLeay License")
                                                        : qsTr("Apache License 2.0"),
               link: "https://www.openssl.org" },
-            { name: "RtMidi " + AppGlobalVaribles.runtimeRtMidiVersion(),
+            { name: "RtMidi " + RuntimeVersions.rtMidi(),
               licence: qsTr("RtMidi license (MIT-style)"), link: "https://www.music.mcgill.ca/~gary/rtmidi/" },
             { name: "RadialBar", licence: qsTr("Radial progress item, part of this program, under its license"),
               link: Links.site }

@@ -1,7 +1,6 @@
 #include "AppGlobalVaribles.h"
 
 #include "DeviceManager.h"
-#include "RuntimeVersions.h"
 #include "buildconfig.h"
 
 #include <QCoreApplication>
@@ -69,9 +68,6 @@ QString AppGlobalVaribles::updateServer() const
     return m_settings->value(QStringLiteral("update/server"), QString::fromUtf8(BuildConfig::updateServer)).toString();
 }
 
-QString AppGlobalVaribles::runtimeQtVersion() const { return RuntimeVersions::qt(); }
-QString AppGlobalVaribles::runtimeTlsLibraryVersion() const { return RuntimeVersions::tlsLibrary(); }
-QString AppGlobalVaribles::runtimeRtMidiVersion() const { return RuntimeVersions::rtMidi(); }
 
 QString AppGlobalVaribles::urlDistInfo() const
 {

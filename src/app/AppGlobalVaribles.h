@@ -114,11 +114,6 @@ public:
 
     // Whether an update server is configured; without one the update check cannot be made.
     Q_INVOKABLE bool isUpdateServerConfigured() const { return !updateServer().isEmpty(); }
-    // The versions of the libraries in use (RuntimeVersions), asked for when the about
-    // frame is shown: finding the TLS library loads it.
-    Q_INVOKABLE QString runtimeQtVersion() const;
-    Q_INVOKABLE QString runtimeTlsLibraryVersion() const;
-    Q_INVOKABLE QString runtimeRtMidiVersion() const;
 
 public slots:
     void setIsFatalError(bool value);

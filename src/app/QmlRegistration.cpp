@@ -8,6 +8,7 @@
 #include "EffectManager.h"
 #include "Logger.h"
 #include "RadialBar.h"
+#include "RuntimeVersions.h"
 #include "ThreadManager.h"
 #include "Translator.h"
 
@@ -48,6 +49,10 @@ void registerTypes()
                              "UpdateMessageDialog"})
         registerCompositeSingleton(name);
     qmlRegisterType<RadialBar>("RadialBar", 1, 0, "RadialBar");
+    qmlRegisterSingletonType<RuntimeVersions>("RuntimeVersions", 1, 0, "RuntimeVersions",
+                                              [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                                  return new RuntimeVersions;
+                                              });
     qmlRegisterType(QUrl(QStringLiteral("qrc:/qml/AppMainWindow/OS_Other/AppMainWindow.qml")),
                     "AppMainWindow", 1, 0, "AppMainWindow");
 }

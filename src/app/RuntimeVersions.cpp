@@ -5,12 +5,11 @@
 
 #include <rtmidi/RtMidi.h>
 
-namespace RuntimeVersions {
+QString RuntimeVersions::qt() const { return QString::fromLatin1(qVersion()); }
 
-QString qt() { return QString::fromLatin1(qVersion()); }
-
-QString tlsLibrary() { return QSslSocket::supportsSsl() ? QSslSocket::sslLibraryVersionString() : QString(); }
-
-QString rtMidi() { return QString::fromStdString(RtMidi::getVersion()); }
-
+QString RuntimeVersions::tlsLibrary() const
+{
+    return QSslSocket::supportsSsl() ? QSslSocket::sslLibraryVersionString() : QString();
 }
+
+QString RuntimeVersions::rtMidi() const { return QString::fromStdString(RtMidi::getVersion()); }

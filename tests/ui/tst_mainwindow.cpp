@@ -220,6 +220,8 @@ void TestMainWindow::sideButtonsSwitchFrames()
     QVERIFY(QmlDriver::click(item(button)));
     QTRY_COMPARE(stack->property("currentIndex").toInt(), frame);
     QCOMPARE(item("frameNameLabel")->property("text").toString(), name);
+    // With room to spare the name is not broken over two lines.
+    QTRY_COMPARE(item("frameNameLabel")->property("lineCount").toInt(), 1);
     QVERIFY(item(button)->property("checked").toBool());
     QVERIFY(!item("effectsFrameButton")->property("checked").toBool());
     QPointer<QQuickItem> shown = item(frameItem);
