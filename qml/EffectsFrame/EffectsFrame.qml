@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
@@ -114,7 +115,7 @@ Item {
         function onLayoutChanged() { frame.countVisible() }
     }
 
-    ListFiles { id: listFiles }
+    ListFiles { id: listFiles; window: frame.Window.window }
     CheckerSave { id: checker; files: listFiles }
 
     // Tool bar actions.

@@ -8,8 +8,16 @@ import Translator 1.0
 QtObject {
     id: dialogs
 
+    // The program's window: the dialogs stay above it, and it gets the keyboard back when they
+    // close (without a window manager nothing else gives it back, and its shortcuts stay dead).
+    property var window: null
     property var openCallback: null
     property var saveCallback: null
+
+    function giveBackKeyboard() {
+        if (window)
+            window.requestActivate()
+    }
 
     function askOpen(folder, callback) {
         openCallback = callback
@@ -36,28 +44,38 @@ QtObject {
         objectName: "openListDialog"
         title: qsTr("Open") + Translator.emptyString
         fileMode: Platform.FileDialog.OpenFile
+        parentWindow: dialogs.window
         nameFilters: [qsTr("Stompvault, effects list (*.stv *.lst)") + Translator.emptyString]
         onAccepted: {
+            dialogs.giveBackKeyboard()
             var done = dialogs.openCallback
             dialogs.openCallback = null
             if (done)
                 done(dialogs.chosen(openDialog))
         }
-        onRejected: dialogs.openCallback = null
+        onRejected: {
+            dialogs.giveBackKeyboard()
+            dialogs.openCallback = null
+        }
     }
 
     property Platform.FileDialog saveDialog: Platform.FileDialog {
         objectName: "saveListDialog"
         title: qsTr("Save as") + Translator.emptyString
         fileMode: Platform.FileDialog.SaveFile
+        parentWindow: dialogs.window
         defaultSuffix: "stv"
         nameFilters: [qsTr("Stompvault, effects list (*.stv)") + Translator.emptyString]
         onAccepted: {
+            dialogs.giveBackKeyboard()
             var done = dialogs.saveCallback
             dialogs.saveCallback = null
             if (done)
                 done(dialogs.chosen(saveDialog))
         }
-        onRejected: dialogs.saveCallback = null
+        onRejected: {
+            dialogs.giveBackKeyboard()
+            dialogs.saveCallback = null
+        }
     }
 }

@@ -12,7 +12,9 @@ QtObject {
     id: files
 
     property DialogRequest dialog: DialogRequest {}
-    property ListFileDialogs fileDialogs: ListFileDialogs {}
+    // The window the file dialogs belong to.
+    property var window: null
+    property ListFileDialogs fileDialogs: ListFileDialogs { window: files.window }
 
     // Generation of the list on screen (2 until a model is first selected).
     function currentGeneration() { return AppGlobalVaribles.currentEffectGeneration === 1 ? 1 : 2 }

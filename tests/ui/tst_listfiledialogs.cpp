@@ -184,6 +184,10 @@ void TestListFileDialogs::saveAsOpensDialogWithSuggestion()
     QCOMPARE(nameField(dialog)->text(), suggestedName);
     const QString folder = inDocuments ? documentsFolder() : m_folder.path();
     QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(folder).canonicalPath());
+    // The dialog belongs to the program's window, which gets the keyboard back afterwards:
+    // without that, its shortcuts stay dead where no window manager gives it back.
+    QVERIFY(dialog->windowHandle());
+    QCOMPARE(dialog->windowHandle()->transientParent(), m_window);
 
     // The user types another name; the list is saved there, with the list extension.
     const QString path = m_folder.filePath(typed);
@@ -193,6 +197,7 @@ void TestListFileDialogs::saveAsOpensDialogWithSuggestion()
     QTRY_COMPARE(item("fileNameLabel")->property("text").toString(), QStringLiteral("File:  ") + typed);
     QCOMPARE(AppGlobalVaribles::instance()->effectListFileGen2(), QUrl::fromLocalFile(path + ".stv").toString());
     QVERIFY(!AppGlobalVaribles::instance()->currentEffectListEdited());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), m_window);
 }
 
 void TestListFileDialogs::openDialogReadsChosenList()
@@ -213,6 +218,7 @@ void TestListFileDialogs::openDialogReadsChosenList()
     typeAndConfirm(dialog, path);
     QTRY_VERIFY(isChecked("Comp"));
     QTRY_COMPARE(item("fileNameLabel")->property("text").toString(), QStringLiteral("File:  opened"));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), m_window);
 }
 
 void TestListFileDialogs::exitQuestionSavesThroughDialog()
