@@ -35,8 +35,10 @@ const uchar *mapOffAlignment(int fd, size_t size)
     const quintptr dataEnd = (target + size + page - 1) / page * page;
     ::munmap(reserved, target - start);
     ::munmap(reinterpret_cast<void *>(dataEnd), end - dataEnd);
-    if (data == MAP_FAILED)
+    if (data == MAP_FAILED) {
+        ::munmap(reinterpret_cast<void *>(target), dataEnd - target);
         return nullptr;
+    }
     return static_cast<const uchar *>(data);
 }
 #endif
