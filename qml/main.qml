@@ -79,8 +79,10 @@ AppMainWindow {
                 frame: 3
                 source: "CustomEffectsFrame/CustomEffectsFrame.qml"
             }
-            // Made at start: it applies the stored language and options.
-            SettingsFrame {}
+            FrameSlot {
+                frame: 4
+                source: "SettingsFrame/SettingsFrame.qml"
+            }
             FrameSlot {
                 id: aboutFrame
                 frame: 5
@@ -106,6 +108,12 @@ AppMainWindow {
     }
 
     DialogRequest { id: startupDialog }
+
+    // The stored language and options take effect before the frames finish their start
+    // (objects declared later complete first); the settings frame is made when first shown.
+    StoredOptions {
+        Component.onCompleted: apply()
+    }
 
     function showFatalError() {
         startupDialog.show(AppDialog.Icon.Error, AppDialog.Button.Ok, "",

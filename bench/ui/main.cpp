@@ -11,7 +11,9 @@
 //  - the floor: a Qt Quick hello-world (one window with one text), started in its own child
 //    process of the same kind (same application class, platform and renderer) in the same
 //    run, alternating with the program, timed to its first frame the same way. The program's
-//    first frame and peak memory are reported against it as ratios;
+//    first frame and peak memory are reported against it as ratios. A second peer, the same
+//    with a Qt Quick Controls window, a label and a button, shows what the controls cost;
+//    the goal is judged against the plain one;
 //  - memory: each child reports its peak resident memory (VmHWM) at its first frame and,
 //    for the program, once the pictures of the first screen have arrived.
 // Both children run a QApplication, as the program does (Qt's own file dialog needs Qt Widgets).
@@ -157,12 +159,21 @@ int child(int switches, const QElapsedTimer &sinceMain)
 }
 
 // The floor: the smallest Qt Quick program, one window with one text, to its first frame.
-int helloChild()
+// With controls, the same with the Qt Quick Controls window, a label and a button in the
+// program's style: a second peer, the cost of the controls themselves.
+int helloChild(bool withControls)
 {
     QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick 2.15\n"
-                    "import QtQuick.Window 2.15\n"
-                    "Window { visible: true; width: 1280; height: 800; Text { text: \"Hello, world\" } }\n");
+    if (withControls) {
+        engine.loadData("import QtQuick 2.15\n"
+                        "import QtQuick.Controls 2.15\n"
+                        "ApplicationWindow { visible: true; width: 1280; height: 800\n"
+                        "    Column { Label { text: \"Hello, world\" } Button { text: \"Ok\" } } }\n");
+    } else {
+        engine.loadData("import QtQuick 2.15\n"
+                        "import QtQuick.Window 2.15\n"
+                        "Window { visible: true; width: 1280; height: 800; Text { text: \"Hello, world\" } }\n");
+    }
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
@@ -233,32 +244,35 @@ int main(int argc, char **argv)
     // Options anywhere on the line: a profiler may put its own in front.
     bool isChild = false;
     bool isHello = false;
+    bool isHelloControls = false;
     bool isShort = false;
     for (int i = 1; i < argc; ++i) {
         isChild = isChild || qstrcmp(argv[i], "--child") == 0;
         isHello = isHello || qstrcmp(argv[i], "--hello") == 0;
+        isHelloControls = isHelloControls || qstrcmp(argv[i], "--hello-controls") == 0;
         isShort = isShort || qstrcmp(argv[i], "--short") == 0;
     }
 
-    if (isChild || isHello) {
+    if (isChild || isHello || isHelloControls) {
         QElapsedTimer sinceMain;
         sinceMain.start();
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QT_QUICK_BACKEND", "software");
         AppStartup::prepareApplication();
         QApplication app(argc, argv);
-        if (isHello)
-            return helloChild();
+        if (isHello || isHelloControls)
+            return helloChild(isHelloControls);
         AppStartup::configureApplication();
         return child(isShort ? 4 : 20, sinceMain);
     }
 
     QCoreApplication app(argc, argv);
     const int rounds = isShort ? 1 : 5;
-    Runs program, hello;
-    // Alternating, so both meet the same load of the machine.
+    Runs program, hello, helloControls;
+    // Alternating, so all meet the same load of the machine.
     for (int round = 0; round < rounds; ++round) {
-        if (!runChild(QStringLiteral("--hello"), isShort, &hello) || !runChild(QStringLiteral("--child"), isShort, &program))
+        if (!runChild(QStringLiteral("--hello"), isShort, &hello) || !runChild(QStringLiteral("--child"), isShort, &program)
+            || !runChild(QStringLiteral("--hello-controls"), isShort, &helloControls))
             return 1;
     }
 
@@ -278,6 +292,13 @@ int main(int argc, char **argv)
     std::printf("first frame against the hello-world: %.2fx wall, %.2fx CPU (goal: at most 2.5x)\n",
                 helloStartup > 0 ? startup / helloStartup : 0,
                 median(hello.startupCpu) > 0 ? median(program.startupCpu) / median(hello.startupCpu) : 0);
+
+    const double controlsStartup = median(helloControls.startups);
+    std::printf("start to first frame of a Qt Quick Controls hello-world (second peer): %.0f ms wall, %.0f ms CPU, "
+                "%.1f MiB; the program against it: %.2fx wall, %.2fx CPU\n",
+                controlsStartup, median(helloControls.startupCpu), median(helloControls.values.value("memory-frame")),
+                controlsStartup > 0 ? startup / controlsStartup : 0,
+                median(helloControls.startupCpu) > 0 ? median(program.startupCpu) / median(helloControls.startupCpu) : 0);
 
     const double memoryFrame = median(program.values.value("memory-frame"));
     const double memoryPictures = median(program.values.value("memory-pictures"));

@@ -81,7 +81,7 @@ Rectangle {
                 fillMode: Image.PreserveAspectFit
             }
         }
-        Label {
+        Text {
             id: nameLabel
             objectName: "effectName"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -122,7 +122,7 @@ Rectangle {
         }
     }
 
-    Label {
+    Text {
         id: fileName
         objectName: "effectFileName"
         anchors.top: parent.top
@@ -205,7 +205,7 @@ Rectangle {
         hoverEnabled: card.hoverAllowed
         focusPolicy: Qt.NoFocus
         font.pixelSize: 12
-        contentItem: Label {
+        contentItem: Text {
             text: parent.text
             font.pixelSize: 12
             font.strikeout: parent.pending && parent.skipped

@@ -9,7 +9,8 @@ import Translator 1.0
 import "../Common/Controls"
 
 // Every user setting, each control bound to AppSettings. Creating the frame writes no
-// setting; the options the backend reads at run time are pushed into AppGlobalVaribles.
+// setting; the options the backend reads at run time are pushed into AppGlobalVaribles
+// when the user changes them (StoredOptions put the stored ones into effect at start).
 Item {
     id: frame
     objectName: "settingsFrame"
@@ -21,12 +22,8 @@ Item {
                     qsTr("Information") + Translator.emptyString, text)
     }
 
-    // English (0) or Russian (1), as the interface shows it.
-    function applyLanguage(index) {
-        var name = index === AppSettings.Ru_RU ? "ru_RU" : "en_EN"
-        AppGlobalVaribles.translatorName = name
-        Translator.setTranslation(name)
-    }
+    // The language and the options were put into effect at start.
+    StoredOptions { id: options }
 
     component SectionHeading: Label {
         Layout.columnSpan: 2
@@ -78,16 +75,10 @@ Item {
                 // The stored index may say "follow the system"; it is written only when the user picks.
                 settingName: ""
                 entries: function () { return ["English", "Русский"] }
-                function initialIndex() {
-                    var stored = AppSettings.translatorIndex
-                    if (stored === AppSettings.En_EN || stored === AppSettings.Ru_RU)
-                        return stored
-                    return Translator.getSystemLocale() === "ru_RU" ? AppSettings.Ru_RU : AppSettings.En_EN
-                }
-                onReady: frame.applyLanguage(index)
+                function initialIndex() { return options.languageIndex() }
                 onChangedByUser: {
                     AppSettings.translatorIndex = index
-                    frame.applyLanguage(index)
+                    options.applyLanguage(index)
                 }
             }
 

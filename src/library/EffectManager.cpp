@@ -35,26 +35,14 @@ EffectManager::EffectManager(const EffectCataloguePaths &paths, QObject *parent)
       m_typeNameByDeviceType(LibraryTables::typeNameByDeviceType()),
       m_typeNameByZdlTypeNumber(LibraryTables::typeNameByZdlTypeNumber()),
       m_defaultZicSize(defaultZicByteSize),
+      m_paths(paths),
       m_zdl(this),
       m_zd2(this),
       m_legacyEffectNames(LegacyEffectNames::all()),
       m_current(&m_zd2)
 {
-    loadGeneration(m_zdl, paths.effectsZdl);
-    EffectCatalogue::loadDependencyFiles(paths.dependenciesZdl, m_zdl.effectModel);
-    m_zdl.wireProxies();
-
-    loadGeneration(m_zd2, paths.effectsZd2);
-    EffectCatalogue::loadCommonFiles(paths.commonZd2, m_zd2.effectModel);
-    m_zd2.wireProxies();
-
-    // Effect files from the user's folders are read once, at start-up.
-    const QSettings *settings = AppGlobalVaribles::instance()->settings();
-    if (settings->value(QStringLiteral("main/readEffectsZdlFromFolder"), false).toBool() && readEffectsFromFolder(1))
-        m_zdl.filterDeviceModel->addFilter(LibraryTables::fromFolderName());
-    if (settings->value(QStringLiteral("main/readEffectsZd2FromFolder"), false).toBool() && readEffectsFromFolder(2))
-        m_zd2.filterDeviceModel->addFilter(LibraryTables::fromFolderName());
-
+    // The generation on screen is built now, the other one when first needed (a switch of
+    // pedal model, an effect list of that generation): the window shows sooner.
     changeEffectModel();
 
     AppGlobalVaribles *globals = AppGlobalVaribles::instance();
@@ -84,6 +72,30 @@ EffectManager::~EffectManager()
     // The models and proxies go first: none of them may outlive the records it shows.
     qDeleteAll(findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly));
     qDeleteAll(records);
+}
+
+void EffectManager::buildGeneration(quint8 generation)
+{
+    bool &built = generation == 1 ? m_zdlBuilt : m_zd2Built;
+    if (built)
+        return;
+    built = true;
+    EffectLibrarySet &set = generation == 1 ? m_zdl : m_zd2;
+    if (generation == 1) {
+        loadGeneration(set, m_paths.effectsZdl);
+        EffectCatalogue::loadDependencyFiles(m_paths.dependenciesZdl, set.effectModel);
+    } else {
+        loadGeneration(set, m_paths.effectsZd2);
+        EffectCatalogue::loadCommonFiles(m_paths.commonZd2, set.effectModel);
+    }
+    set.wireProxies();
+
+    // Effect files from the user's folder are read once, with the built-in ones.
+    const QSettings *settings = AppGlobalVaribles::instance()->settings();
+    const QString readKey = generation == 1 ? QStringLiteral("main/readEffectsZdlFromFolder")
+                                            : QStringLiteral("main/readEffectsZd2FromFolder");
+    if (settings->value(readKey, false).toBool() && readEffectsFromFolder(generation))
+        set.filterDeviceModel->addFilter(LibraryTables::fromFolderName());
 }
 
 void EffectManager::loadGeneration(EffectLibrarySet &set, const QString &effectsCatalogue)
@@ -120,7 +132,10 @@ bool EffectManager::readEffectsFromFolder(quint8 generation)
 
 EffectLibrarySet *EffectManager::librarySet(quint8 generation) const
 {
-    return const_cast<EffectLibrarySet *>(generation == 1 ? &m_zdl : &m_zd2);
+    const quint8 built = generation == 1 ? 1 : 2;
+    auto *self = const_cast<EffectManager *>(this);
+    self->buildGeneration(built);
+    return built == 1 ? &self->m_zdl : &self->m_zd2;
 }
 
 QList<QObject *> EffectManager::effectFiltredByTypeModelList() const

@@ -95,6 +95,7 @@ public:
     FlstUnknownEffects *flstUnknownEffects() const { return &m_current->flstUnknownEffects; }
 
     // The set of a generation: 1 for generation 1, any other value for generation 2.
+    // A generation's set is built when first asked for (the one on screen at start).
     EffectLibrarySet *librarySet(quint8 generation) const;
     EffectLibrarySet *currentLibrarySet() const { return m_current; }
 
@@ -151,6 +152,8 @@ signals:
 private:
     QList<QObject *> effectFiltredByTypeModelList() const;
     QSortFilterProxyModel *groupModel(int modelNumber) const;
+    // Reads a generation's catalogues and the user's folder into its set, once.
+    void buildGeneration(quint8 generation);
     void loadGeneration(EffectLibrarySet &set, const QString &effectsCatalogue);
     // Adds the effect files kept in the user's folder of that generation; true when
     // the folder held at least one file with an effect file name.
@@ -160,8 +163,11 @@ private:
     QHash<QString, QString> m_typeNameByDeviceType;
     QHash<int, QString> m_typeNameByZdlTypeNumber;
     quint32 m_defaultZicSize = 0;
+    EffectCataloguePaths m_paths;
     EffectLibrarySet m_zdl;
     EffectLibrarySet m_zd2;
+    bool m_zdlBuilt = false;
+    bool m_zd2Built = false;
     QStringList m_legacyEffectNames;
     EffectLibrarySet *m_current;
 };

@@ -3,6 +3,8 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QResource>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +16,8 @@ private slots:
     void directoryFromExecutable();
     void missingAndInvalidFiles_data();
     void missingAndInvalidFiles();
+    void mountedContentsAsQtReadsThem_data();
+    void mountedContentsAsQtReadsThem();
 };
 
 void TestDataFiles::namesInMountingOrder()
@@ -76,6 +80,53 @@ void TestDataFiles::missingAndInvalidFiles()
     DataFiles::mountAndReport(dir);
     QCOMPARE(g->isFatalError(), !expectedText.isEmpty());
     QCOMPARE(g->fatalErrorText(), expectedText);
+}
+
+// The files are mapped by the program itself (see DataFiles.cpp): every resource reads the
+// same as through Qt's own registration of the same file under another root, from the
+// header at the start to the entries at the end of a file larger than 2 MB.
+void TestDataFiles::mountedContentsAsQtReadsThem_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("small") << "zic.dat";
+    QTest::newRow("pictures") << "icons_zd2.dat";
+    QTest::newRow("over 2 MB") << "effects_zdl.dat";
+}
+
+void TestDataFiles::mountedContentsAsQtReadsThem()
+{
+    QFETCH(QString, file);
+
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/";
+    QVERIFY(QFile::copy(TestSupport::dataDir() + file, dir + file));
+    // Qt's own registration, under a root of its own for each file.
+    const QString root = "/reference/" + file;
+    QVERIFY(QResource::registerResource(dir + file, root));
+    for (const QString &name : DataFiles::names()) {
+        if (name != file)
+            QVERIFY(QFile::copy(TestSupport::dataDir() + name, dir + name));
+    }
+    QVERIFY(DataFiles::mountAll(dir).isEmpty());
+
+    int compared = 0;
+    qint64 bytes = 0;
+    QDirIterator it(":" + root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString referencePath = it.next();
+        const QString mountedPath = ":" + referencePath.mid(root.size() + 1);
+        QFile mounted(mountedPath);
+        QFile expected(referencePath);
+        QVERIFY2(mounted.open(QIODevice::ReadOnly), qPrintable(mountedPath));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        const QByteArray contents = mounted.readAll();
+        QVERIFY2(contents == expected.readAll(), qPrintable(mountedPath));
+        bytes += contents.size();
+        ++compared;
+    }
+    QVERIFY(compared > 0);
+    if (file != QLatin1String("zic.dat"))
+        QVERIFY(bytes > 100000);
 }
 
 QTEST_GUILESS_MAIN(TestDataFiles)

@@ -132,6 +132,8 @@ void TestEffectsFromFolder::everyStepInTheDebugLog()
     settings->setValue("main/readEffectsZdlFromFolder", true);
     settings->setValue("main/effectsZdlFolderPath", m_folder->url());
     EffectManager manager(EffectFixtures::fixtureCatalogues());
+    // The folder is read with the built-in library of its generation, when that is first needed.
+    QVERIFY(manager.librarySet(1));
     QFile log(Logger::instance()->filePath());
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());

@@ -195,13 +195,12 @@ void TestMainWindow::sideButtonsSwitchFrames_data()
     QTest::addColumn<int>("frame");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("frameItem");
-    QTest::addColumn<bool>("madeAtStart");
 
-    // The settings frame applies the stored language and options, so it is made at start;
-    // the others are made when first shown.
-    QTest::newRow("settings") << "settingsFrameButton" << 4 << "Settings" << "settingsFrame" << true;
-    QTest::newRow("firmware") << "firmwareFrameButton" << 1 << "Firmware change" << "firmwareFrame" << false;
-    QTest::newRow("about") << "aboutFrameButton" << 5 << "About program" << "aboutFrame" << false;
+    // Each frame is made when first shown (the stored language and options take effect
+    // at start without the settings frame).
+    QTest::newRow("settings") << "settingsFrameButton" << 4 << "Settings" << "settingsFrame";
+    QTest::newRow("firmware") << "firmwareFrameButton" << 1 << "Firmware change" << "firmwareFrame";
+    QTest::newRow("about") << "aboutFrameButton" << 5 << "About program" << "aboutFrame";
 }
 
 void TestMainWindow::sideButtonsSwitchFrames()
@@ -210,13 +209,12 @@ void TestMainWindow::sideButtonsSwitchFrames()
     QFETCH(int, frame);
     QFETCH(QString, name);
     QFETCH(QString, frameItem);
-    QFETCH(bool, madeAtStart);
 
     QVERIFY(load());
     QQuickItem *stack = item("frameStack");
     QCOMPARE(stack->property("currentIndex").toInt(), 0);
     QCOMPARE(item("frameNameLabel")->property("text").toString(), QStringLiteral("Effects"));
-    QCOMPARE(item(frameItem) != nullptr, madeAtStart);
+    QVERIFY(!item(frameItem));
     QVERIFY(QmlDriver::click(item(button)));
     QTRY_COMPARE(stack->property("currentIndex").toInt(), frame);
     QCOMPARE(item("frameNameLabel")->property("text").toString(), name);

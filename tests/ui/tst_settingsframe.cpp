@@ -22,8 +22,17 @@ import "SettingsFrame"
 Window {
     width: 1100; height: 1300; visible: true
     SettingsFrame { anchors.fill: parent }
+    // As the program does at start, before the frame is first shown.
+    StoredOptions { Component.onCompleted: apply() }
     Component.onCompleted: AppDialog.parent = contentItem
 }
+)";
+
+// The program's start without the settings frame: the stored options alone.
+const char *const optionsSource = R"(
+import QtQuick 2.15
+import "SettingsFrame"
+StoredOptions { Component.onCompleted: apply() }
 )";
 
 // Everything in the store, read afresh from its file.
@@ -60,6 +69,8 @@ private slots:
     void listsKeepSelectionOnLanguageSwitch();
     void optionsPushedIntoGlobals_data();
     void optionsPushedIntoGlobals();
+    void storedOptionsTakeEffectWithoutFrame_data();
+    void storedOptionsTakeEffectWithoutFrame();
     void restartNotices_data();
     void restartNotices();
     void zd2RowsFollowReadSwitch();
@@ -224,6 +235,57 @@ void TestSettingsFrame::optionsPushedIntoGlobals()
     QCOMPARE(settings()->property(key.toUtf8()).toBool(), true);
     QCOMPARE(globals->property(global).toBool(), true);
     QVERIFY(!dialog()->property("visible").toBool());
+}
+
+// The settings frame is made when first shown: the stored language and backend options
+// take effect at start without it, and nothing is written.
+void TestSettingsFrame::storedOptionsTakeEffectWithoutFrame_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("optionsOn");
+    QTest::newRow("follow the Russian system, options off")
+        << QVariantMap{{"main/translatorIndex", 999}, {"main/writeShrinkedEffects", false},
+                       {"main/checkForNewerVersionOfEffects", false}, {"main/checkForSmallerSizeEffects", false},
+                       {"main/writeDrums", false}}
+        << "ru_RU" << false;
+    QTest::newRow("English stored, options on")
+        << QVariantMap{{"main/translatorIndex", 0}, {"main/writeShrinkedEffects", true},
+                       {"main/checkForNewerVersionOfEffects", true}, {"main/checkForSmallerSizeEffects", true},
+                       {"main/writeDrums", true}}
+        << "en_EN" << true;
+    QTest::newRow("Russian stored, nothing else stored (options on by default)")
+        << QVariantMap{{"main/translatorIndex", 1}} << "ru_RU" << true;
+}
+
+void TestSettingsFrame::storedOptionsTakeEffectWithoutFrame()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QString, language);
+    QFETCH(bool, optionsOn);
+
+    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    const QList<QByteArray> options = {"writeShrinkedEffects", "checkForNewerVersionOfEffects",
+                                       "checkForSmallerSizeEffects", "writeDrums"};
+    for (const QByteArray &name : options)
+        globals->setProperty(name, !optionsOn);
+    prepareStore(stored);
+    const QVariantMap before = storeContents();
+
+    m_engine = new QQmlEngine();
+    QScopedPointer<QObject> startOptions(QmlDriver::create(m_engine, optionsSource));
+    QVERIFY(startOptions);
+    QCOMPARE(globals->translatorName(), language);
+    QCOMPARE(Translator::instance()->isCatalogueInstalled(), language == QLatin1String("ru_RU"));
+    for (const QByteArray &name : options)
+        QVERIFY2(globals->property(name).toBool() == optionsOn, name.constData());
+    QCOMPARE(settings()->property("translatorIndex").toInt(), stored.value("main/translatorIndex").toInt());
+    startOptions.reset();
+    delete m_engine;
+    m_engine = nullptr;
+    const QVariantMap after = storeContents();
+    for (auto it = before.begin(); it != before.end(); ++it)
+        QCOMPARE(after.value(it.key()).toString(), it.value().toString());
 }
 
 void TestSettingsFrame::restartNotices_data()
