@@ -23,6 +23,21 @@ SimulatedPedal &LoopbackPedal::plug(DeviceManager::DeviceNumber number, Simulate
     return *m_pedal;
 }
 
+SimulatedPedal &LoopbackPedal::plug(std::shared_ptr<SimulatedPedal> pedal)
+{
+    unplug();
+    m_pedal = std::move(pedal);
+    m_handle = m_bus->plug(m_pedal);
+    return *m_pedal;
+}
+
+SimulatedPedal &LoopbackPedal::plugAgain()
+{
+    unplug();
+    m_handle = m_bus->plug(m_pedal);
+    return *m_pedal;
+}
+
 SimulatedPedal &LoopbackPedal::replug()
 {
     const PedalFileSystem files = m_pedal->fileSystem();

@@ -20,11 +20,17 @@ public:
 
     // Plugs in a fresh pedal of the model (replacing the one plugged before).
     SimulatedPedal &plug(DeviceManager::DeviceNumber number, SimulatedPedal::Mode mode = SimulatedPedal::Mode::Normal);
+    // Plugs in PEDAL as it is, telling the program nothing: its device search finds the
+    // model and mode, as on a real USB plug.
+    SimulatedPedal &plug(std::shared_ptr<SimulatedPedal> pedal);
+    // Plugs the pedal pulled off before back in, with all it holds and counted.
+    SimulatedPedal &plugAgain();
     // Pulls the pedal off and plugs in a fresh one of the same model and mode that
     // keeps only its files, as a user does with a pedal that stopped answering.
     SimulatedPedal &replug();
     // Pulls the pedal off; the next Midi object finds no pedal.
     void unplug();
+    bool isPlugged() const { return m_handle >= 0; }
 
     SimulatedPedal &pedal() const { return *m_pedal; }
     SimulatedPedal *operator->() const { return m_pedal.get(); }

@@ -1,11 +1,11 @@
 // The effects frame in the real main window: clicks on cards and table cells, filters,
 // the list files with their dialogs, the unsaved-changes check and reopening at start.
 #include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
 #include "FilterModel.h"
 #include "FilterProxyModel.h"
+#include "effectsframestart.h"
 #include "guitestmain.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
@@ -73,13 +73,9 @@ void TestEffectsFrame::initTestCase()
 
 void TestEffectsFrame::init()
 {
-    store()->clear();
-    store()->setValue("main/lastActiveDevice", int(DeviceManager::G1_Four));
-    store()->setValue("main/checkUpdatesOnStartup", false);
+    EffectsFrameStart::writeSettings(store(), 1);
+    EffectsFrameStart::resetState();
     AppGlobalVaribles *g = AppGlobalVaribles::instance();
-    g->setCurrentDeviceIndex(DeviceManager::G1_Four);
-    for (int gen = 1; gen <= 2; ++gen)
-        EffectManager::instance()->clearEffectList(uchar(gen), EffectManager::NoneAction);
     for (int row = 0; row < model()->rowCount(); ++row) {
         model()->setData(model()->index(row, 0), false, EffectModel::LockedRole);
         model()->setData(model()->index(row, 0), true, EffectModel::AvailableRole);
@@ -105,10 +101,6 @@ void TestEffectsFrame::cleanup()
 QQuickWindow *TestEffectsFrame::load(int view)
 {
     store()->setValue("EffectsFrame/effectsView", view);
-    store()->setValue("window/windowX", 0);
-    store()->setValue("window/windowY", 30);
-    store()->setValue("window/windowWidth", 1280);
-    store()->setValue("window/windowHeight", 800);
     loadMainWindow();
     return m_window;
 }

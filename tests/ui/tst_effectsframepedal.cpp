@@ -8,9 +8,9 @@
 #include "EffectFile.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
-#include "LoopbackMidiBus.h"
 #include "MidiTiming.h"
 #include "ThreadManager.h"
+#include "effectsframestart.h"
 #include "guitestmain.h"
 #include "libraryonpedal.h"
 #include "mainwindowfixture.h"
@@ -82,9 +82,8 @@ private:
     QString fileLabel() { return item("fileNameLabel")->property("text").toString(); }
     QStringList pedalFiles() const;
 
-    std::shared_ptr<LoopbackMidiBus> m_bus = LoopbackMidiBus::create();
-    std::shared_ptr<SimulatedPedal> m_pedal;
-    int m_handle = -1;
+    // Installed before the device search makes its MIDI link.
+    LoopbackPedal m_pedal;
     QVector<int> m_rows;
 };
 
@@ -92,42 +91,20 @@ void TestEffectsFramePedal::initTestCase()
 {
     QVERIFY(TestSupport::mountDataFiles());
     MidiTiming::setScale(0.05);
-    // Before the device search makes its MIDI link.
-    m_bus->install();
     QmlDriver::registerAll();
 }
 
 void TestEffectsFramePedal::init()
 {
-    store()->clear();
-    store()->setValue("main/checkUpdatesOnStartup", false);
-    store()->setValue("main/lastActiveDevice", int(DeviceManager::G1_Four));
-    store()->setValue("effectFileSaveSettings/saveEffectListFileAtExitProgram", 2); // no question
-    store()->setValue("EffectsFrame/effectsView", 1);
-    store()->setValue("window/windowX", 0);
-    store()->setValue("window/windowY", 30);
-    store()->setValue("window/windowWidth", 1280);
-    store()->setValue("window/windowHeight", 800);
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
-    g->setCurrentDeviceIndex(DeviceManager::G1_Four);
-    g->setCheckForNewerVersionOfEffects(true);
-    g->setCheckForSmallerSizeEffects(true);
-    for (int gen = 1; gen <= 2; ++gen)
-        EffectManager::instance()->clearEffectList(uchar(gen), EffectManager::NoneAction);
-    g->setCurrentEffectListEdited(false);
-    g->setEffectListEditedGen2(false);
+    EffectsFrameStart::writeSettings(store(), 1);
+    EffectsFrameStart::resetState();
     m_rows = availableRows(3);
     QCOMPARE(m_rows.size(), 3);
 }
 
 void TestEffectsFramePedal::cleanup()
 {
-    if (m_handle >= 0) {
-        m_bus->unplug(m_handle);
-        m_handle = -1;
-        QTRY_VERIFY(!AppGlobalVaribles::instance()->isDeviceConnected());
-    }
-    m_pedal.reset();
+    QVERIFY(EffectsFrameStart::unplugAndWait(m_pedal));
     unloadMainWindow();
 }
 
@@ -149,12 +126,7 @@ PedalFileSystem TestEffectsFramePedal::pedalOf(const QVector<int> &rows) const
 
 bool TestEffectsFramePedal::plugPedal(const PedalFileSystem &fs)
 {
-    m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1 Four")));
-    m_pedal->setFileSystem(fs);
-    QObject *progress = shared("ReadProgressWindow");
-    QSignalSpy closed(progress, SIGNAL(closed()));
-    m_handle = m_bus->plug(m_pedal);
-    return QTest::qWaitFor([&closed] { return closed.count() > 0; }, 10000);
+    return EffectsFrameStart::plugG1Four(m_pedal, fs, shared("ReadProgressWindow"));
 }
 
 bool TestEffectsFramePedal::plugAndWaitForImport(const QVector<int> &rows)
@@ -170,11 +142,11 @@ bool TestEffectsFramePedal::plugModel(DeviceManager::DeviceNumber model, const Q
     const PedalModel *pedalModel = PedalModels::byName(name);
     if (!pedalModel)
         return false;
-    m_pedal = std::make_shared<SimulatedPedal>(*pedalModel, firmwareMode ? SimulatedPedal::Mode::FirmwareUpdate
-                                                                        : SimulatedPedal::Mode::Normal);
-    m_pedal->setFileSystem(PedalFileSystem::factory(*pedalModel));
+    auto pedal = std::make_shared<SimulatedPedal>(*pedalModel, firmwareMode ? SimulatedPedal::Mode::FirmwareUpdate
+                                                                           : SimulatedPedal::Mode::Normal);
+    pedal->setFileSystem(PedalFileSystem::factory(*pedalModel));
     QSignalSpy readClosed(shared("ReadProgressWindow"), SIGNAL(closed()));
-    m_handle = m_bus->plug(m_pedal);
+    m_pedal.plug(pedal);
     AppGlobalVaribles *g = AppGlobalVaribles::instance();
     if (!QTest::qWaitFor([g] { return g->isDeviceConnected(); }, 10000))
         return false;
@@ -259,8 +231,7 @@ void TestEffectsFramePedal::connectingPedalIsReadAtOnce()
     QTRY_COMPARE(item("selectedLabel")->property("text").toString(),
                  QStringLiteral("Selected: 2 of %1").arg(model()->allEffectsCount()));
     // The device search runs again after the import.
-    m_bus->unplug(m_handle);
-    m_handle = -1;
+    m_pedal.unplug();
     QTRY_COMPARE(item("connectionLabel")->property("text").toString(), QStringLiteral("Not connected"));
 }
 
@@ -615,12 +586,11 @@ void TestEffectsFramePedal::keptFilesQuestion()
     QTRY_VERIFY(dialog->property("opened").toBool());
     QVERIFY(QmlDriver::click(QmlDriver::findItem(dialog, "keptFilesKeepButton")));
     QTRY_VERIFY(!dialog->property("visible").toBool());
-    m_bus->unplug(m_handle);
-    m_handle = -1;
+    m_pedal.unplug();
     QTRY_VERIFY(!AppGlobalVaribles::instance()->isDeviceConnected());
     QSignalSpy opened(dialog, SIGNAL(opened()));
     QSignalSpy replugRead(shared("ReadProgressWindow"), SIGNAL(closed()));
-    m_handle = m_bus->plug(m_pedal);
+    m_pedal.plugAgain();
     QTRY_COMPARE_WITH_TIMEOUT(replugRead.count(), 1, 10000);
     QCOMPARE(checkedRows(), rows);
     QCOMPARE(opened.count(), 0);

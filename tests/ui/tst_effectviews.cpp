@@ -9,8 +9,8 @@
 #include "EffectManager.h"
 #include "EffectModel.h"
 #include "EffectProxyTableModel.h"
-#include "LoopbackMidiBus.h"
 #include "MidiTiming.h"
+#include "effectsframestart.h"
 #include "guitestmain.h"
 #include "libraryonpedal.h"
 #include "mainwindowfixture.h"
@@ -97,9 +97,8 @@ private:
     // Checks the three effects as the view shows them against what is expected (call through EXPECT).
     void expect(View view, const QVector<Seen> &expected);
 
-    std::shared_ptr<LoopbackMidiBus> m_bus = LoopbackMidiBus::create();
-    std::shared_ptr<SimulatedPedal> m_pedal;
-    int m_handle = -1;
+    // Installed before the device search makes its MIDI link.
+    LoopbackPedal m_pedal;
     QVector<int> m_rows;
 };
 
@@ -107,30 +106,13 @@ void TestEffectViews::initTestCase()
 {
     QVERIFY(TestSupport::mountDataFiles());
     MidiTiming::setScale(0.05);
-    // Before the device search makes its MIDI link.
-    m_bus->install();
     QmlDriver::registerAll();
 }
 
 void TestEffectViews::init()
 {
-    store()->clear();
-    store()->setValue("main/checkUpdatesOnStartup", false);
-    store()->setValue("main/lastActiveDevice", int(DeviceManager::G1_Four));
-    store()->setValue("effectFileSaveSettings/saveEffectListFileAtExitProgram", 2); // no question
-    store()->setValue("EffectsFrame/effectsView", int(Grouped));
-    store()->setValue("window/windowX", 0);
-    store()->setValue("window/windowY", 30);
-    store()->setValue("window/windowWidth", 1280);
-    store()->setValue("window/windowHeight", 800);
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
-    g->setCurrentDeviceIndex(DeviceManager::G1_Four);
-    g->setCheckForNewerVersionOfEffects(true);
-    g->setCheckForSmallerSizeEffects(true);
-    for (int gen = 1; gen <= 2; ++gen)
-        EffectManager::instance()->clearEffectList(uchar(gen), EffectManager::NoneAction);
-    g->setCurrentEffectListEdited(false);
-    g->setEffectListEditedGen2(false);
+    EffectsFrameStart::writeSettings(store(), int(Grouped));
+    EffectsFrameStart::resetState();
     // The first effects of the library: at the top of every view.
     m_rows = availableRows(3);
     QCOMPARE(m_rows.size(), 3);
@@ -138,22 +120,14 @@ void TestEffectViews::init()
 
 void TestEffectViews::cleanup()
 {
-    if (m_handle >= 0) {
-        m_bus->unplug(m_handle);
-        m_handle = -1;
-        QTRY_VERIFY(!AppGlobalVaribles::instance()->isDeviceConnected());
-    }
-    m_pedal.reset();
+    QVERIFY(EffectsFrameStart::unplugAndWait(m_pedal));
     unloadMainWindow();
 }
 
 bool TestEffectViews::plugPedalWith(const QVector<int> &rows)
 {
-    m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1 Four")));
-    m_pedal->setFileSystem(pedalWith(DeviceManager::G1_Four, rows));
-    QSignalSpy closed(shared("ReadProgressWindow"), SIGNAL(closed()));
-    m_handle = m_bus->plug(m_pedal);
-    return QTest::qWaitFor([&closed] { return closed.count() > 0; }, 10000) && checkedRows() == rows;
+    return EffectsFrameStart::plugG1Four(m_pedal, pedalWith(DeviceManager::G1_Four, rows), shared("ReadProgressWindow"))
+           && checkedRows() == rows;
 }
 
 void TestEffectViews::switchTo(View view)

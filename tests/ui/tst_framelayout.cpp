@@ -6,8 +6,8 @@
 #include "DeviceManager.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
-#include "LoopbackMidiBus.h"
 #include "MidiTiming.h"
+#include "effectsframestart.h"
 #include "guitestmain.h"
 #include "libraryonpedal.h"
 #include "mainwindowfixture.h"
@@ -63,46 +63,26 @@ private:
     QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
     bool plugPedal();
 
-    std::shared_ptr<LoopbackMidiBus> m_bus = LoopbackMidiBus::create();
-    std::shared_ptr<SimulatedPedal> m_pedal;
-    int m_handle = -1;
+    // Installed before the device search makes its MIDI link.
+    LoopbackPedal m_pedal;
 };
 
 void TestFrameLayout::initTestCase()
 {
     QVERIFY(TestSupport::mountDataFiles());
     MidiTiming::setScale(0.05);
-    // Before the device search makes its MIDI link.
-    m_bus->install();
     QmlDriver::registerAll();
 }
 
 void TestFrameLayout::init()
 {
-    store()->clear();
-    store()->setValue("main/checkUpdatesOnStartup", false);
-    store()->setValue("main/lastActiveDevice", int(DeviceManager::G1_Four));
-    store()->setValue("effectFileSaveSettings/saveEffectListFileAtExitProgram", 2); // no question
-    store()->setValue("EffectsFrame/effectsView", 1);
-    store()->setValue("window/windowX", 0);
-    store()->setValue("window/windowY", 30);
-    store()->setValue("window/windowWidth", 1280);
-    store()->setValue("window/windowHeight", 800);
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
-    for (int gen = 1; gen <= 2; ++gen)
-        EffectManager::instance()->clearEffectList(uchar(gen), EffectManager::NoneAction);
-    AppGlobalVaribles::instance()->setCurrentEffectListEdited(false);
-    AppGlobalVaribles::instance()->setEffectListEditedGen2(false);
+    EffectsFrameStart::writeSettings(store(), 1);
+    EffectsFrameStart::resetState();
 }
 
 void TestFrameLayout::cleanup()
 {
-    if (m_handle >= 0) {
-        m_bus->unplug(m_handle);
-        m_handle = -1;
-        QTRY_VERIFY(!AppGlobalVaribles::instance()->isDeviceConnected());
-    }
-    m_pedal.reset();
+    QVERIFY(EffectsFrameStart::unplugAndWait(m_pedal));
     unloadMainWindow();
     store()->setValue("main/translatorIndex", 0);
 }
@@ -110,11 +90,8 @@ void TestFrameLayout::cleanup()
 // A G1 Four carrying a few library effects; returns when the frame has read it.
 bool TestFrameLayout::plugPedal()
 {
-    m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1 Four")));
-    m_pedal->setFileSystem(pedalWith(DeviceManager::G1_Four, availableRows(3)));
-    QSignalSpy closed(shared("ReadProgressWindow"), SIGNAL(closed()));
-    m_handle = m_bus->plug(m_pedal);
-    return QTest::qWaitFor([&closed] { return closed.count() > 0; }, 10000)
+    return EffectsFrameStart::plugG1Four(m_pedal, pedalWith(DeviceManager::G1_Four, availableRows(3)),
+                                         shared("ReadProgressWindow"))
            && AppGlobalVaribles::instance()->isNormalMode();
 }
 

@@ -2,9 +2,9 @@
 // dialog (the offscreen platform has none): Save as, Open and the exit question's Save
 // open Qt's own dialog, which suggests a name, and what the user types there is used.
 #include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
 #include "EffectManager.h"
 #include "EffectModel.h"
+#include "effectsframestart.h"
 #include "guitestmain.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 class TestListFileDialogs : public QObject, protected MainWindowFixture
 {
@@ -45,6 +46,10 @@ private:
     bool isChecked(const QString &name) { return effect(name).data(EffectModel::CheckedRole).toBool(); }
     // Clicks an effect card as the user does, so the list counts as edited.
     void select(const QString &name);
+    // Reloads the window set to ask about unsaved changes at exit, selects Comp, closes the
+    // window and answers Save in the exit question; returns the file dialog that opens, or
+    // null when something on the way does not appear. m_quit counts the program's quits.
+    QFileDialog *saveAtExit();
     // The file dialog on screen, or null when none appears.
     static QFileDialog *shownFileDialog();
     // Types NAME into the dialog's file name field and confirms it with Enter.
@@ -58,6 +63,7 @@ private:
     }
 
     QTemporaryDir m_folder;
+    std::unique_ptr<QSignalSpy> m_quit;
 };
 
 void TestListFileDialogs::initTestCase()
@@ -70,22 +76,12 @@ void TestListFileDialogs::initTestCase()
 
 void TestListFileDialogs::init()
 {
-    store()->clear();
-    store()->setValue("main/lastActiveDevice", int(DeviceManager::G1_Four));
-    store()->setValue("main/checkUpdatesOnStartup", false);
-    store()->setValue("EffectsFrame/effectsView", 1);
-    store()->setValue("window/windowX", 0);
-    store()->setValue("window/windowY", 30);
-    store()->setValue("window/windowWidth", 1280);
-    store()->setValue("window/windowHeight", 800);
+    EffectsFrameStart::writeSettings(store(), 1);
+    EffectsFrameStart::resetState();
     AppGlobalVaribles *g = AppGlobalVaribles::instance();
-    g->setCurrentDeviceIndex(DeviceManager::G1_Four);
-    EffectManager::instance()->clearEffectList(2, EffectManager::NoneAction);
     g->setEffectListFileGen1({});
     g->setEffectListFileGen2({});
     g->setEffectListEditedGen1(false);
-    g->setEffectListEditedGen2(false);
-    g->setCurrentEffectListEdited(false);
     g->setCurrentEffectListFile({});
     QVERIFY(loadMainWindow());
 }
@@ -96,6 +92,7 @@ void TestListFileDialogs::cleanup()
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (auto *dialog = qobject_cast<QFileDialog *>(widget))
             dialog->reject();
+    m_quit.reset();
     unloadMainWindow();
 }
 
@@ -114,6 +111,30 @@ void TestListFileDialogs::select(const QString &name)
     QVERIFY(QmlDriver::click(QmlDriver::findItem(item("effectCard_" + name), "cardArea")));
     QTRY_VERIFY(isChecked(name));
     QTRY_VERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
+}
+
+QFileDialog *TestListFileDialogs::saveAtExit()
+{
+    store()->setValue("effectFileSaveSettings/saveEffectListFileAtExitProgram", 1); // ask
+    unloadMainWindow();
+    if (!loadMainWindow())
+        return nullptr;
+    select("Comp");
+    if (QTest::currentTestFailed())
+        return nullptr;
+
+    m_quit.reset(new QSignalSpy(m_engine, &QQmlEngine::quit));
+    m_window->close();
+    QObject *question = shared("AppDialog");
+    if (!QTest::qWaitFor([question] { return question->property("opened").toBool(); }, 5000)) {
+        qWarning("closing the window asks nothing");
+        return nullptr;
+    }
+    if (!QmlDriver::click(QmlDriver::findItem(question, "saveButton"))) {
+        qWarning("the exit question has no Save button");
+        return nullptr;
+    }
+    return shownFileDialog();
 }
 
 QFileDialog *TestListFileDialogs::shownFileDialog()
@@ -223,24 +244,13 @@ void TestListFileDialogs::openDialogReadsChosenList()
 
 void TestListFileDialogs::exitQuestionSavesThroughDialog()
 {
-    store()->setValue("effectFileSaveSettings/saveEffectListFileAtExitProgram", 1); // ask
-    unloadMainWindow();
-    QVERIFY(loadMainWindow());
-    select("Comp");
-
-    QSignalSpy quit(m_engine, &QQmlEngine::quit);
-    m_window->close();
-    QObject *question = shared("AppDialog");
-    QTRY_VERIFY(question->property("opened").toBool());
-    QVERIFY(QmlDriver::click(QmlDriver::findItem(question, "saveButton")));
-
-    QFileDialog *dialog = shownFileDialog();
+    QFileDialog *dialog = saveAtExit();
     QVERIFY2(dialog, "Save in the exit question shows no dialog");
     QCOMPARE(nameField(dialog)->text(), QStringLiteral("untitled.stv"));
-    QCOMPARE(quit.count(), 0);
+    QCOMPARE(m_quit->count(), 0);
     const QString typed = m_folder.filePath("atexit.stv");
     typeAndConfirm(dialog, typed);
-    QTRY_COMPARE(quit.count(), 1);
+    QTRY_COMPARE(m_quit->count(), 1);
     QVERIFY(QFile::exists(typed));
     QVERIFY(listHoldsChecked(typed, "Comp"));
     QVERIFY(!QFile::exists(typed + ".stv"));
@@ -248,24 +258,14 @@ void TestListFileDialogs::exitQuestionSavesThroughDialog()
 
 void TestListFileDialogs::cancelledDialogAtExitKeepsProgramAndList()
 {
-    store()->setValue("effectFileSaveSettings/saveEffectListFileAtExitProgram", 1); // ask
-    unloadMainWindow();
-    QVERIFY(loadMainWindow());
-    select("Comp");
-
-    QSignalSpy quit(m_engine, &QQmlEngine::quit);
-    m_window->close();
-    QObject *question = shared("AppDialog");
-    QTRY_VERIFY(question->property("opened").toBool());
-    QVERIFY(QmlDriver::click(QmlDriver::findItem(question, "saveButton")));
-    QFileDialog *dialog = shownFileDialog();
-    QVERIFY(dialog);
+    QFileDialog *dialog = saveAtExit();
+    QVERIFY2(dialog, "Save in the exit question shows no dialog");
     dialog->reject();
     QTRY_VERIFY(!dialog->isVisible());
 
     // Nothing was saved, so the program stays and the selection is still unsaved.
     QCoreApplication::processEvents();
-    QCOMPARE(quit.count(), 0);
+    QCOMPARE(m_quit->count(), 0);
     QVERIFY(isChecked("Comp"));
     QVERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
     QVERIFY(AppGlobalVaribles::instance()->effectListEditedGen2());
