@@ -109,9 +109,19 @@ DeviceManager::DeviceNumber Midi::identifyDevice(const PortPair &pair)
 
     setZoomMessage(modeQuery, id);
     sendMessage();
-    const bool normal = waitForReply() && inMessageIs(normalModeReply, id);
-    if (record)
-        record->setIsNormalMode(normal);
+    const bool answered = waitForReply();
+    if (answered && inMessageIs(normalModeReply, id)) {
+        if (record)
+            record->setIsNormalMode(true);
+    } else if (answered && inMessageIs(updateModeReply, id)) {
+        if (record)
+            record->setIsNormalMode(false);
+    } else if (record && record->isNormalMode()) {
+        // A lost or garbled reply says nothing about the mode: a pedal known to run normally
+        // is not taken for one in update mode (Import would ask the user to restart it). Every
+        // operation asks the mode again before it changes anything.
+        log(QStringLiteral("mode query not answered as expected; the pedal is still taken to run normally"));
+    }
     closePortsQuietly();
     return number;
 }

@@ -216,6 +216,48 @@ private slots:
         }
     }
 
+    // The search changes what it knows of a pedal's mode only on a clear answer: a lost or
+    // garbled reply does not turn a pedal known to run normally into one in update mode.
+    void modeFollowsClearReplies_data()
+    {
+        QTest::addColumn<bool>("knownNormal"); // what the tick before found
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("normalAfter");
+        QTest::newRow("normal reply") << false << "" << true;
+        QTest::newRow("update-mode reply") << true << "updateMode" << false;
+        QTest::newRow("garbled reply, known normal") << true << "garbled" << true;
+        QTest::newRow("lost reply, known normal") << true << "lost" << true;
+        QTest::newRow("garbled reply, mode not known") << false << "garbled" << false;
+        QTest::newRow("lost reply, mode not known") << false << "lost" << false;
+    }
+    void modeFollowsClearReplies()
+    {
+        QFETCH(bool, knownNormal);
+        QFETCH(QString, fault);
+        QFETCH(bool, normalAfter);
+        Rig rig;
+        rig.bus->install();
+        rig.plug("a", "G1 Four");
+        DeviceSearch search;
+        search.tick(); // connected; its mode as the pedal says
+        Device *record = DeviceManager::instance()->device(DeviceManager::G1_Four);
+        QVERIFY(record->isNormalMode());
+        record->setIsNormalMode(knownNormal);
+
+        SimulatedPedal::Faults faults;
+        if (fault == "updateMode")
+            faults.modeCode = 0x00;
+        else if (fault == "garbled")
+            faults.modeCode = 0x55;
+        else if (fault == "lost")
+            faults.dropCommand = QStringLiteral("modeQuery"), faults.dropOccurrence = 1, faults.dropCount = 1000;
+        rig.pedals["a"]->setFaults(faults);
+        rig.pedals["a"]->resetCounters();
+        search.tick();
+        QVERIFY(rig.pedals["a"]->count("modeQuery") > 0);
+        QCOMPARE(record->isNormalMode(), normalAfter);
+    }
+
     void tickLogs()
     {
         auto bus = LoopbackMidiBus::create();

@@ -732,6 +732,8 @@ void TestEffectsFramePedal::failedImportKeepsSelection()
     QCOMPARE(fileLabel(), wasSaved ? QStringLiteral("File:  mine") : QStringLiteral("File:  *untitled"));
     // What the pedal holds is not known now: nothing is written until it is read again.
     const QStringList filesBefore = pedalFiles();
+    // The buttons come back once the broken-off import has let go of the pedal.
+    QTRY_VERIFY(item("writeButton")->isEnabled());
     QVERIFY(QmlDriver::click(item("writeButton")));
     QVERIFY(dialogShows(QStringLiteral("The effects on the pedal have not been read, so nothing was written; "
                                        "import them from the pedal (Ctrl+R) and write again.")));
@@ -741,6 +743,7 @@ void TestEffectsFramePedal::failedImportKeepsSelection()
 
     // The same import that ends replaces the selection with what the pedal carries.
     m_pedal->setFaults({});
+    QTRY_VERIFY(item("importButton")->isEnabled());
     QVERIFY(QmlDriver::click(item("importButton")));
     if (!button.isEmpty() && !wasSaved) {
         QVERIFY(!questionShown().isEmpty());
