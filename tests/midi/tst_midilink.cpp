@@ -401,37 +401,43 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("modeQueries");
         QTest::addColumn<bool>("normalMode");
+        QTest::addColumn<bool>("before"); // what was known of the mode before
 
-        QTest::newRow("G1X Four normal") << "G1X Four" << Mode::Normal << Faults() << 10 << 1 << true;
-        QTest::newRow("G1X Four update") << "G1X Four" << Mode::FirmwareUpdate << Faults() << 10 << 1 << false;
-        QTest::newRow("G5n") << "G5n" << Mode::Normal << Faults() << 18 << 1 << true;
+        QTest::newRow("G1X Four normal") << "G1X Four" << Mode::Normal << Faults() << 10 << 1 << true << false;
+        QTest::newRow("G1X Four update") << "G1X Four" << Mode::FirmwareUpdate << Faults() << 10 << 1 << false << true;
+        QTest::newRow("G5n") << "G5n" << Mode::Normal << Faults() << 18 << 1 << true << false;
         QTest::newRow("MS-50G any sub-id")
-            << "MS-50G" << Mode::Normal << fault([](Faults &f) { f.subIdByte = 0x07; }) << 0 << 1 << true;
-        QTest::newRow("G1Xon-K") << "G1Xon-K" << Mode::FirmwareUpdate << Faults() << 8 << 1 << false;
+            << "MS-50G" << Mode::Normal << fault([](Faults &f) { f.subIdByte = 0x07; }) << 0 << 1 << true << false;
+        QTest::newRow("G1Xon-K") << "G1Xon-K" << Mode::FirmwareUpdate << Faults() << 8 << 1 << false << true;
         QTest::newRow("unknown sub-id")
-            << "G1 Four" << Mode::Normal << fault([](Faults &f) { f.subIdByte = 0x01; }) << 24 << 0 << false;
+            << "G1 Four" << Mode::Normal << fault([](Faults &f) { f.subIdByte = 0x01; }) << 24 << 0 << false << true;
         QTest::newRow("wrong model byte")
-            << "G1 Four" << Mode::Normal << fault([](Faults &f) { f.modelByte = 0x10; }) << 24 << 0 << false;
+            << "G1 Four" << Mode::Normal << fault([](Faults &f) { f.modelByte = 0x10; }) << 24 << 0 << false << true;
         QTest::newRow("wrong manufacturer")
             << "G3n" << Mode::Normal
             << fault([](Faults &f) { f.identity = SimulatedPedal::IdentityFault::WrongManufacturer; }) << 24 << 0
-            << false;
+            << false << true;
         QTest::newRow("truncated identity")
             << "G3n" << Mode::Normal
-            << fault([](Faults &f) { f.identity = SimulatedPedal::IdentityFault::Truncated; }) << 24 << 0 << false;
+            << fault([](Faults &f) { f.identity = SimulatedPedal::IdentityFault::Truncated; }) << 24 << 0 << false << true;
         QTest::newRow("silent second identity reply")
-            << "G3n" << Mode::Normal << fault([](Faults &f) { f.answerLimit = 1; }) << 24 << 0 << false;
+            << "G3n" << Mode::Normal << fault([](Faults &f) { f.answerLimit = 1; }) << 24 << 0 << false << true;
         QTest::newRow("silent") << "G3n" << Mode::Normal << fault([](Faults &f) { f.silent = true; }) << 24 << 0
-                                << false;
-        QTest::newRow("silent mode query")
-            << "B3n" << Mode::Normal << fault([](Faults &f) { f.answerLimit = 2; }) << 17 << 1 << false;
-        QTest::newRow("mode reply of another code")
-            << "B3n" << Mode::Normal << fault([](Faults &f) { f.modeCode = 0x05; }) << 17 << 1 << false;
+                                << false << true;
+        // An unclear answer to the mode query changes nothing of what was known.
+        QTest::newRow("silent mode query, known normal")
+            << "B3n" << Mode::Normal << fault([](Faults &f) { f.answerLimit = 2; }) << 17 << 1 << true << true;
+        QTest::newRow("silent mode query, mode not known")
+            << "B3n" << Mode::Normal << fault([](Faults &f) { f.answerLimit = 2; }) << 17 << 1 << false << false;
+        QTest::newRow("mode reply of another code, known normal")
+            << "B3n" << Mode::Normal << fault([](Faults &f) { f.modeCode = 0x05; }) << 17 << 1 << true << true;
+        QTest::newRow("mode reply of another code, mode not known")
+            << "B3n" << Mode::Normal << fault([](Faults &f) { f.modeCode = 0x05; }) << 17 << 1 << false << false;
         QTest::newRow("MS-50G+ skips the mode query") << "MS-50G+" << Mode::FirmwareUpdate << Faults() << 19 << 0
-                                                      << false;
-        QTest::newRow("MS-60B+") << "MS-60B+" << Mode::Normal << Faults() << 20 << 0 << false;
-        QTest::newRow("MS-70CDR+") << "MS-70CDR+" << Mode::Normal << Faults() << 21 << 0 << false;
-        QTest::newRow("MS-200D+") << "MS-200D+" << Mode::Normal << Faults() << 22 << 0 << false;
+                                                      << false << true;
+        QTest::newRow("MS-60B+") << "MS-60B+" << Mode::Normal << Faults() << 20 << 0 << false << true;
+        QTest::newRow("MS-70CDR+") << "MS-70CDR+" << Mode::Normal << Faults() << 21 << 0 << false << true;
+        QTest::newRow("MS-200D+") << "MS-200D+" << Mode::Normal << Faults() << 22 << 0 << false << true;
     }
     void identifyDevice()
     {
@@ -441,6 +447,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(int, modeQueries);
         QFETCH(bool, normalMode);
+        QFETCH(bool, before);
 
         // The current device is another model: the mode query must use the reply's model byte.
         AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::MS_60B);
@@ -451,7 +458,7 @@ private slots:
         m_bus->plug(unit);
         Device *record = DeviceManager::instance()->device(number);
         if (record)
-            record->setIsNormalMode(!normalMode);
+            record->setIsNormalMode(before);
 
         Midi midi;
         QCOMPARE(int(midi.identifyDevice(1, 1)), number);
