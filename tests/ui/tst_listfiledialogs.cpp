@@ -140,7 +140,8 @@ QFileDialog *TestListFileDialogs::saveAtExit()
 QFileDialog *TestListFileDialogs::shownFileDialog()
 {
     QFileDialog *found = nullptr;
-    QTest::qWaitFor([&found] {
+    // Null when none appeared in time; the callers say so.
+    (void)QTest::qWaitFor([&found] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *dialog = qobject_cast<QFileDialog *>(widget);
             if (dialog && dialog->isVisible())
