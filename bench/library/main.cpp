@@ -1,8 +1,8 @@
 // Library construction and recount times, with the process's peak memory.
-#include "AppGlobalVaribles.h"
-#include "Effect.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
+#include "app/AppGlobalVaribles.h"
+#include "library/Effect.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -5,15 +5,15 @@
 //
 //   bench_normalmode          G3n holding 60 effects; write of 10 uploads + 5 deletions
 //   bench_normalmode --short  G3n holding 6 effects; write of 2 uploads + 1 deletion
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
-#include "Effect.h"
-#include "EffectFile.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
+#include "library/Effect.h"
+#include "library/EffectFile.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
 #include "LoopbackMidiBus.h"
-#include "MidiTiming.h"
-#include "ThreadManager.h"
+#include "midi/MidiTiming.h"
+#include "operations/ThreadManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

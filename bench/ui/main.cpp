@@ -19,9 +19,9 @@
 // Both children run a QApplication, as the program does (Qt's own file dialog needs Qt Widgets).
 // Wall times depend on what else the machine runs; CPU times are steadier.
 // --short runs few rounds (CTest); the figures go to stdout. Nothing here fails on a figure.
-#include "AppGlobalVaribles.h"
-#include "AppStartup.h"
-#include "DeviceManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "app/AppStartup.h"
+#include "device/DeviceManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

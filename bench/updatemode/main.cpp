@@ -7,13 +7,13 @@
 //     next to the protocol floor: the erase wait plus one 30 ms exchange per block.
 // --short builds fewer times and writes a small image (for CI); the full run
 // writes the whole 1682-page image (about two minutes).
-#include "AppGlobalVaribles.h"
-#include "Device.h"
-#include "DeviceManager.h"
-#include "FsImageBuilder.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "operations/FsImageBuilder.h"
 #include "LoopbackMidiBus.h"
-#include "Midi.h"
-#include "MidiTiming.h"
+#include "midi/Midi.h"
+#include "midi/MidiTiming.h"
 #include "SimulatedPedal.h"
 
 #include <QCoreApplication>

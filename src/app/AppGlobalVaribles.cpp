@@ -1,6 +1,6 @@
-#include "AppGlobalVaribles.h"
+#include "app/AppGlobalVaribles.h"
 
-#include "DeviceManager.h"
+#include "device/DeviceManager.h"
 #include "buildconfig.h"
 
 #include <QCoreApplication>

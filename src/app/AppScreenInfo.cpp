@@ -1,4 +1,4 @@
-#include "AppScreenInfo.h"
+#include "app/AppScreenInfo.h"
 
 #include <QGuiApplication>
 #include <QScreen>

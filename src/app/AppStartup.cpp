@@ -1,8 +1,8 @@
-#include "AppStartup.h"
+#include "app/AppStartup.h"
 
-#include "AppGlobalVaribles.h"
-#include "DataFiles.h"
-#include "QmlRegistration.h"
+#include "app/AppGlobalVaribles.h"
+#include "app/DataFiles.h"
+#include "app/QmlRegistration.h"
 #include "buildconfig.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
-#include "AutomationHook.h"
+#include "app/AutomationHook.h"
 
 #ifndef NDEBUG
 
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
-#include "EffectManager.h"
-#include "ThreadManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
+#include "models/EffectManager.h"
+#include "operations/ThreadManager.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

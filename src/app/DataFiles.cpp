@@ -1,6 +1,6 @@
-#include "DataFiles.h"
+#include "app/DataFiles.h"
 
-#include "AppGlobalVaribles.h"
+#include "app/AppGlobalVaribles.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,16 +1,16 @@
-#include "QmlRegistration.h"
+#include "app/QmlRegistration.h"
 
-#include "AppGlobalVaribles.h"
-#include "CustomEffectManager.h"
-#include "DeviceManager.h"
-#include "DrumManager.h"
-#include "EffectIconModel.h"
-#include "EffectManager.h"
-#include "Logger.h"
-#include "RadialBar.h"
-#include "RuntimeVersions.h"
-#include "ThreadManager.h"
-#include "Translator.h"
+#include "app/AppGlobalVaribles.h"
+#include "iconeditor/CustomEffectManager.h"
+#include "device/DeviceManager.h"
+#include "library/DrumManager.h"
+#include "iconeditor/EffectIconModel.h"
+#include "models/EffectManager.h"
+#include "base/Logger.h"
+#include "app/RadialBar.h"
+#include "app/RuntimeVersions.h"
+#include "operations/ThreadManager.h"
+#include "app/Translator.h"
 
 #include <QFile>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "RadialBar.h"
+#include "app/RadialBar.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,4 +1,4 @@
-#include "RuntimeVersions.h"
+#include "app/RuntimeVersions.h"
 
 #include <QSslSocket>
 #include <QtGlobal>

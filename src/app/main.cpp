@@ -1,6 +1,6 @@
-#include "AppStartup.h"
-#include "AutomationHook.h"
-#include "Logger.h"
+#include "app/AppStartup.h"
+#include "app/AutomationHook.h"
+#include "base/Logger.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "Device.h"
+#include "device/Device.h"
 
 namespace {
 // Stores value and reports whether it differed from the stored one.

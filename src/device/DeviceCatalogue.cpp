@@ -1,6 +1,6 @@
-#include "DeviceCatalogue.h"
+#include "device/DeviceCatalogue.h"
 
-#include "Device.h"
+#include "device/Device.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,10 +1,10 @@
-#include "DeviceManager.h"
+#include "device/DeviceManager.h"
 
-#include "AppGlobalVaribles.h"
-#include "Device.h"
-#include "DeviceCatalogue.h"
-#include "DrumManager.h"
-#include "Logger.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/Device.h"
+#include "device/DeviceCatalogue.h"
+#include "library/DrumManager.h"
+#include "base/Logger.h"
 
 #include <QSettings>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceModel.h"
-#include "PedalPorts.h"
+#include "device/DeviceModel.h"
+#include "device/PedalPorts.h"
 
 #include <QHash>
 #include <QMutex>

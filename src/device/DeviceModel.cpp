@@ -1,6 +1,6 @@
-#include "DeviceModel.h"
+#include "device/DeviceModel.h"
 
-#include "Device.h"
+#include "device/Device.h"
 
 DeviceModel::DeviceModel(QObject *parent) : QAbstractListModel(parent) {}
 

@@ -1,12 +1,12 @@
-#include "CustomEffectManager.h"
+#include "iconeditor/CustomEffectManager.h"
 
-#include "AppGlobalVaribles.h"
-#include "EffectFile.h"
-#include "EffectIconModel.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "IconPatterns.h"
-#include "IconRunLength.h"
+#include "app/AppGlobalVaribles.h"
+#include "library/EffectFile.h"
+#include "iconeditor/EffectIconModel.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "iconeditor/IconPatterns.h"
+#include "iconeditor/IconRunLength.h"
 
 #include <QDir>
 #include <QFile>

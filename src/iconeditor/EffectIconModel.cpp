@@ -1,4 +1,4 @@
-#include "EffectIconModel.h"
+#include "iconeditor/EffectIconModel.h"
 
 EffectIconModel::EffectIconModel(int columnCount, int rowCount, QObject *parent)
     : QAbstractTableModel(parent),

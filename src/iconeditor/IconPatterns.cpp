@@ -1,4 +1,4 @@
-#include "IconPatterns.h"
+#include "iconeditor/IconPatterns.h"
 
 namespace IconPatterns {
 

@@ -1,4 +1,4 @@
-#include "BaseFile.h"
+#include "library/BaseFile.h"
 
 BaseFile::BaseFile(QObject *parent) : QObject(parent) {}
 

@@ -1,4 +1,4 @@
-#include "DemoMarker.h"
+#include "library/DemoMarker.h"
 
 namespace DemoMarker {
 

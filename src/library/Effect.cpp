@@ -1,6 +1,6 @@
-#include "Effect.h"
+#include "library/Effect.h"
 
-#include "EffectFile.h"
+#include "library/EffectFile.h"
 
 namespace {
 template <typename T, typename Signal>

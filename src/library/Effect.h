@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EffectFile.h"
+#include "library/EffectFile.h"
 
 #include <QObject>
 #include <QString>

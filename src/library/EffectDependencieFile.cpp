@@ -1,4 +1,4 @@
-#include "EffectDependencieFile.h"
+#include "library/EffectDependencieFile.h"
 
 EffectDependencieFile::EffectDependencieFile(QObject *parent)
     : BaseFile(parent)

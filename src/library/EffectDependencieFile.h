@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseFile.h"
+#include "library/BaseFile.h"
 
 // A file that several effects need beside their own (for example "CMN_DRV.ZDL"),
 // with the number of checked effects that use it.

@@ -1,4 +1,4 @@
-#include "EffectFile.h"
+#include "library/EffectFile.h"
 
 EffectFile::EffectFile(QObject *parent)
     : BaseFile(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseFile.h"
+#include "library/BaseFile.h"
 
 #include <QMap>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "EffectFileBytes.h"
+#include "library/EffectFileBytes.h"
 
 namespace EffectFileBytes {
 

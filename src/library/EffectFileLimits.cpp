@@ -1,4 +1,4 @@
-#include "EffectFileLimits.h"
+#include "library/EffectFileLimits.h"
 
 namespace EffectFileLimits {
 

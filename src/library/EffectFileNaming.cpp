@@ -1,4 +1,4 @@
-#include "EffectFileNaming.h"
+#include "library/EffectFileNaming.h"
 
 #include <QRegularExpression>
 #include <QStringList>

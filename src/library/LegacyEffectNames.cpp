@@ -1,4 +1,4 @@
-#include "LegacyEffectNames.h"
+#include "library/LegacyEffectNames.h"
 
 namespace LegacyEffectNames {
 

@@ -1,4 +1,4 @@
-#include "LibraryTables.h"
+#include "library/LibraryTables.h"
 
 #include <QCoreApplication>
 

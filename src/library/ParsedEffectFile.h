@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EffectFileLimits.h"
+#include "library/EffectFileLimits.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "PedalFileName.h"
+#include "library/PedalFileName.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "Zd2Parser.h"
+#include "library/Zd2Parser.h"
 
-#include "BaseFile.h"
-#include "EffectFileBytes.h"
-#include "EffectFileNaming.h"
+#include "library/BaseFile.h"
+#include "library/EffectFileBytes.h"
+#include "library/EffectFileNaming.h"
 
 namespace Zd2Parser {
 

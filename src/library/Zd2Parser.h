@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParsedEffectFile.h"
+#include "library/ParsedEffectFile.h"
 
 #include <QHash>
 

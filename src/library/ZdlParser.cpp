@@ -1,8 +1,8 @@
-#include "ZdlParser.h"
+#include "library/ZdlParser.h"
 
-#include "BaseFile.h"
-#include "EffectFileBytes.h"
-#include "EffectFileNaming.h"
+#include "library/BaseFile.h"
+#include "library/EffectFileBytes.h"
+#include "library/EffectFileNaming.h"
 
 namespace ZdlParser {
 

@@ -1,4 +1,4 @@
-#include "EffectListRecords.h"
+#include "midi/EffectListRecords.h"
 
 namespace EffectListRecords {
 

@@ -1,6 +1,6 @@
-#include "Experimental.h"
+#include "midi/Experimental.h"
 
-#include "MidiTiming.h"
+#include "midi/MidiTiming.h"
 
 #include <QDir>
 #include <QFile>

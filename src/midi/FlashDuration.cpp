@@ -1,6 +1,6 @@
-#include "FlashDuration.h"
+#include "midi/FlashDuration.h"
 
-#include "Midi.h"
+#include "midi/Midi.h"
 
 namespace FlashDuration {
 

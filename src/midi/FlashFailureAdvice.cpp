@@ -1,4 +1,4 @@
-#include "FlashFailureAdvice.h"
+#include "midi/FlashFailureAdvice.h"
 
 QString FlashFailureAdvice::advice(Operation operation, Stage stage)
 {

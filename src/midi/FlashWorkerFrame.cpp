@@ -1,8 +1,8 @@
-#include "FlashWorkerFrame.h"
+#include "midi/FlashWorkerFrame.h"
 
-#include "FlashFailureAdvice.h"
-#include "MidiTiming.h"
-#include "SimulatorIdentity.h"
+#include "midi/FlashFailureAdvice.h"
+#include "midi/MidiTiming.h"
+#include "midi/SimulatorIdentity.h"
 
 namespace FlashWorkerFrame {
 

@@ -1,6 +1,6 @@
-#include "FsWriter.h"
+#include "midi/FsWriter.h"
 
-#include "FlashWorkerFrame.h"
+#include "midi/FlashWorkerFrame.h"
 
 FsWriter::FsWriter(QObject *parent) : QObject(parent)
 {

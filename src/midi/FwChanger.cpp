@@ -1,6 +1,6 @@
-#include "FwChanger.h"
+#include "midi/FwChanger.h"
 
-#include "FlashWorkerFrame.h"
+#include "midi/FlashWorkerFrame.h"
 
 FwChanger::FwChanger(QObject *parent) : QObject(parent)
 {

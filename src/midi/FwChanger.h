@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceManager.h"
-#include "Midi.h"
+#include "device/DeviceManager.h"
+#include "midi/Midi.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "FwWriter.h"
+#include "midi/FwWriter.h"
 
-#include "FlashWorkerFrame.h"
+#include "midi/FlashWorkerFrame.h"
 
 FwWriter::FwWriter(QObject *parent) : QObject(parent)
 {

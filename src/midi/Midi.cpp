@@ -1,9 +1,9 @@
-#include "Midi.h"
+#include "midi/Midi.h"
 
-#include "AppGlobalVaribles.h"
-#include "Device.h"
-#include "Logger.h"
-#include "MidiTiming.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/Device.h"
+#include "base/Logger.h"
+#include "midi/MidiTiming.h"
 
 #include <QThread>
 

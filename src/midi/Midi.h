@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DeviceManager.h"
-#include "ImportFindings.h"
-#include "MidiEncoding.h"
-#include "MidiPortLayer.h"
-#include "PedalPorts.h"
-#include "PedalReplies.h"
+#include "device/DeviceManager.h"
+#include "midi/ImportFindings.h"
+#include "midi/MidiEncoding.h"
+#include "midi/MidiPortLayer.h"
+#include "device/PedalPorts.h"
+#include "midi/PedalReplies.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -12,12 +12,12 @@
 // Exchanges that may be repeated without effect on the pedal are tried once
 // more after a time-out; a read whose chunk reply is lost starts over from the
 // beginning, a listing likewise, so no data is skipped or taken twice.
-#include "Midi.h"
+#include "midi/Midi.h"
 
-#include "BaseFile.h"
-#include "MidiTiming.h"
-#include "PedalFileName.h"
-#include "PedalReplies.h"
+#include "library/BaseFile.h"
+#include "midi/MidiTiming.h"
+#include "library/PedalFileName.h"
+#include "midi/PedalReplies.h"
 
 #include <QStringList>
 #include <QVariantList>

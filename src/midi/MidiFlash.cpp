@@ -1,11 +1,11 @@
 // Flash programming in firmware-update mode: erasing a range, writing data in
 // 2048-byte blocks, and the three image writes built on them.
-#include "Midi.h"
+#include "midi/Midi.h"
 
-#include "DemoMarker.h"
-#include "Device.h"
-#include "FlashFailureAdvice.h"
-#include "MidiTiming.h"
+#include "library/DemoMarker.h"
+#include "device/Device.h"
+#include "midi/FlashFailureAdvice.h"
+#include "midi/MidiTiming.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,19 +2,19 @@
 // and the file list of second-generation pedals, and the patch probe of
 // first-generation pedals. The findings go into the current effect model
 // through its roles, so that its counters stay current.
-#include "Midi.h"
+#include "midi/Midi.h"
 
-#include "AppGlobalVaribles.h"
-#include "Device.h"
-#include "DeviceManager.h"
-#include "Effect.h"
-#include "EffectFile.h"
-#include "EffectManager.h"
-#include "EffectListRecords.h"
-#include "EffectModel.h"
-#include "Logger.h"
-#include "MidiTiming.h"
-#include "PatchReply.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "library/Effect.h"
+#include "library/EffectFile.h"
+#include "models/EffectManager.h"
+#include "midi/EffectListRecords.h"
+#include "models/EffectModel.h"
+#include "base/Logger.h"
+#include "midi/MidiTiming.h"
+#include "midi/PatchReply.h"
 
 #include <QHash>
 #include <QStringList>

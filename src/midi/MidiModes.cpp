@@ -1,11 +1,11 @@
 // Identification of the pedal on a port pair and the commands around its modes.
-#include "Midi.h"
+#include "midi/Midi.h"
 
-#include "Device.h"
+#include "device/Device.h"
 
-#include "Logger.h"
-#include "MidiTiming.h"
-#include "MsPlusIdentity.h"
+#include "base/Logger.h"
+#include "midi/MidiTiming.h"
+#include "midi/MsPlusIdentity.h"
 
 namespace {
 

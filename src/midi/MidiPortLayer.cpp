@@ -1,6 +1,6 @@
-#include "MidiPortLayer.h"
+#include "midi/MidiPortLayer.h"
 
-#include "RtMidiPortLayer.h"
+#include "midi/RtMidiPortLayer.h"
 
 #include <QMutex>
 

@@ -1,8 +1,8 @@
 // The device search's look at the port list, and the pairing of a pedal's input
 // and output ports that the search and the operations share.
-#include "Midi.h"
+#include "midi/Midi.h"
 
-#include "Logger.h"
+#include "base/Logger.h"
 
 #include <QRegularExpression>
 

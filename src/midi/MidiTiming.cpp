@@ -1,4 +1,4 @@
-#include "MidiTiming.h"
+#include "midi/MidiTiming.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "MsPlusIdentity.h"
+#include "midi/MsPlusIdentity.h"
 
 namespace MsPlusIdentity {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceManager.h"
+#include "device/DeviceManager.h"
 
 // The MultiStomp "+" models have model numbers but no catalogue record, so the
 // catalogue cannot recognise their identity replies; they are recognised here.

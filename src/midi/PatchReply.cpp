@@ -1,4 +1,4 @@
-#include "PatchReply.h"
+#include "midi/PatchReply.h"
 
 namespace PatchReply {
 

@@ -1,4 +1,4 @@
-#include "PedalLink.h"
+#include "midi/PedalLink.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "PedalReplies.h"
+#include "midi/PedalReplies.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "RtMidiPortLayer.h"
+#include "midi/RtMidiPortLayer.h"
 
 #include <QElapsedTimer>
 #include <QMutex>

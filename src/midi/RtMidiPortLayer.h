@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MidiPortLayer.h"
+#include "midi/MidiPortLayer.h"
 
 #include <rtmidi/RtMidi.h>
 

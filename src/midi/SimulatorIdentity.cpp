@@ -1,4 +1,4 @@
-#include "SimulatorIdentity.h"
+#include "midi/SimulatorIdentity.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "EffectModel.h"
+#include "models/EffectModel.h"
 
-#include "AppGlobalVaribles.h"
-#include "BaseFile.h"
-#include "Effect.h"
-#include "EffectDependencieFile.h"
-#include "EffectFile.h"
-#include "EffectManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "library/BaseFile.h"
+#include "library/Effect.h"
+#include "library/EffectDependencieFile.h"
+#include "library/EffectFile.h"
+#include "models/EffectManager.h"
 
 #include <QFileInfo>
 

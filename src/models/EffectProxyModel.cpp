@@ -1,6 +1,6 @@
-#include "EffectProxyModel.h"
+#include "models/EffectProxyModel.h"
 
-#include "FilterModel.h"
+#include "models/FilterModel.h"
 
 #include <QStringList>
 

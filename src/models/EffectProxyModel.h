@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FilterModel.h"
+#include "models/FilterModel.h"
 
 #include <QPointer>
 #include <QSortFilterProxyModel>

@@ -1,4 +1,4 @@
-#include "EffectProxyTableModel.h"
+#include "models/EffectProxyTableModel.h"
 
 EffectProxyTableModel::EffectProxyTableModel(QObject *parent)
     : QIdentityProxyModel(parent)

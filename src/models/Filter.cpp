@@ -1,4 +1,4 @@
-#include "Filter.h"
+#include "models/Filter.h"
 
 Filter::Filter(QObject *parent)
     : QObject(parent), m_name(QStringLiteral("Filter"))

@@ -1,6 +1,6 @@
-#include "FilterModel.h"
+#include "models/FilterModel.h"
 
-#include "Filter.h"
+#include "models/Filter.h"
 
 FilterModel::FilterModel(QObject *parent)
     : QAbstractListModel(parent)

@@ -1,6 +1,6 @@
-#include "FilterProxyModel.h"
+#include "models/FilterProxyModel.h"
 
-#include "FilterModel.h"
+#include "models/FilterModel.h"
 
 FilterProxyModel::FilterProxyModel(QObject *parent)
     : QSortFilterProxyModel(parent)

@@ -1,7 +1,7 @@
-#include "SelectionSnapshot.h"
+#include "models/SelectionSnapshot.h"
 
-#include "Effect.h"
-#include "EffectModel.h"
+#include "library/Effect.h"
+#include "models/EffectModel.h"
 
 SelectionSnapshot SelectionSnapshot::of(const EffectModel &model)
 {

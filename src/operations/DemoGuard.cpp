@@ -1,10 +1,10 @@
-#include "DemoGuard.h"
+#include "operations/DemoGuard.h"
 
-#include "DemoMarker.h"
-#include "Effect.h"
-#include "EffectFile.h"
-#include "EffectModel.h"
-#include "SimulatorIdentity.h"
+#include "library/DemoMarker.h"
+#include "library/Effect.h"
+#include "library/EffectFile.h"
+#include "models/EffectModel.h"
+#include "midi/SimulatorIdentity.h"
 
 #include <QCoreApplication>
 #include <QFile>

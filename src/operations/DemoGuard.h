@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MidiEncoding.h"
+#include "midi/MidiEncoding.h"
 
 #include <QByteArray>
 #include <QString>

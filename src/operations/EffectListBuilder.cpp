@@ -1,8 +1,8 @@
-#include "EffectListBuilder.h"
+#include "operations/EffectListBuilder.h"
 
-#include "Effect.h"
-#include "EffectFile.h"
-#include "EffectModel.h"
+#include "library/Effect.h"
+#include "library/EffectFile.h"
+#include "models/EffectModel.h"
 
 #include <QMap>
 #include <QVector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EffectListRecords.h"
-#include "ImportFindings.h"
+#include "midi/EffectListRecords.h"
+#include "midi/ImportFindings.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,12 +1,12 @@
-#include "EffectsReader.h"
+#include "operations/EffectsReader.h"
 
-#include "AppGlobalVaribles.h"
-#include "DemoGuard.h"
-#include "Device.h"
-#include "DeviceManager.h"
-#include "EffectManager.h"
-#include "Logger.h"
-#include "MidiTiming.h"
+#include "app/AppGlobalVaribles.h"
+#include "operations/DemoGuard.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "models/EffectManager.h"
+#include "base/Logger.h"
+#include "midi/MidiTiming.h"
 
 #include <QVector>
 

@@ -1,20 +1,20 @@
-#include "EffectsWriter.h"
+#include "operations/EffectsWriter.h"
 
-#include "AppGlobalVaribles.h"
-#include "DemoGuard.h"
-#include "Device.h"
-#include "DeviceManager.h"
-#include "Effect.h"
-#include "EffectFile.h"
-#include "EffectListBuilder.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "Logger.h"
-#include "MidiTiming.h"
-#include "WritePlan.h"
+#include "app/AppGlobalVaribles.h"
+#include "operations/DemoGuard.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "library/Effect.h"
+#include "library/EffectFile.h"
+#include "operations/EffectListBuilder.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "base/Logger.h"
+#include "midi/MidiTiming.h"
+#include "operations/WritePlan.h"
 
 #include <QVector>
-#include "Zd2Patch.h"
+#include "operations/Zd2Patch.h"
 
 #include <QFile>
 #include <QSettings>

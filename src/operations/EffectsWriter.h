@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Midi.h"
+#include "midi/Midi.h"
 
-#include "EffectListBuilder.h"
+#include "operations/EffectListBuilder.h"
 
 #include <QObject>
 #include <QString>

@@ -1,23 +1,23 @@
 // The write for a pedal in firmware-update mode: the whole file system is
 // built as one image in memory, checked, and only then erased and programmed
 // into the pedal's file-system area.
-#include "EffectsWriter.h"
+#include "operations/EffectsWriter.h"
 
-#include "AppGlobalVaribles.h"
-#include "DemoGuard.h"
-#include "Device.h"
-#include "DeviceManager.h"
-#include "DrumManager.h"
-#include "Effect.h"
-#include "EffectListBuilder.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "FlashFailureAdvice.h"
-#include "FsImageBuilder.h"
-#include "FsImagePlan.h"
-#include "Logger.h"
-#include "MidiTiming.h"
-#include "WritePlan.h"
+#include "app/AppGlobalVaribles.h"
+#include "operations/DemoGuard.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "library/DrumManager.h"
+#include "library/Effect.h"
+#include "operations/EffectListBuilder.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "midi/FlashFailureAdvice.h"
+#include "operations/FsImageBuilder.h"
+#include "operations/FsImagePlan.h"
+#include "base/Logger.h"
+#include "midi/MidiTiming.h"
+#include "operations/WritePlan.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "FsImageBuilder.h"
+#include "operations/FsImageBuilder.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zd2Patch.h"
+#include "operations/Zd2Patch.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "FsImagePlan.h"
+#include "operations/FsImagePlan.h"
 
-#include "Device.h"
-#include "DrumManager.h"
-#include "Effect.h"
-#include "EffectDependencieFile.h"
-#include "EffectFile.h"
-#include "EffectModel.h"
-#include "WritePlan.h"
+#include "device/Device.h"
+#include "library/DrumManager.h"
+#include "library/Effect.h"
+#include "library/EffectDependencieFile.h"
+#include "library/EffectFile.h"
+#include "models/EffectModel.h"
+#include "operations/WritePlan.h"
 
 namespace FsImagePlan {
 

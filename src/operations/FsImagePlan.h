@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceManager.h"
-#include "FsImageBuilder.h"
+#include "device/DeviceManager.h"
+#include "operations/FsImageBuilder.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "FsImageReader.h"
+#include "operations/FsImageReader.h"
 
-#include "FsImageBuilder.h"
+#include "operations/FsImageBuilder.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LocalWait.h"
-#include "Logger.h"
-#include "PedalLink.h"
+#include "operations/LocalWait.h"
+#include "base/Logger.h"
+#include "midi/PedalLink.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

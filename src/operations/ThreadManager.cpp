@@ -1,7 +1,7 @@
-#include "ThreadManager.h"
+#include "operations/ThreadManager.h"
 
-#include "DeviceManager.h"
-#include "DeviceSearch.h"
+#include "device/DeviceManager.h"
+#include "operations/DeviceSearch.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceManager.h"
-#include "ImportFindings.h"
+#include "device/DeviceManager.h"
+#include "midi/ImportFindings.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,10 +1,10 @@
 // The blocking write of the effect model to the pedal (the import: ThreadManagerImport.cpp).
-#include "ThreadManager.h"
+#include "operations/ThreadManager.h"
 
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "EffectsWriter.h"
-#include "PedalOperation.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "operations/EffectsWriter.h"
+#include "operations/PedalOperation.h"
 
 namespace {
 constexpr int writeTimeoutMs = 80000;

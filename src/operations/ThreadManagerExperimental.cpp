@@ -1,11 +1,11 @@
 // The experimental file access of ThreadManager: one long-lived worker, each
 // request a blocking call with a fixed time-out.
-#include "ThreadManager.h"
+#include "operations/ThreadManager.h"
 
-#include "Experimental.h"
-#include "LocalWait.h"
-#include "PedalLink.h"
-#include "PedalOperation.h"
+#include "midi/Experimental.h"
+#include "operations/LocalWait.h"
+#include "midi/PedalLink.h"
+#include "operations/PedalOperation.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,13 +1,13 @@
 // The three flash tools of ThreadManager: firmware change, file-system image
 // and firmware image writes.
-#include "ThreadManager.h"
+#include "operations/ThreadManager.h"
 
-#include "EffectsWriter.h"
-#include "FlashDuration.h"
-#include "FsWriter.h"
-#include "FwChanger.h"
-#include "FwWriter.h"
-#include "PedalOperation.h"
+#include "operations/EffectsWriter.h"
+#include "midi/FlashDuration.h"
+#include "midi/FsWriter.h"
+#include "midi/FwChanger.h"
+#include "midi/FwWriter.h"
+#include "operations/PedalOperation.h"
 
 namespace {
 constexpr int fwChangeTimeoutMs = 30000;

@@ -1,12 +1,12 @@
 // The blocking import of ThreadManager, and the deletion of files the import
 // kept on the pedal when the user asks for it.
-#include "ThreadManager.h"
+#include "operations/ThreadManager.h"
 
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "EffectsReader.h"
-#include "PedalOperation.h"
-#include "SelectionSnapshot.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "operations/EffectsReader.h"
+#include "operations/PedalOperation.h"
+#include "models/SelectionSnapshot.h"
 
 #include <QSet>
 

@@ -1,9 +1,9 @@
 // The update-checker part of ThreadManager: one Updater in a thread of its own per
 // check or download, discarded as soon as it has reported its end.
-#include "ThreadManager.h"
+#include "operations/ThreadManager.h"
 
-#include "AppGlobalVaribles.h"
-#include "Updater.h"
+#include "app/AppGlobalVaribles.h"
+#include "update/Updater.h"
 
 #include <QThread>
 

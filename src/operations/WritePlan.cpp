@@ -1,8 +1,8 @@
-#include "WritePlan.h"
+#include "operations/WritePlan.h"
 
-#include "Effect.h"
-#include "EffectFile.h"
-#include "EffectModel.h"
+#include "library/Effect.h"
+#include "library/EffectFile.h"
+#include "models/EffectModel.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "Zd2Patch.h"
+#include "operations/Zd2Patch.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,7 +1,7 @@
-#include "Updater.h"
+#include "update/Updater.h"
 
-#include "AppGlobalVaribles.h"
-#include "Logger.h"
+#include "app/AppGlobalVaribles.h"
+#include "base/Logger.h"
 #include "buildconfig.h"
 
 #include <QCryptographicHash>

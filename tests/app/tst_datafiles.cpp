@@ -1,5 +1,5 @@
-#include "AppGlobalVaribles.h"
-#include "DataFiles.h"
+#include "app/AppGlobalVaribles.h"
+#include "app/DataFiles.h"
 #include "testsupport.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "testsupport.h"
-#include "AppGlobalVaribles.h"
+#include "app/AppGlobalVaribles.h"
 
 #include <QMetaProperty>
 #include <QSettings>

@@ -1,6 +1,6 @@
 // Loads the real main QML file the way start-up does and drives the fatal-error path.
-#include "AppGlobalVaribles.h"
-#include "QmlRegistration.h"
+#include "app/AppGlobalVaribles.h"
+#include "app/QmlRegistration.h"
 #include "guitestmain.h"
 #include "qmldriver.h"
 

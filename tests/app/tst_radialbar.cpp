@@ -1,5 +1,5 @@
-#include "QmlRegistration.h"
-#include "RadialBar.h"
+#include "app/QmlRegistration.h"
+#include "app/RadialBar.h"
 
 #include <QPaintEngine>
 #include <QPainter>

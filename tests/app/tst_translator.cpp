@@ -1,5 +1,5 @@
-#include "AppGlobalVaribles.h"
-#include "Translator.h"
+#include "app/AppGlobalVaribles.h"
+#include "app/Translator.h"
 #include "qmldriver.h"
 #include "testsupport.h"
 

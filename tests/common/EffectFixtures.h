@@ -1,11 +1,11 @@
 #pragma once
 // Small hand-made effects for the library and model tests.
 
-#include "AppGlobalVaribles.h"
-#include "Effect.h"
-#include "EffectDependencieFile.h"
-#include "EffectFile.h"
-#include "EffectManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "library/Effect.h"
+#include "library/EffectDependencieFile.h"
+#include "library/EffectFile.h"
+#include "models/EffectManager.h"
 #include "testsupport.h"
 
 #include <QMap>

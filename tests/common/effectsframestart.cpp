@@ -1,8 +1,8 @@
 #include "effectsframestart.h"
 
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
-#include "EffectManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
+#include "models/EffectManager.h"
 #include "PedalModels.h"
 
 #include <QSettings>

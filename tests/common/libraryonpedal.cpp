@@ -1,9 +1,9 @@
 #include "libraryonpedal.h"
 
-#include "Effect.h"
-#include "EffectFile.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
+#include "library/Effect.h"
+#include "library/EffectFile.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
 
 #include <QFile>
 

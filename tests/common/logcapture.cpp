@@ -1,7 +1,7 @@
 #include "logcapture.h"
 
-#include "AppGlobalVaribles.h"
-#include "Logger.h"
+#include "app/AppGlobalVaribles.h"
+#include "base/Logger.h"
 
 #include <QFile>
 #include <QRegularExpression>

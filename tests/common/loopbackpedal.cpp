@@ -1,6 +1,6 @@
 #include "loopbackpedal.h"
 
-#include "AppGlobalVaribles.h"
+#include "app/AppGlobalVaribles.h"
 #include "PedalModels.h"
 
 LoopbackPedal::LoopbackPedal() : m_bus(LoopbackMidiBus::create())

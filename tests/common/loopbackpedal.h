@@ -4,7 +4,7 @@
 // Midi object talks to the loopback; plugging a pedal also selects its model
 // and mode in the program, as the device search would.
 
-#include "DeviceManager.h"
+#include "device/DeviceManager.h"
 #include "LoopbackMidiBus.h"
 #include "SimulatedPedal.h"
 

@@ -1,6 +1,6 @@
 #include "qmldriver.h"
 
-#include "QmlRegistration.h"
+#include "app/QmlRegistration.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>

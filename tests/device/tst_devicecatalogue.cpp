@@ -1,8 +1,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Device.h"
-#include "DeviceCatalogue.h"
+#include "device/Device.h"
+#include "device/DeviceCatalogue.h"
 
 // Reading the pedal-model catalogue: the built-in file against the published
 // table, and the reader's rules on small hand-made catalogues.

@@ -2,9 +2,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "Device.h"
-#include "DeviceManager.h"
-#include "DeviceModel.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "device/DeviceModel.h"
 
 // The list model of pedal models: its contract under the model tester, role
 // numbers and names, values per role and the invalid answers.

@@ -3,9 +3,9 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
-#include "DrumManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
+#include "library/DrumManager.h"
 
 // The device catalogue as QML sees it: a model selector fed by the list model,
 // predicates called with the current index, budgets and drum look-ups.

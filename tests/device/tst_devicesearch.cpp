@@ -1,14 +1,14 @@
 // The device search's ticks against simulated pedals on the in-memory loopback.
-#include "AppGlobalVaribles.h"
-#include "Device.h"
-#include "DeviceManager.h"
-#include "DeviceSearch.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "operations/DeviceSearch.h"
 #include "LoopbackMidiBus.h"
-#include "Midi.h"
-#include "MidiTiming.h"
-#include "PedalLink.h"
-#include "PedalOperation.h"
-#include "ThreadManager.h"
+#include "midi/Midi.h"
+#include "midi/MidiTiming.h"
+#include "midi/PedalLink.h"
+#include "operations/PedalOperation.h"
+#include "operations/ThreadManager.h"
 #include "logcapture.h"
 
 #include <QtTest>

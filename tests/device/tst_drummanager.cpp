@@ -1,8 +1,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "BaseFile.h"
-#include "DrumManager.h"
+#include "library/BaseFile.h"
+#include "library/DrumManager.h"
 
 // The drum-set catalogue: built-in sets, look-ups by exact name, and the
 // loader's rules on small hand-made catalogues.

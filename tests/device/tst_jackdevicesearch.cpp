@@ -1,14 +1,14 @@
 // The device search on the real MIDI path: the program's own classes find the
 // stompvault-pedal-sim program through RtMidi and a private JACK server, at real
 // timing, as they would find a pedal on USB.
-#include "AppGlobalVaribles.h"
-#include "Device.h"
-#include "DeviceManager.h"
-#include "DeviceSearch.h"
-#include "Midi.h"
-#include "MidiPortLayer.h"
-#include "SimulatorIdentity.h"
-#include "ThreadManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "operations/DeviceSearch.h"
+#include "midi/Midi.h"
+#include "midi/MidiPortLayer.h"
+#include "midi/SimulatorIdentity.h"
+#include "operations/ThreadManager.h"
 #include "jackfixture.h"
 #include "logcapture.h"
 

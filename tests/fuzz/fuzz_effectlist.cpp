@@ -1,7 +1,7 @@
 // Any bytes as the pedal's effect list FLST_SEQ.ZT2: the check never reads past the
 // data, never trusts a list whose size differs from the announced one, and every
 // entry it hands out is a printable name from a whole record.
-#include "EffectListRecords.h"
+#include "midi/EffectListRecords.h"
 
 #include <cstdint>
 

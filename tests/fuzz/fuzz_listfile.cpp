@@ -1,9 +1,9 @@
 // Any bytes as an effect-list file, read both as a JSON list and as a legacy
 // INI list into a small effect model.
-#include "Effect.h"
-#include "EffectFile.h"
-#include "EffectListFile.h"
-#include "EffectModel.h"
+#include "library/Effect.h"
+#include "library/EffectFile.h"
+#include "models/EffectListFile.h"
+#include "models/EffectModel.h"
 
 #include <QFile>
 #include <QTemporaryDir>

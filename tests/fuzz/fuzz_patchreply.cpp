@@ -1,7 +1,7 @@
 // Any bytes as a first-generation pedal's answer to the current-patch request: a
 // reply is accepted only with this pedal's header and end byte, 7-bit data and
 // enough slots, and the slots it then offers lie inside the body.
-#include "PatchReply.h"
+#include "midi/PatchReply.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Any bytes as a reply of the pedal's file system, raw and framed as a ZOOM
 // file-system message: every parser either refuses them or returns a value
 // that keeps the limits of its reply's shape.
-#include "PedalReplies.h"
+#include "midi/PedalReplies.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // Any bytes as a compressed picture from any offset; and any picture must come
 // back unchanged from its compressed form.
-#include "IconRunLength.h"
+#include "iconeditor/IconRunLength.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Any bytes as a second-generation effect file, its ICON chunk converted too.
-#include "EffectPicture.h"
-#include "LibraryTables.h"
-#include "Zd2Parser.h"
+#include "library/EffectPicture.h"
+#include "library/LibraryTables.h"
+#include "library/Zd2Parser.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Any bytes as a first-generation effect file, and any text as its file name.
-#include "EffectFileNaming.h"
-#include "LibraryTables.h"
-#include "ZdlParser.h"
+#include "library/EffectFileNaming.h"
+#include "library/LibraryTables.h"
+#include "library/ZdlParser.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // Any bytes as a ZIC icon file, and as the BMP of an ICON chunk.
-#include "EffectPicture.h"
+#include "library/EffectPicture.h"
 
 #include <cstdint>
 

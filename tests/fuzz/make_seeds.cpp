@@ -1,5 +1,5 @@
 // Writes a few well-formed inputs for each fuzz target into <folder>/<target>/.
-#include "IconRunLength.h"
+#include "iconeditor/IconRunLength.h"
 #include "EffectFileFixtures.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "AppGlobalVaribles.h"
-#include "CustomEffectManager.h"
-#include "EffectIconModel.h"
-#include "IconPatterns.h"
-#include "IconRunLength.h"
+#include "app/AppGlobalVaribles.h"
+#include "iconeditor/CustomEffectManager.h"
+#include "iconeditor/EffectIconModel.h"
+#include "iconeditor/IconPatterns.h"
+#include "iconeditor/IconRunLength.h"
 
 #include <QImage>
 #include <QSignalSpy>

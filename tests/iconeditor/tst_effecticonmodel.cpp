@@ -1,4 +1,4 @@
-#include "EffectIconModel.h"
+#include "iconeditor/EffectIconModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 // The workbench as the custom effects frame sees it: published under its class
 // name, its grid shown by a real TableView, its invokables called from QML.
-#include "AppGlobalVaribles.h"
-#include "CustomEffectManager.h"
-#include "EffectIconModel.h"
-#include "QmlRegistration.h"
+#include "app/AppGlobalVaribles.h"
+#include "iconeditor/CustomEffectManager.h"
+#include "iconeditor/EffectIconModel.h"
+#include "app/QmlRegistration.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

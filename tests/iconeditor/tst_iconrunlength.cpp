@@ -1,4 +1,4 @@
-#include "IconRunLength.h"
+#include "iconeditor/IconRunLength.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,15 +1,15 @@
 // The icon workbench on the built-in demo library: effect files read from the
 // mounted data files through the library's current effect model.
-#include "AppGlobalVaribles.h"
-#include "CustomEffectManager.h"
-#include "DemoMarker.h"
-#include "Effect.h"
-#include "EffectFile.h"
-#include "EffectIconModel.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "IconPatterns.h"
-#include "IconRunLength.h"
+#include "app/AppGlobalVaribles.h"
+#include "iconeditor/CustomEffectManager.h"
+#include "library/DemoMarker.h"
+#include "library/Effect.h"
+#include "library/EffectFile.h"
+#include "iconeditor/EffectIconModel.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "iconeditor/IconPatterns.h"
+#include "iconeditor/IconRunLength.h"
 #include "testsupport.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "BaseFile.h"
+#include "library/BaseFile.h"
 
 class TestBaseFile : public QObject
 {

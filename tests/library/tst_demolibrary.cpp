@@ -2,10 +2,10 @@
 // present in the data files with its stated size, and every effect binary readable
 // at the offsets the program uses.
 
-#include "DemoMarker.h"
-#include "IconPatterns.h"
-#include "IconRunLength.h"
-#include "LegacyEffectNames.h"
+#include "library/DemoMarker.h"
+#include "iconeditor/IconPatterns.h"
+#include "iconeditor/IconRunLength.h"
+#include "library/LegacyEffectNames.h"
 #include "testsupport.h"
 
 #include <QDir>

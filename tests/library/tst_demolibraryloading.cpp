@@ -1,12 +1,12 @@
 // The demo library as the program loads it: both generations come in whole, every
 // pedal model of the catalogue finds effects it accepts, and the support files are there.
 
-#include "AppGlobalVaribles.h"
-#include "BaseFile.h"
-#include "EffectDependencieFile.h"
-#include "EffectLibrarySet.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
+#include "app/AppGlobalVaribles.h"
+#include "library/BaseFile.h"
+#include "library/EffectDependencieFile.h"
+#include "models/EffectLibrarySet.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
 #include "testsupport.h"
 
 #include <QFile>

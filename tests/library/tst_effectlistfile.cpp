@@ -1,7 +1,7 @@
 #include "EffectFixtures.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "FilterModel.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "models/FilterModel.h"
 
 #include <QDir>
 #include <QFileInfo>

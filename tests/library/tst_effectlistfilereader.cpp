@@ -2,8 +2,8 @@
 // good lists, and files that are damaged, of the wrong kind or not lists at all.
 // Also built with the sanitizers (tests/sanitizers).
 #include "EffectFixtures.h"
-#include "EffectListFile.h"
-#include "EffectModel.h"
+#include "models/EffectListFile.h"
+#include "models/EffectModel.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

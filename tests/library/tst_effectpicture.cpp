@@ -1,4 +1,4 @@
-#include "EffectPicture.h"
+#include "library/EffectPicture.h"
 #include "EffectFileFixtures.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "Effect.h"
-#include "EffectDependencieFile.h"
-#include "EffectFile.h"
+#include "library/Effect.h"
+#include "library/EffectDependencieFile.h"
+#include "library/EffectFile.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,14 +1,14 @@
 // The library reading the user's effect folders at construction, as the settings ask.
-#include "AppGlobalVaribles.h"
-#include "Effect.h"
+#include "app/AppGlobalVaribles.h"
+#include "library/Effect.h"
 #include "EffectFileFixtures.h"
 #include "effectfolder.h"
 #include "EffectFixtures.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "Filter.h"
-#include "FilterModel.h"
-#include "Logger.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "models/Filter.h"
+#include "models/FilterModel.h"
+#include "base/Logger.h"
 
 #include <QSettings>
 #include <QUrl>

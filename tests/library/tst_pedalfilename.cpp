@@ -1,5 +1,5 @@
 // The rule for names sent to the pedal, and the names the pedal keeps for itself.
-#include "PedalFileName.h"
+#include "library/PedalFileName.h"
 
 #include <QtTest>
 

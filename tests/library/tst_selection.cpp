@@ -1,8 +1,8 @@
 #include "EffectFixtures.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "Filter.h"
-#include "FilterModel.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "models/Filter.h"
+#include "models/FilterModel.h"
 
 #include <QDir>
 #include <QSortFilterProxyModel>

@@ -1,5 +1,5 @@
-#include "LibraryTables.h"
-#include "Zd2Parser.h"
+#include "library/LibraryTables.h"
+#include "library/Zd2Parser.h"
 #include "EffectFileFixtures.h"
 
 #include <QtTest>

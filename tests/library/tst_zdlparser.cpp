@@ -1,6 +1,6 @@
-#include "EffectFileNaming.h"
-#include "LibraryTables.h"
-#include "ZdlParser.h"
+#include "library/EffectFileNaming.h"
+#include "library/LibraryTables.h"
+#include "library/ZdlParser.h"
 #include "EffectFileFixtures.h"
 
 #include <QtTest>

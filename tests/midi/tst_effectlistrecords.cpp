@@ -1,8 +1,8 @@
 // The checks that decide whether the pedal's effect list FLST_SEQ.ZT2 may be
 // trusted, and the check of a first-generation patch reply, on crafted bytes.
-#include "EffectListRecords.h"
-#include "MidiEncoding.h"
-#include "PatchReply.h"
+#include "midi/EffectListRecords.h"
+#include "midi/MidiEncoding.h"
+#include "midi/PatchReply.h"
 #include "PedalFileSystem.h"
 
 #include <QtTest>

@@ -1,17 +1,17 @@
 // Flash programming against the simulated pedal: the erase and block
 // messages, image size limits, progress, the firmware change, faults, and the
 // frame shared by the three flash tools.
-#include "AppGlobalVaribles.h"
-#include "DemoMarker.h"
-#include "Device.h"
-#include "DeviceManager.h"
-#include "FlashFailureAdvice.h"
-#include "FsWriter.h"
-#include "FwChanger.h"
-#include "FwWriter.h"
+#include "app/AppGlobalVaribles.h"
+#include "library/DemoMarker.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "midi/FlashFailureAdvice.h"
+#include "midi/FsWriter.h"
+#include "midi/FwChanger.h"
+#include "midi/FwWriter.h"
 #include "LoopbackMidiBus.h"
-#include "Midi.h"
-#include "MidiTiming.h"
+#include "midi/Midi.h"
+#include "midi/MidiTiming.h"
 #include "SimulatedPedal.h"
 #include "resourcefixture.h"
 

@@ -1,8 +1,8 @@
 // What a user is told around a flash write in update mode: the advice for each operation
 // and the step it broke off in, and the time a write is said to take before it starts.
-#include "FlashDuration.h"
-#include "FlashFailureAdvice.h"
-#include "Midi.h"
+#include "midi/FlashDuration.h"
+#include "midi/FlashFailureAdvice.h"
+#include "midi/Midi.h"
 
 #include <QtTest>
 

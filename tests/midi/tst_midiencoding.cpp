@@ -1,4 +1,4 @@
-#include "MidiEncoding.h"
+#include "midi/MidiEncoding.h"
 
 #include <QtTest>
 

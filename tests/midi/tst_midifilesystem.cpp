@@ -1,13 +1,13 @@
 // The pedal file-system commands of Midi against the simulated pedal over the
 // in-memory loopback, at a shortened time setting unless a test says otherwise.
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
-#include "Experimental.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
+#include "midi/Experimental.h"
 #include "LoopbackMidiBus.h"
-#include "Midi.h"
-#include "MidiTiming.h"
-#include "PedalFileName.h"
-#include "PedalReplies.h"
+#include "midi/Midi.h"
+#include "midi/MidiTiming.h"
+#include "library/PedalFileName.h"
+#include "midi/PedalReplies.h"
 #include "logcapture.h"
 
 #include <QtTest>

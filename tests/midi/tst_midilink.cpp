@@ -1,11 +1,11 @@
 // The link and identification layer of Midi against the simulated pedal over the
 // in-memory loopback, at a shortened time setting unless a test says otherwise.
-#include "AppGlobalVaribles.h"
-#include "Device.h"
-#include "DeviceManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
 #include "LoopbackMidiBus.h"
-#include "Midi.h"
-#include "MidiTiming.h"
+#include "midi/Midi.h"
+#include "midi/MidiTiming.h"
 #include "logcapture.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The shapes of the pedal's file-system replies: a reply is used only when its
 // length and header fit the request; everything else is an error, never a value.
-#include "PedalReplies.h"
+#include "midi/PedalReplies.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "EffectFixtures.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 // a recomputation from the effects' state, and what its change signal last
 // announced (the interface binds to the counters).
 #include "EffectFixtures.h"
-#include "EffectModel.h"
+#include "models/EffectModel.h"
 
 #include <QMetaProperty>
 #include <memory>

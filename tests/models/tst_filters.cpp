@@ -1,10 +1,10 @@
 #include "EffectFixtures.h"
-#include "EffectModel.h"
-#include "EffectProxyModel.h"
-#include "EffectProxyTableModel.h"
-#include "Filter.h"
-#include "FilterModel.h"
-#include "FilterProxyModel.h"
+#include "models/EffectModel.h"
+#include "models/EffectProxyModel.h"
+#include "models/EffectProxyTableModel.h"
+#include "models/Filter.h"
+#include "models/FilterModel.h"
+#include "models/FilterProxyModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

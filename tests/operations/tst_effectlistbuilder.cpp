@@ -1,8 +1,8 @@
 // The effect list FLST_SEQ.ZT2 as the write builds it, and the ZD2 byte patches.
 #include "EffectFixtures.h"
-#include "EffectListBuilder.h"
-#include "EffectModel.h"
-#include "Zd2Patch.h"
+#include "operations/EffectListBuilder.h"
+#include "models/EffectModel.h"
+#include "operations/Zd2Patch.h"
 
 #include <QtTest>
 

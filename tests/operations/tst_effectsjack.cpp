@@ -1,13 +1,13 @@
 // Import, write and import again over the real MIDI path at real timing: the
 // simulator program on virtual JACK ports, keeping its file system in its state
 // folder across a restart.
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
-#include "Effect.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "Midi.h"
-#include "ThreadManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
+#include "library/Effect.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "midi/Midi.h"
+#include "operations/ThreadManager.h"
 #include "jackfixture.h"
 #include "libraryonpedal.h"
 #include "testsupport.h"

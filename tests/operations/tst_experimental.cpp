@@ -1,14 +1,14 @@
 // The experimental file tools and the flash tools through ThreadManager's
 // blocking calls, against the simulated pedal on the in-memory loopback.
-#include "AppGlobalVaribles.h"
-#include "Device.h"
-#include "DeviceManager.h"
-#include "Experimental.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "midi/Experimental.h"
 #include "loopbackpedal.h"
-#include "MidiTiming.h"
-#include "PedalLink.h"
+#include "midi/MidiTiming.h"
+#include "midi/PedalLink.h"
 #include "SimulatedPedal.h"
-#include "ThreadManager.h"
+#include "operations/ThreadManager.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,15 +1,15 @@
 // The file-system image as bytes: layout per model family, page chains,
 // effect lists, patches and the checks that stop a build.
-#include "Device.h"
-#include "DeviceManager.h"
-#include "DrumManager.h"
-#include "Effect.h"
-#include "EffectDependencieFile.h"
-#include "EffectFile.h"
-#include "EffectModel.h"
-#include "FsImageBuilder.h"
-#include "FsImagePlan.h"
-#include "FsImageReader.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "library/DrumManager.h"
+#include "library/Effect.h"
+#include "library/EffectDependencieFile.h"
+#include "library/EffectFile.h"
+#include "models/EffectModel.h"
+#include "operations/FsImageBuilder.h"
+#include "operations/FsImagePlan.h"
+#include "operations/FsImageReader.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // The blocking-call machinery of ThreadManager, with a stand-in worker and a
 // shortened time-out.
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
 #include "LoopbackMidiBus.h"
-#include "Midi.h"
-#include "PedalLink.h"
-#include "PedalOperation.h"
+#include "midi/Midi.h"
+#include "midi/PedalLink.h"
+#include "operations/PedalOperation.h"
 #include "logcapture.h"
 
 #include <QtTest>

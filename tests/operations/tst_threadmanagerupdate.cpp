@@ -1,7 +1,7 @@
-#include "AppGlobalVaribles.h"
+#include "app/AppGlobalVaribles.h"
 #include "LocalHttpServer.h"
-#include "ThreadManager.h"
-#include "Updater.h"
+#include "operations/ThreadManager.h"
+#include "update/Updater.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // What a write does with each effect, decided from the model before the pedal is
 // asked anything, and the check that no two effects would share a file there.
 #include "EffectFixtures.h"
-#include "EffectModel.h"
-#include "WritePlan.h"
+#include "models/EffectModel.h"
+#include "operations/WritePlan.h"
 
 #include <QtTest>
 

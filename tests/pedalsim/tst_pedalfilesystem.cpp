@@ -1,6 +1,6 @@
 // The simulated pedal's file system: factory state, page accounting and its
 // memory in the state folder.
-#include "EffectListRecords.h"
+#include "midi/EffectListRecords.h"
 #include "FactoryEffects.h"
 #include "PedalFileSystem.h"
 #include "PedalPatchStore.h"

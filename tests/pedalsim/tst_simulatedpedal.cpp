@@ -1,7 +1,7 @@
 // The simulated pedal itself: what it answers, what it ignores, its faults and its memory.
 #include "PedalStateFolder.h"
 #include "SimulatedPedal.h"
-#include "SimulatorIdentity.h"
+#include "midi/SimulatorIdentity.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

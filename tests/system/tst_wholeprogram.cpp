@@ -5,14 +5,14 @@
 // hold comes from the same library, loaded in this process. A long scenario is cut
 // into steps, one test function or row each, so that each stays short on a busy
 // machine: the program, the pedal and its state folder go on from one step to the next.
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
-#include "DeviceSearch.h"
-#include "Effect.h"
-#include "EffectFile.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "FsImageReader.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
+#include "operations/DeviceSearch.h"
+#include "library/Effect.h"
+#include "library/EffectFile.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "operations/FsImageReader.h"
 #include "PedalFlash.h"
 #include "PedalModels.h"
 #include "PedalStateFolder.h"

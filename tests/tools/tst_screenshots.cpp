@@ -1,7 +1,7 @@
 // Runs the screenshot tool as CI does, into <build>/screenshots (kept there as the run's
 // pictures), and checks every picture: present, of the window's size, really drawn, and
 // the Russian ones really in another language.
-#include "AppGlobalVaribles.h"
+#include "app/AppGlobalVaribles.h"
 #include "testsupport.h"
 
 #include <QDir>

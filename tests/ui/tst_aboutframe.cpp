@@ -1,7 +1,7 @@
 // The about frame in the real main window, with a stand-in update checker: the manual
 // check and its states, the answers to a found update, and the reset on reopening; the
 // versions of the libraries in use; the donation page's address.
-#include "AppGlobalVaribles.h"
+#include "app/AppGlobalVaribles.h"
 #include "browsercatcher.h"
 #include "fakebackend.h"
 #include "guitestmain.h"

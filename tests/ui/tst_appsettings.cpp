@@ -1,6 +1,6 @@
 // The QML settings facade: load-time rules, language migration, old key names,
 // defaults written on first load, and one store shared with the backend.
-#include "AppGlobalVaribles.h"
+#include "app/AppGlobalVaribles.h"
 #include "guitestmain.h"
 #include "qmldriver.h"
 

@@ -1,11 +1,11 @@
 // The firmware, experimental and custom-effects frames in the real main window, with a
 // stand-in backend in place of ThreadManager: targets by family, the write flow and its
 // answers, image offsets, the file commands' result texts and the icon grid.
-#include "AppGlobalVaribles.h"
-#include "CustomEffectManager.h"
-#include "DeviceManager.h"
-#include "EffectIconModel.h"
-#include "Translator.h"
+#include "app/AppGlobalVaribles.h"
+#include "iconeditor/CustomEffectManager.h"
+#include "device/DeviceManager.h"
+#include "iconeditor/EffectIconModel.h"
+#include "app/Translator.h"
 #include "fakebackend.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"

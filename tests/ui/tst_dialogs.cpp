@@ -1,6 +1,6 @@
 // The shared dialogs and progress windows, driven by clicks and keys in a real window.
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
 #include "guitestmain.h"
 #include "qmldriver.h"
 #include "testsupport.h"

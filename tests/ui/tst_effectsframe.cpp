@@ -1,10 +1,10 @@
 // The effects frame in the real main window: clicks on cards and table cells, filters,
 // the list files with their dialogs, the unsaved-changes check and reopening at start.
-#include "AppGlobalVaribles.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "FilterModel.h"
-#include "FilterProxyModel.h"
+#include "app/AppGlobalVaribles.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "models/FilterModel.h"
+#include "models/FilterProxyModel.h"
 #include "effectsframestart.h"
 #include "guitestmain.h"
 #include "mainwindowfixture.h"

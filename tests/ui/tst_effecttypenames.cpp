@@ -2,12 +2,12 @@
 // the type switches of the filter column, the "Other" and "From folder" device
 // switches and the grouped view's section headings, while the filters and the
 // stored names stay English.
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
-#include "EffectManager.h"
-#include "FilterModel.h"
-#include "FilterProxyModel.h"
-#include "Translator.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
+#include "models/EffectManager.h"
+#include "models/FilterModel.h"
+#include "models/FilterProxyModel.h"
+#include "app/Translator.h"
 #include "guitestmain.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"

@@ -3,13 +3,13 @@
 // shows each card's or row's current state at once (selected, installed, to upload, to
 // delete), the table's check box toggles the effect, and a card is lit only while the
 // pointer is on it.
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
-#include "Effect.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "EffectProxyTableModel.h"
-#include "MidiTiming.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
+#include "library/Effect.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "models/EffectProxyTableModel.h"
+#include "midi/MidiTiming.h"
 #include "effectsframestart.h"
 #include "guitestmain.h"
 #include "libraryonpedal.h"

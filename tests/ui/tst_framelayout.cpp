@@ -2,11 +2,11 @@
 // 800x600: the bottom bar's counters are never cut (a second line takes them), the side
 // bar's tool tips leave the other buttons free, and the top bar's texts read well in both
 // themes.
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "MidiTiming.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "midi/MidiTiming.h"
 #include "effectsframestart.h"
 #include "guitestmain.h"
 #include "libraryonpedal.h"

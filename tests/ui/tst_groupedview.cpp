@@ -1,12 +1,12 @@
 // The grouped view of the effects frame across pedal models of both generations: one view
 // per generation, built when first shown and kept while the grouped view is chosen; only the
 // view on screen carries names; the library that goes off screen is not recounted.
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
-#include "EffectLibrarySet.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
-#include "FilterModel.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
+#include "models/EffectLibrarySet.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
+#include "models/FilterModel.h"
 #include "guitestmain.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"

@@ -1,9 +1,9 @@
 // The effect-list file dialogs as a user meets them on a desktop without a native file
 // dialog (the offscreen platform has none): Save as, Open and the exit question's Save
 // open Qt's own dialog, which suggests a name, and what the user types there is used.
-#include "AppGlobalVaribles.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
+#include "app/AppGlobalVaribles.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
 #include "effectsframestart.h"
 #include "guitestmain.h"
 #include "mainwindowfixture.h"

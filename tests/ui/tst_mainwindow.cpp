@@ -1,7 +1,7 @@
 // The main window loaded from the real main QML file: geometry rules and persistence,
 // side and top tool bars, the pedal-model selector, start-up messages and closing.
-#include "AppGlobalVaribles.h"
-#include "DeviceManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/DeviceManager.h"
 #include "guitestmain.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"

@@ -2,13 +2,13 @@
 // (ThreadManager, the device search, Midi) and a simulated pedal on the in-memory MIDI
 // service: the pedal is found, the frames' buttons talk to it, and its file system and
 // flash show what happened. Protocol pauses are shortened.
-#include "AppGlobalVaribles.h"
-#include "Device.h"
-#include "DeviceManager.h"
+#include "app/AppGlobalVaribles.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
 #include "LoopbackMidiBus.h"
-#include "MidiTiming.h"
+#include "midi/MidiTiming.h"
 #include "SimulatedPedal.h"
-#include "ThreadManager.h"
+#include "operations/ThreadManager.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"
 #include "testsupport.h"

@@ -1,11 +1,11 @@
 // Program updates in the real main window against the real update checker, which asks a
 // local HTTP server: the check at start and its question, Skip and Update, the unsaved
 // lists before updating, and the installer download window with its progress.
-#include "AppGlobalVaribles.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
+#include "app/AppGlobalVaribles.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
 #include "LocalHttpServer.h"
-#include "ThreadManager.h"
+#include "operations/ThreadManager.h"
 #include "browsercatcher.h"
 #include "mainwindowfixture.h"
 #include "qmldriver.h"

@@ -2,8 +2,8 @@
 // writes no setting, the language follows the system without storing it, the backend
 // options are pushed into AppGlobalVaribles, restart notices, and the folder rows.
 #include "testsupport.h"
-#include "AppGlobalVaribles.h"
-#include "Translator.h"
+#include "app/AppGlobalVaribles.h"
+#include "app/Translator.h"
 #include "qmldriver.h"
 
 #include <QGuiApplication>

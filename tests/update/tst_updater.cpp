@@ -1,6 +1,6 @@
-#include "AppGlobalVaribles.h"
+#include "app/AppGlobalVaribles.h"
 #include "LocalHttpServer.h"
-#include "Updater.h"
+#include "update/Updater.h"
 #include "buildconfig.h"
 
 #include <QFile>

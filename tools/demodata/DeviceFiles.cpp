@@ -1,6 +1,6 @@
 #include "DeviceFiles.h"
 
-#include "DemoMarker.h"
+#include "library/DemoMarker.h"
 #include "EffectBinaries.h"
 #include "Pictures.h"
 #include "Prng.h"

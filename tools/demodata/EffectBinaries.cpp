@@ -1,6 +1,6 @@
 #include "EffectBinaries.h"
 
-#include "DemoMarker.h"
+#include "library/DemoMarker.h"
 #include "Prng.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "Names.h"
 
-#include "LegacyEffectNames.h"
+#include "library/LegacyEffectNames.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "FlashFileSystem.h"
 
-#include "Device.h"
-#include "DeviceManager.h"
-#include "FsImageBuilder.h"
-#include "FsImageReader.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "operations/FsImageBuilder.h"
+#include "operations/FsImageReader.h"
 #include "PedalFileSystem.h"
 #include "PedalFlash.h"
 #include "PedalModels.h"

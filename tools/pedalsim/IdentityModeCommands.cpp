@@ -1,7 +1,7 @@
 #include "IdentityModeCommands.h"
 
 #include "SimulatedPedal.h"
-#include "SimulatorIdentity.h"
+#include "midi/SimulatorIdentity.h"
 
 namespace {
 constexpr int modeQuery = 0x01;

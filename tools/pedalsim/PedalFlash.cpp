@@ -1,7 +1,7 @@
 #include "PedalFlash.h"
 
-#include "Device.h"
-#include "DeviceManager.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
 
 namespace {
 constexpr quint32 megabyte = 1024 * 1024;

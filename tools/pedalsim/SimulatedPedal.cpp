@@ -1,7 +1,7 @@
 #include "SimulatedPedal.h"
 
 #include "FlashCommands.h"
-#include "DeviceManager.h"
+#include "device/DeviceManager.h"
 #include "FlashFileSystem.h"
 #include "FileSystemCommands.h"
 #include "IdentityModeCommands.h"

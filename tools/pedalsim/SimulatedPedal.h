@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MidiEncoding.h"
+#include "midi/MidiEncoding.h"
 #include "PedalFlash.h"
 #include "PedalFileSystem.h"
 #include "PedalModels.h"

@@ -1,6 +1,6 @@
 // stompvault-pedal-sim: one simulated ZOOM pedal as a pair of virtual MIDI ports
 // (JACK), for trying the program and for the integration tests without hardware.
-#include "DataFiles.h"
+#include "app/DataFiles.h"
 #include "JackPedalPorts.h"
 #include "PedalModels.h"
 #include "PedalStateFolder.h"

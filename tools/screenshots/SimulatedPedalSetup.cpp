@@ -1,8 +1,8 @@
 #include "SimulatedPedalSetup.h"
 
-#include "AppGlobalVaribles.h"
-#include "EffectManager.h"
-#include "EffectModel.h"
+#include "app/AppGlobalVaribles.h"
+#include "models/EffectManager.h"
+#include "models/EffectModel.h"
 #include "LoopbackMidiBus.h"
 #include "SimulatedPedal.h"
 #include "libraryonpedal.h"

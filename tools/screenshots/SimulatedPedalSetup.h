@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceManager.h"
+#include "device/DeviceManager.h"
 
 #include <QVector>
 #include <memory>

@@ -3,15 +3,15 @@
 // pending write, and in Russian at 800x600), and the write progress window. The pedal shown is the program's own backend talking to a simulated G1 Four on
 // the in-memory MIDI service: the device search finds it and the effects frame reads it.
 // Run it in a private home (scripts/screenshots.sh does): it writes the settings store.
-#include "AppGlobalVaribles.h"
-#include "CustomEffectManager.h"
-#include "DataFiles.h"
-#include "DeviceManager.h"
-#include "MidiTiming.h"
-#include "QmlRegistration.h"
+#include "app/AppGlobalVaribles.h"
+#include "iconeditor/CustomEffectManager.h"
+#include "app/DataFiles.h"
+#include "device/DeviceManager.h"
+#include "midi/MidiTiming.h"
+#include "app/QmlRegistration.h"
 #include "ShotList.h"
 #include "SimulatedPedalSetup.h"
-#include "ThreadManager.h"
+#include "operations/ThreadManager.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Bulk selection operations of the effects frame, and clearing a selection.
 // Every change goes through the effect table model's setData, which keeps its
 // counters right.
-#include "EffectManager.h"
+#include "models/EffectManager.h"
 
-#include "EffectModel.h"
-#include "EffectProxyModel.h"
+#include "models/EffectModel.h"
+#include "models/EffectProxyModel.h"
 
 #include <QSortFilterProxyModel>
 

@@ -1,10 +1,10 @@
 // Effect-list files and path helpers of the effects frame.
-#include "EffectManager.h"
+#include "models/EffectManager.h"
 
-#include "AppGlobalVaribles.h"
-#include "EffectListFile.h"
-#include "EffectModel.h"
-#include "LibraryPaths.h"
+#include "app/AppGlobalVaribles.h"
+#include "models/EffectListFile.h"
+#include "models/EffectModel.h"
+#include "library/LibraryPaths.h"
 
 #include <QSettings>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "Logger.h"
+#include "base/Logger.h"
 
-#include "AppGlobalVaribles.h"
+#include "app/AppGlobalVaribles.h"
 
 #include <QDateTime>
 #include <QDir>

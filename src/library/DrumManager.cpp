@@ -1,7 +1,7 @@
-#include "DrumManager.h"
+#include "library/DrumManager.h"
 
-#include "BaseFile.h"
-#include "Logger.h"
+#include "library/BaseFile.h"
+#include "base/Logger.h"
 
 #include <QFile>
 #include <QJsonArray>

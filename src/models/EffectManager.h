@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Effect.h"
-#include "EffectLibrarySet.h"
-#include "EffectModel.h"
-#include "EffectProxyModel.h"
-#include "EffectProxyTableModel.h"
-#include "FilterModel.h"
-#include "FilterProxyModel.h"
+#include "library/Effect.h"
+#include "models/EffectLibrarySet.h"
+#include "models/EffectModel.h"
+#include "models/EffectProxyModel.h"
+#include "models/EffectProxyTableModel.h"
+#include "models/FilterModel.h"
+#include "models/FilterProxyModel.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EffectLibrarySet.h"
-#include "ParsedEffectFile.h"
+#include "models/EffectLibrarySet.h"
+#include "library/ParsedEffectFile.h"
 
 #include <QHash>
 #include <QString>

@@ -1,12 +1,12 @@
-#include "EffectCatalogue.h"
+#include "models/EffectCatalogue.h"
 
-#include "DeviceManager.h"
-#include "Effect.h"
-#include "EffectDependencieFile.h"
-#include "EffectFile.h"
-#include "EffectLibrarySet.h"
-#include "EffectModel.h"
-#include "LibraryTables.h"
+#include "device/DeviceManager.h"
+#include "library/Effect.h"
+#include "library/EffectDependencieFile.h"
+#include "library/EffectFile.h"
+#include "models/EffectLibrarySet.h"
+#include "models/EffectModel.h"
+#include "library/LibraryTables.h"
 
 #include <QFile>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "EffectListFile.h"
+#include "models/EffectListFile.h"
 
-#include "EffectLibrarySet.h"
-#include "EffectModel.h"
-#include "FilterModel.h"
+#include "models/EffectLibrarySet.h"
+#include "models/EffectModel.h"
+#include "models/FilterModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

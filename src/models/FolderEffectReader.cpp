@@ -1,16 +1,16 @@
-#include "FolderEffectReader.h"
+#include "models/FolderEffectReader.h"
 
-#include "PedalFileName.h"
+#include "library/PedalFileName.h"
 
-#include "DeviceManager.h"
-#include "Effect.h"
-#include "EffectFile.h"
-#include "EffectFileNaming.h"
-#include "EffectModel.h"
-#include "EffectPicture.h"
-#include "LibraryTables.h"
-#include "Zd2Parser.h"
-#include "ZdlParser.h"
+#include "device/DeviceManager.h"
+#include "library/Effect.h"
+#include "library/EffectFile.h"
+#include "library/EffectFileNaming.h"
+#include "models/EffectModel.h"
+#include "library/EffectPicture.h"
+#include "library/LibraryTables.h"
+#include "library/Zd2Parser.h"
+#include "library/ZdlParser.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
-#include "DeviceSearch.h"
+#include "operations/DeviceSearch.h"
 
-#include "Logger.h"
-#include "MidiTiming.h"
-#include "PedalLink.h"
+#include "base/Logger.h"
+#include "midi/MidiTiming.h"
+#include "midi/PedalLink.h"
 
 #include <QTimer>
 

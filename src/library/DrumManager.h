@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DrumSet.h"
+#include "device/DrumSet.h"
 
 #include <QHash>
 #include <QObject>
