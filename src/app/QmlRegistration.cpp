@@ -3,7 +3,7 @@
 #include "app/AppGlobalVaribles.h"
 #include "iconeditor/CustomEffectManager.h"
 #include "device/DeviceManager.h"
-#include "library/DrumManager.h"
+#include "device/DrumManager.h"
 #include "iconeditor/EffectIconModel.h"
 #include "models/EffectManager.h"
 #include "base/Logger.h"

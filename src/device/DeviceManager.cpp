@@ -3,7 +3,7 @@
 #include "app/AppGlobalVaribles.h"
 #include "device/Device.h"
 #include "device/DeviceCatalogue.h"
-#include "library/DrumManager.h"
+#include "device/DrumManager.h"
 #include "base/Logger.h"
 
 #include <QSettings>

@@ -7,7 +7,7 @@
 #include "operations/DemoGuard.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
-#include "library/DrumManager.h"
+#include "device/DrumManager.h"
 #include "library/Effect.h"
 #include "operations/EffectListBuilder.h"
 #include "models/EffectManager.h"

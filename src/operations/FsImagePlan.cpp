@@ -1,7 +1,7 @@
 #include "operations/FsImagePlan.h"
 
 #include "device/Device.h"
-#include "library/DrumManager.h"
+#include "device/DrumManager.h"
 #include "library/Effect.h"
 #include "library/EffectDependencieFile.h"
 #include "library/EffectFile.h"

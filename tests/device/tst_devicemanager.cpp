@@ -5,7 +5,7 @@
 #include "app/AppGlobalVaribles.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
-#include "library/DrumManager.h"
+#include "device/DrumManager.h"
 
 using DN = DeviceManager::DeviceNumber;
 

@@ -5,7 +5,7 @@
 
 #include "app/AppGlobalVaribles.h"
 #include "device/DeviceManager.h"
-#include "library/DrumManager.h"
+#include "device/DrumManager.h"
 
 // The device catalogue as QML sees it: a model selector fed by the list model,
 // predicates called with the current index, budgets and drum look-ups.

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "library/BaseFile.h"
-#include "library/DrumManager.h"
+#include "device/DrumManager.h"
 
 // The drum-set catalogue: built-in sets, look-ups by exact name, and the
 // loader's rules on small hand-made catalogues.

@@ -2,7 +2,7 @@
 // effect lists, patches and the checks that stop a build.
 #include "device/Device.h"
 #include "device/DeviceManager.h"
-#include "library/DrumManager.h"
+#include "device/DrumManager.h"
 #include "library/Effect.h"
 #include "library/EffectDependencieFile.h"
 #include "library/EffectFile.h"

@@ -4,7 +4,7 @@
 #include "app/AppGlobalVaribles.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
-#include "library/DrumManager.h"
+#include "device/DrumManager.h"
 #include "library/Effect.h"
 #include "library/EffectFile.h"
 #include "models/EffectManager.h"

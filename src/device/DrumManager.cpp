@@ -1,4 +1,4 @@
-#include "library/DrumManager.h"
+#include "device/DrumManager.h"
 
 #include "library/BaseFile.h"
 #include "base/Logger.h"
