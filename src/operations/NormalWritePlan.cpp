@@ -12,11 +12,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("EffectsWriter", text);
-}
-
 QVector<const Effect *> effectsOf(const EffectModel &model, const QVector<int> &rows)
 {
     QVector<const Effect *> effects;
@@ -100,8 +95,9 @@ NormalWritePlan NormalWritePlan::build(const EffectModel &model, const WriteCont
     const WritePlan plan = WritePlan::forNormalMode(model);
     result.error = WriteSelectionCheck::selectionError(model, plan, list, true, context.lastImport);
     if (result.error.isEmpty() && pedalUnread(model, context))
-        result.error = tr("The effects on the pedal have not been read, so nothing was written; "
-                          "import them from the pedal (Ctrl+R) and write again.");
+        result.error = QCoreApplication::translate("EffectsWriter",
+                                                   "The effects on the pedal have not been read, so nothing was "
+                                                   "written; import them from the pedal (Ctrl+R) and write again.");
     if (!result.error.isEmpty())
         return result;
     for (int row : plan.leftOut)
@@ -117,7 +113,8 @@ NormalWritePlan NormalWritePlan::build(const EffectModel &model, const WriteCont
         const EffectFile *file = effect->currentEffectFile();
         QByteArray bytes;
         if (!read(*effect, *file, &bytes)) {
-            result.error = tr("Cannot open file: %1").arg(file->fileName());
+            result.error =
+                QCoreApplication::translate("EffectsWriter", "Cannot open file: %1").arg(file->fileName());
             result.deletions.clear();
             result.uploads.clear();
             return result;
