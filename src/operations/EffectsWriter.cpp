@@ -286,6 +286,7 @@ QString EffectsWriter::writeInNormalMode(const NormalWritePlan &plan)
     result = putEffectList(plan.finalList, plan.finalList);
     if (result != ok)
         return failed(result);
+    emit effectListWritten();
 
     emit writeDoubleProgress(tr("Writing completed"), 1, tr("Total progress: %1 of %2").arg(m_done).arg(m_total), 1);
     m_midi.offPcMode();

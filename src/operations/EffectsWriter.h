@@ -45,6 +45,8 @@ signals:
     void fileDeleted(int row, QString effectName);
     // The pedal holds the effect's new file, whole.
     void fileWritten(int row, QString effectName, QString pedalName, uint pageSize, uint byteSize, QString version);
+    // The pedal's effect list names every file the write left on the pedal, read back whole.
+    void effectListWritten();
 
 private:
     QString writeInNormalMode(const NormalWritePlan &plan);

@@ -83,5 +83,7 @@ QString EffectsWriter::writeInUpdateMode(const UpdateModeWritePlan &plan)
                                                      FlashFailureAdvice::Stage::LeavingUpdateMode));
     MidiTiming::sleep(100);
     logLine(QStringLiteral("End write FS - COMPLTETE\n"));
+    // The image carries the effect list of what it holds.
+    emit effectListWritten();
     return ok;
 }

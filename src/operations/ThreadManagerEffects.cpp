@@ -19,15 +19,15 @@ constexpr int writeTimeoutMs = 80000;
 
 WriteContext ThreadManager::writeContext() const
 {
+    // The program's own flags and the user's settings: the one place a write reads them.
     const AppGlobalVaribles *app = AppGlobalVaribles::instance();
-    const DeviceManager *devices = DeviceManager::instance();
+    const DeviceManager *devices = m_deviceManager;
     const QSettings *settings = app->settings();
     WriteContext context;
     context.normalMode = app->isNormalMode();
     context.deviceNumber = DeviceManager::DeviceNumber(devices->currentDeviceNumber());
     context.pedalGeneration = devices->currentDeviceEffectGeneration();
     context.libraryGeneration = app->currentEffectGeneration();
-    context.msDevice = devices->isMsDevice(context.deviceNumber);
     context.msPlus = devices->isMsPlusDevice(context.deviceNumber);
     context.zd2Family = Zd2Patch::familyOf(context.deviceNumber, *devices);
     context.typeNumberByTypeName = EffectManager::instance()->typeNumberByTypeName();
@@ -40,9 +40,8 @@ WriteContext ThreadManager::writeContext() const
 
 UpdateModeWritePlan ThreadManager::updateModePlan(const WriteContext &context, bool buildImage) const
 {
-    const DeviceManager *devices = DeviceManager::instance();
     UpdateModeWritePlan plan = UpdateModeWritePlan::select(*EffectManager::instance()->effectModel(),
-                                                           devices->currentDevice(), *devices,
+                                                           m_deviceManager->currentDevice(), *m_deviceManager,
                                                            DrumManager::instance(), context);
     if (buildImage)
         plan.buildImage();
@@ -62,6 +61,9 @@ QString ThreadManager::writeEffects()
         // Queued, in the order they happen: the model changes on its own thread only.
         connect(worker, &EffectsWriter::fileDeleted, model, &EffectModel::applyFileDeleted, Qt::QueuedConnection);
         connect(worker, &EffectsWriter::fileWritten, model, &EffectModel::applyFileWritten, Qt::QueuedConnection);
+        // Every write writes the pedal's effect list anew.
+        connect(worker, &EffectsWriter::effectListWritten, model, [model] { model->setEffectListRewriteNeeded(false); },
+                Qt::QueuedConnection);
     });
     // Worked out before the worker starts, from the model and the program as they are now.
     const WriteContext context = writeContext();
@@ -77,9 +79,5 @@ QString ThreadManager::writeEffects()
     m_askedImage.reset();
     operation.restartOn(&EffectsWriter::writeProgress);
     operation.restartOn(&EffectsWriter::writeDoubleProgress);
-    const QString result = operation.run([this] { emit writeEffectsSignal(); });
-    // Every write writes the pedal's effect list anew.
-    if (result == EffectsWriter::ok)
-        model->setEffectListRewriteNeeded(false);
-    return result;
+    return operation.run([this] { emit writeEffectsSignal(); });
 }

@@ -22,7 +22,6 @@ struct WriteContext
     quint8 pedalGeneration = 0;
     // Generation of the library the model shows.
     quint8 libraryGeneration = 0;
-    bool msDevice = false;
     bool msPlus = false;
     // Second-generation pedals of this family take only some index values at 0x0C.
     Zd2Patch::Family zd2Family = Zd2Patch::Family::Other;
