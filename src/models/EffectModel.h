@@ -137,6 +137,15 @@ public slots:
     void setForUpdateEffectsPageSizeDeltaOnline(int value);
     void setEffectListRewriteNeeded(bool value);
 
+    // A write's reports (EffectModelWriteResults.cpp), applied in the order the steps
+    // happened. Each names the row and the effect it was planned for; a row that no
+    // longer holds that effect is left alone.
+    // The pedal no longer holds the effect's file: its deletion is done.
+    void applyFileDeleted(int row, const QString &effectName);
+    // The pedal holds the effect's new file, whole: nothing is left to do for it.
+    void applyFileWritten(int row, const QString &effectName, const QString &pedalName, uint pageSize, uint byteSize,
+                          const QString &version);
+
 signals:
     void allEffectsCountChanged();
     void checkedEffectsCountChanged();

@@ -81,7 +81,8 @@ QByteArray build(const QVector<const Effect *> &effects, const Options &options)
             const EffectFile *file = effect->currentEffectFile();
             if (!r || !file)
                 continue;
-            const bool onPedal = options.namesOnPedal && !effect->fileNameInDevice().isEmpty();
+            const bool onPedal = options.namesOnPedal && !effect->fileNameInDevice().isEmpty()
+                                 && !options.writtenAnew.contains(effect);
             const QString name = onPedal ? effect->fileNameInDevice() : file->inDeviceFileName();
             const QString version = onPedal && !effect->versionInDevice().isEmpty() ? effect->versionInDevice()
                                                                                      : file->version();

@@ -38,6 +38,8 @@ struct Options
     // Name and version of the file the pedal holds for an effect (its
     // fileNameInDevice and versionInDevice) where known, instead of the chosen file's.
     bool namesOnPedal = false;
+    // Effects the write puts on the pedal anew: named by their chosen file all the same.
+    QVector<const Effect *> writtenAnew;
     // Entries of the pedal's list for files kept on it that the library does not know.
     QVector<ImportFindings::ForeignEntry> foreignEntries;
 };

@@ -1,23 +1,9 @@
 #include "operations/EffectsWriter.h"
 
-#include "app/AppGlobalVaribles.h"
-#include "operations/DemoGuard.h"
-#include "device/Device.h"
-#include "device/DeviceManager.h"
-#include "library/Effect.h"
-#include "library/EffectFile.h"
-#include "operations/EffectListBuilder.h"
-#include "models/EffectManager.h"
-#include "models/EffectModel.h"
 #include "base/Logger.h"
 #include "midi/MidiTiming.h"
+#include "operations/DemoGuard.h"
 #include "operations/WritePlan.h"
-
-#include <QVector>
-#include "operations/Zd2Patch.h"
-
-#include <QFile>
-#include <QSettings>
 
 namespace {
 
@@ -28,19 +14,12 @@ void log(const QString &message)
     Logger::instance()->log(message);
 }
 
-bool setting(const char *key)
-{
-    return AppGlobalVaribles::instance()->settings()->value(QLatin1String(key), false).toBool();
-}
-
 }
 
 const QString EffectsWriter::ok = QStringLiteral("ok");
 
 EffectsWriter::EffectsWriter(QObject *parent) : QObject(parent)
 {
-    // The model's change signals reach the proxies of the user-interface thread queued.
-    qRegisterMetaType<QVector<int>>("QVector<int>");
     m_midi.setParent(this);
     connect(&m_midi, &Midi::writeProgress, this, &EffectsWriter::writeProgress);
     connect(&m_midi, &Midi::writeDoubleProgress, this, &EffectsWriter::writeDoubleProgress);
@@ -53,9 +32,27 @@ EffectsWriter::EffectsWriter(QObject *parent) : QObject(parent)
     });
 }
 
+void EffectsWriter::setPlan(const NormalWritePlan &plan)
+{
+    m_normalPlan = plan;
+    m_updatePlan.reset();
+}
+
+void EffectsWriter::setPlan(const UpdateModeWritePlan &plan)
+{
+    m_updatePlan = plan;
+    m_normalPlan.reset();
+}
+
 void EffectsWriter::writeEffects()
 {
-    const QString result = AppGlobalVaribles::instance()->isNormalMode() ? writeInNormalMode() : writeInUpdateMode();
+    QString result;
+    if (m_normalPlan)
+        result = writeInNormalMode(*m_normalPlan);
+    else if (m_updatePlan)
+        result = writeInUpdateMode(*m_updatePlan);
+    else
+        result = failed(tr("Device not found"));
     emit writeEnded(result);
 }
 
@@ -100,19 +97,17 @@ QString EffectsWriter::removeFromPedal(const QString &fileName)
     return result;
 }
 
-QString EffectsWriter::writeToPedal(const QString &fileName, const QByteArray &data)
+QString EffectsWriter::writeToPedal(const QString &fileName, const QByteArray &data, const QStringList &keptFiles)
 {
     const QString result = m_midi.writeFile(fileName, data);
     if (result != Midi::openRefusedText(fileName))
         return result;
     // A file the import kept is the user's, not a leftover of this write.
-    if (m_importFindings) {
-        for (const QString &kept : m_importFindings->keptNames())
-            if (WriteSelectionCheck::pedalKey(kept) == WriteSelectionCheck::pedalKey(fileName)) {
-                log(QStringLiteral("Not deleted, the import kept it: ") + fileName);
-                return result;
-            }
-    }
+    for (const QString &kept : keptFiles)
+        if (WriteSelectionCheck::pedalKey(kept) == WriteSelectionCheck::pedalKey(fileName)) {
+            log(QStringLiteral("Not deleted, the import kept it: ") + fileName);
+            return result;
+        }
     // The same pauses as the clean-up after a failed chunk: close, wait, delete.
     MidiTiming::sleep(50);
     if (m_midi.deleteFile(fileName) != ok)
@@ -120,73 +115,6 @@ QString EffectsWriter::writeToPedal(const QString &fileName, const QByteArray &d
     log(QStringLiteral("Deleted a leftover file of that name: ") + fileName);
     MidiTiming::sleep(50);
     return m_midi.writeFile(fileName, data);
-}
-
-bool EffectsWriter::effectBytes(const Effect *effect, const EffectFile *file, QByteArray &data) const
-{
-    QFile source(effect->isFromResource() ? QStringLiteral(":/") + file->fileName() : file->fileName());
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    data = source.readAll();
-    if (DeviceManager::instance()->currentDeviceEffectGeneration() != 2)
-        return true;
-
-    const QHash<QString, quint8> &typeNumbers = EffectManager::instance()->typeNumberByTypeName();
-    if (effect->isFromResource() || setting("main/replaceTypeNumberZd2"))
-        Zd2Patch::setTypeNumber(data, typeNumbers.value(effect->type(), 0));
-    if ((effect->isFromResource() || setting("main/replace0xCIndexZd2")) && effect->typeNumber() != 0) {
-        const DeviceManager *devices = DeviceManager::instance();
-        Zd2Patch::replaceIndex(data, Zd2Patch::familyOf(devices->currentDeviceNumber(), *devices),
-                               AppGlobalVaribles::instance()->isNormalMode());
-    }
-    return true;
-}
-
-bool EffectsWriter::wouldSendDemoData() const
-{
-    if (DemoGuard::isSimulator(m_midi.inMessage()))
-        return false;
-    const EffectModel *model = EffectManager::instance()->effectModel();
-    for (const Effect *effect : model->effects()) {
-        const Effect::Action action = effect->action();
-        if (!effect->isFromResource() || (action != Effect::UploadAction && action != Effect::UpdateAction))
-            continue;
-        QByteArray data;
-        const EffectFile *file = effect->currentEffectFile();
-        if (file && effectBytes(effect, file, data) && DemoGuard::isDemoData(data))
-            return true;
-    }
-    return false;
-}
-
-QString EffectsWriter::planError(const EffectModel &model, const WritePlan &plan,
-                                 const EffectListBuilder::Options &list, bool withEffectList,
-                                 const std::optional<ImportFindings> &findings)
-{
-    const QVector<PedalNamedEffect> named = WriteSelectionCheck::namedEffects(model, plan);
-    const QString duplicates = WriteSelectionCheck::duplicateNames(named);
-    if (!duplicates.isEmpty())
-        return duplicates;
-    if (findings) {
-        const QString taken = WriteSelectionCheck::takesKeptFile(named, findings->keptNames());
-        if (!taken.isEmpty())
-            return taken;
-    }
-    QVector<const Effect *> effects;
-    for (int row : plan.finalRows())
-        effects.append(model.effect(row));
-    if (withEffectList && !EffectListBuilder::fits(effects, list))
-        return tr("The pedal's effect list cannot name so many effects, so nothing was written; "
-                  "choose fewer effects and write again.");
-    return {};
-}
-
-QByteArray EffectsWriter::effectList(const EffectModel &model, const QVector<int> &rows) const
-{
-    QVector<const Effect *> effects;
-    for (int row : rows)
-        effects.append(model.effect(row));
-    return EffectListBuilder::build(effects, m_listOptions);
 }
 
 // The pedal refuses to open a name it already holds and cannot rename a file, so
@@ -256,45 +184,19 @@ QString EffectsWriter::putEffectList(const QByteArray &list, const QByteArray &f
     return error;
 }
 
-QString EffectsWriter::writeInNormalMode()
+QString EffectsWriter::writeInNormalMode(const NormalWritePlan &plan)
 {
-    EffectManager *library = EffectManager::instance();
-    EffectModel *model = library->effectModel();
-    DeviceManager *devices = DeviceManager::instance();
-    const bool msPlus = devices->isMsPlusDevice(devices->currentDeviceNumber());
     m_done = 0;
     m_total = 0;
-    m_listOptions = EffectListBuilder::Options();
-    m_listOptions.typeNumberByTypeName = &library->typeNumberByTypeName();
-    m_listOptions.replaceTypeNumber = setting("main/replaceTypeNumberZd2");
-    m_listOptions.msPlus = msPlus;
-    m_listOptions.namesOnPedal = true;
-    // The pedal's entries for the files the import kept stay in every list written.
-    // From a list that was not read completely only its well-formed entries are
-    // known; a kept file without one stays on the pedal, unnamed by the list.
-    if (m_importFindings)
-        m_listOptions.foreignEntries = m_importFindings->foreignEntries;
-    for (const ImportFindings::ForeignEntry &entry : qAsConst(m_listOptions.foreignEntries))
-        log(QStringLiteral("Kept in FLST_SEQ.ZT2: ") + entry.name);
+    for (const QString &name : plan.keptListEntries)
+        log(QStringLiteral("Kept in FLST_SEQ.ZT2: ") + name);
 
     log(QStringLiteral("- Start writing in normal mode!"));
     emit writeDoubleProgress(tr("Preparation"), 0, tr("Total progress:"), 0);
-    const WritePlan plan = WritePlan::forNormalMode(*model);
-    // Decided on the selection alone, before anything is sent.
-    QString refusal = planError(*model, plan, m_listOptions, true, m_importFindings);
-    // Without a finished import the plan does not know what the pedal holds, and
-    // a list built from it could leave out effects that are there (library effects
-    // or, on a second-generation pedal, the entries of files the library does not know).
-    bool unread = !m_importFindings && AppGlobalVaribles::instance()->currentEffectGeneration() == 2;
-    for (int row = 0; row < model->rowCount(); ++row)
-        unread = unread || (model->effect(row)->available() && model->effect(row)->action() == Effect::UndefinedAction);
-    if (unread && refusal.isEmpty())
-        refusal = tr("The effects on the pedal have not been read, so nothing was written; "
-                     "import them from the pedal (Ctrl+R) and write again.");
-    if (!refusal.isEmpty())
-        return failed(refusal);
-    for (int row : plan.leftOut)
-        log(QStringLiteral("Not written, the pedal cannot take it: ") + model->effect(row)->name());
+    if (!plan.error.isEmpty())
+        return failed(plan.error);
+    for (const QString &name : plan.leftOut)
+        log(QStringLiteral("Not written, the pedal cannot take it: ") + name);
 
     log(QStringLiteral("Connect to device..."));
     QString result = m_midi.openPorts();
@@ -302,7 +204,7 @@ QString EffectsWriter::writeInNormalMode()
         return failed(result);
     log(QStringLiteral("Connect to device - COMPLTETE\n"));
     // Decided on the identity reply of the port check, before anything else is sent.
-    if (wouldSendDemoData())
+    if (plan.carriesDemoData && !DemoGuard::isSimulator(m_midi.inMessage()))
         return failed(DemoGuard::refusalText());
 
     result = m_midi.onPcMode();
@@ -312,7 +214,7 @@ QString EffectsWriter::writeInNormalMode()
     }
     log(QStringLiteral("onPcMode - COMPLTETE\n"));
 
-    if (!msPlus) {
+    if (!plan.msPlus) {
         log(QStringLiteral("Check device mode ..."));
         int mode = 2;
         result = m_midi.getDeviceMode(mode);
@@ -325,28 +227,25 @@ QString EffectsWriter::writeInNormalMode()
         log(QStringLiteral("Device in normal mode"));
     }
 
-    const QVector<int> deletions = plan.deletions();
-    const QVector<int> writes = plan.writes();
-    const int toDelete = deletions.size();
-    m_total = toDelete + plan.uploaded.size();
+    const int toDelete = plan.deletions.size();
+    int replacedOnes = 0;
+    for (const NormalWritePlan::Deletion &deletion : plan.deletions)
+        replacedOnes += deletion.endsEffect ? 0 : 1;
+    m_total = toDelete + plan.uploads.size() - replacedOnes;
 
     // Before any file goes, the list names only the effects that stay.
-    if (!deletions.isEmpty()) {
+    if (!plan.deletions.isEmpty()) {
         emit writeDoubleProgress(tr("Updating FLST_SEQ.ZT2"), 0, tr("Total progress:"), 0);
         log(QStringLiteral("Making FLST_SEQ.ZT2"));
-        const QByteArray withoutDeletions = effectList(*model, plan.kept);
-        const QByteArray asItWas = effectList(*model, plan.rowsBefore());
         log(QStringLiteral("Making FLST_SEQ.ZT2 - completed"));
-        result = putEffectList(withoutDeletions, asItWas);
+        result = putEffectList(plan.listWithoutDeletions, plan.listBefore);
         if (result != ok)
             return failed(result);
     }
 
     int deleted = 0;
-    for (int row : deletions) {
-        const Effect *effect = model->effect(row);
-        const Effect::Action action = effect->action();
-        const QString name = effect->fileNameInDevice();
+    for (const NormalWritePlan::Deletion &deletion : plan.deletions) {
+        const QString &name = deletion.pedalName;
         emit writeDoubleProgress(tr("Deleting file: %1").arg(name), toDelete > 0 ? float(deleted) / float(toDelete) : 0.0f,
                                  tr("Total progress: %1 of %2").arg(m_done).arg(m_total),
                                  totalFraction(float(m_done)));
@@ -355,9 +254,9 @@ QString EffectsWriter::writeInNormalMode()
         if (result != ok)
             return failedPartWay(result);
         log(QStringLiteral("Deleting completed"));
-        if (action == Effect::DeleteAction) {
+        if (deletion.endsEffect) {
             m_done += 1;
-            model->setData(model->index(row), int(Effect::NoneAction), EffectModel::ActionRole);
+            emit fileDeleted(deletion.row, deletion.effectName);
             deleted += 1;
         }
         MidiTiming::sleep(50);
@@ -365,30 +264,17 @@ QString EffectsWriter::writeInNormalMode()
     }
 
     reportTotal(tr("Writing files"), 0);
-    for (int row : writes) {
-        const Effect *effect = model->effect(row);
-        const EffectFile *file = effect->currentEffectFile();
-        QByteArray data;
-        if (!file || !effectBytes(effect, file, data)) {
-            const QString path = file ? file->fileName() : effect->name();
-            log(QStringLiteral("Error: Cannot open file: ") + (effect->isFromResource() ? QStringLiteral(":/") : QString()) + path);
-            return tr("Cannot open file: %1").arg(path);
-        }
-        log(QStringLiteral("Writing file: ") + file->inDeviceFileName());
+    for (const NormalWritePlan::Upload &upload : plan.uploads) {
+        log(QStringLiteral("Writing file: ") + upload.pedalName);
         m_forwardFileProgress = true;
-        result = writeToPedal(file->inDeviceFileName(), data);
+        result = writeToPedal(upload.pedalName, upload.bytes, plan.keptFiles);
         m_forwardFileProgress = false;
         if (result != ok)
             return failedPartWay(result);
         log(QStringLiteral("Writing completed"));
         m_done += 1;
-        const QModelIndex index = model->index(row);
-        // The action first, so that the model's update rule still sees the old page size.
-        model->setData(index, int(Effect::NoneAction), EffectModel::ActionRole);
-        model->setData(index, file->pageSize(), EffectModel::PageSizeInDeviceRole);
-        model->setData(index, file->byteSize(), EffectModel::ByteSizeInDeviceRole);
-        model->setData(index, file->version(), EffectModel::VersionInDeviceRole);
-        model->setData(index, file->inDeviceFileName(), EffectModel::FileNameInDeviceRole);
+        emit fileWritten(upload.row, upload.effectName, upload.pedalName, upload.pageSize, upload.byteSize,
+                         upload.version);
     }
 
     // Every file is in place: the list names them all, also when nothing changed,
@@ -396,11 +282,11 @@ QString EffectsWriter::writeInNormalMode()
     emit writeDoubleProgress(tr("Updating FLST_SEQ.ZT2"), 0, tr("Total progress: %1 of %2").arg(m_done).arg(m_total),
                              totalFraction(float(m_done)));
     log(QStringLiteral("Making FLST_SEQ.ZT2"));
-    const QByteArray finalList = effectList(*model, plan.finalRows());
     log(QStringLiteral("Making FLST_SEQ.ZT2 - completed"));
-    result = putEffectList(finalList, finalList);
+    result = putEffectList(plan.finalList, plan.finalList);
     if (result != ok)
         return failed(result);
+    emit effectListWritten();
 
     emit writeDoubleProgress(tr("Writing completed"), 1, tr("Total progress: %1 of %2").arg(m_done).arg(m_total), 1);
     m_midi.offPcMode();

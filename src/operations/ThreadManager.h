@@ -2,6 +2,8 @@
 
 #include "device/DeviceManager.h"
 #include "midi/ImportFindings.h"
+#include "operations/UpdateModeWritePlan.h"
+#include "operations/WriteContext.h"
 
 #include <QObject>
 #include <QStringList>
@@ -60,8 +62,9 @@ public:
     Q_INVOKABLE QString writeFw(QString fileName, uint offset);
     // What the user is told before a flash write starts. For the update-mode write of the
     // selection: "bytes" of its image and "seconds" it takes, or "error" when the image cannot
-    // be built (the write then reports it).
-    Q_INVOKABLE QVariantMap updateModeWriteEstimate() const;
+    // be built (the write then reports it). The image is kept: the write that follows sends it
+    // unless the selection has changed.
+    Q_INVOKABLE QVariantMap updateModeWriteEstimate();
     // Seconds a firmware change to TARGETDEVICENUMBER takes; 0 for a model without firmware images.
     Q_INVOKABLE int firmwareChangeSeconds(DeviceManager::DeviceNumber targetDeviceNumber) const;
 
@@ -75,10 +78,18 @@ public:
     Q_INVOKABLE QString uploadFileExperimental(QString fileName);
     Q_INVOKABLE QString deleteFileExperimental(QString fileName);
     // Blocking: the normal-mode (or update-mode) write of the effect model to the pedal.
+    // The write is worked out and checked here, carried out by an EffectsWriter, and
+    // the model follows each file the writer reports deleted or written.
     Q_INVOKABLE QString writeEffects();
     // What the next write takes as the last import of the pedal (every import sets
     // it, and clears it when it does not end); none: the write is refused.
-    void setLastImport(const std::optional<ImportFindings> &findings) { m_lastImport = findings; }
+    void setLastImport(const std::optional<ImportFindings> &findings)
+    {
+        m_lastImport = findings;
+        m_askedImage.reset();
+    }
+    // What a write of the effect model needs besides the model, as the program stands now.
+    WriteContext writeContext() const;
     // Blocking: marks in the effect model which effects the pedal carries.
     Q_INVOKABLE QString readInstalledEffects();
     // Blocking: deletes files that the last import kept on the pedal and the user
@@ -173,6 +184,11 @@ private:
 
     QThread *m_effectsWriterThread = nullptr;
     EffectsWriter *m_effectsWriter = nullptr;
+    // The update-mode write of the current selection, with its image built when BUILDIMAGE.
+    UpdateModeWritePlan updateModePlan(const WriteContext &context, bool buildImage) const;
+    // The update-mode image the user was last asked about; the next write sends it when
+    // its selection is still the same.
+    std::optional<UpdateModeWritePlan> m_askedImage;
     QThread *m_updaterThread = nullptr;
     Updater *m_updater = nullptr;
     // Tells the current updater's reports from those of one already discarded.

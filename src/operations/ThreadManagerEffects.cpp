@@ -1,32 +1,83 @@
-// The blocking write of the effect model to the pedal (the import: ThreadManagerImport.cpp).
+// The blocking write of the effect model to the pedal (the import: ThreadManagerImport.cpp):
+// selection -> plan (worked out and checked here, before the pedal is contacted) ->
+// exchanges (EffectsWriter on its own thread) -> the model follows each reported step.
 #include "operations/ThreadManager.h"
 
+#include "app/AppGlobalVaribles.h"
+#include "device/DrumManager.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
 #include "operations/EffectsWriter.h"
+#include "operations/NormalWritePlan.h"
 #include "operations/PedalOperation.h"
+
+#include <QSettings>
 
 namespace {
 constexpr int writeTimeoutMs = 80000;
 }
 
+WriteContext ThreadManager::writeContext() const
+{
+    // The program's own flags and the user's settings: the one place a write reads them.
+    const AppGlobalVaribles *app = AppGlobalVaribles::instance();
+    const DeviceManager *devices = m_deviceManager;
+    const QSettings *settings = app->settings();
+    WriteContext context;
+    context.normalMode = app->isNormalMode();
+    context.deviceNumber = DeviceManager::DeviceNumber(devices->currentDeviceNumber());
+    context.pedalGeneration = devices->currentDeviceEffectGeneration();
+    context.libraryGeneration = app->currentEffectGeneration();
+    context.msPlus = devices->isMsPlusDevice(context.deviceNumber);
+    context.zd2Family = Zd2Patch::familyOf(context.deviceNumber, *devices);
+    context.typeNumberByTypeName = EffectManager::instance()->typeNumberByTypeName();
+    context.writeDrums = app->writeDrums();
+    context.replaceTypeNumberZd2 = settings->value(QStringLiteral("main/replaceTypeNumberZd2"), false).toBool();
+    context.replace0xCIndexZd2 = settings->value(QStringLiteral("main/replace0xCIndexZd2"), false).toBool();
+    context.lastImport = m_lastImport;
+    return context;
+}
+
+UpdateModeWritePlan ThreadManager::updateModePlan(const WriteContext &context, bool buildImage) const
+{
+    UpdateModeWritePlan plan = UpdateModeWritePlan::select(*EffectManager::instance()->effectModel(),
+                                                           m_deviceManager->currentDevice(), *m_deviceManager,
+                                                           DrumManager::instance(), context);
+    if (buildImage)
+        plan.buildImage();
+    return plan;
+}
+
 QString ThreadManager::writeEffects()
 {
+    EffectModel *model = EffectManager::instance()->effectModel();
     PedalOperation<EffectsWriter> operation(this, m_effectsWriterThread, m_effectsWriter, &EffectsWriter::writeEnded,
                                             writeTimeoutMs);
-    operation.prepare([this](EffectsWriter *worker) {
+    operation.prepare([this, model](EffectsWriter *worker) {
         connect(this, &ThreadManager::writeEffectsSignal, worker, &EffectsWriter::writeEffects);
         connect(worker, &EffectsWriter::writeProgress, this, &ThreadManager::writeProgressSignal, Qt::DirectConnection);
         connect(worker, &EffectsWriter::writeDoubleProgress, this, &ThreadManager::writeDoubleProgressSignal,
                 Qt::DirectConnection);
+        // Queued, in the order they happen: the model changes on its own thread only.
+        connect(worker, &EffectsWriter::fileDeleted, model, &EffectModel::applyFileDeleted, Qt::QueuedConnection);
+        connect(worker, &EffectsWriter::fileWritten, model, &EffectModel::applyFileWritten, Qt::QueuedConnection);
+        // Every write writes the pedal's effect list anew.
+        connect(worker, &EffectsWriter::effectListWritten, model, [model] { model->setEffectListRewriteNeeded(false); },
+                Qt::QueuedConnection);
     });
-    // Set before the worker starts: what the last import found decides what the lists keep.
-    m_effectsWriter->setImportFindings(m_lastImport);
+    // Worked out before the worker starts, from the model and the program as they are now.
+    const WriteContext context = writeContext();
+    if (context.normalMode) {
+        m_effectsWriter->setPlan(NormalWritePlan::build(*model, context));
+    } else {
+        UpdateModeWritePlan plan = updateModePlan(context, false);
+        // The image the user agreed to is the one written.
+        if (!(m_askedImage && plan.reuseImage(*m_askedImage)))
+            plan.buildImage();
+        m_effectsWriter->setPlan(plan);
+    }
+    m_askedImage.reset();
     operation.restartOn(&EffectsWriter::writeProgress);
     operation.restartOn(&EffectsWriter::writeDoubleProgress);
-    const QString result = operation.run([this] { emit writeEffectsSignal(); });
-    // Every write writes the pedal's effect list anew.
-    if (result == EffectsWriter::ok)
-        EffectManager::instance()->effectModel()->setEffectListRewriteNeeded(false);
-    return result;
+    return operation.run([this] { emit writeEffectsSignal(); });
 }

@@ -2,7 +2,6 @@
 // and firmware image writes.
 #include "operations/ThreadManager.h"
 
-#include "operations/EffectsWriter.h"
 #include "midi/FlashDuration.h"
 #include "midi/FsWriter.h"
 #include "midi/FwChanger.h"
@@ -50,14 +49,13 @@ QString ThreadManager::writeFw(QString fileName, uint offset)
     return operation.run([this, &fileName, offset] { emit writeFwSignal(fileName, offset); });
 }
 
-QVariantMap ThreadManager::updateModeWriteEstimate() const
+QVariantMap ThreadManager::updateModeWriteEstimate()
 {
-    const EffectsWriter::UpdateModeImage image = EffectsWriter::updateModeImage(m_lastImport);
-    if (!image.error.isEmpty())
-        return {{QStringLiteral("error"), image.error}};
-    const quint32 bytes = quint32(image.image.size());
-    return {{QStringLiteral("bytes"), bytes},
-            {QStringLiteral("seconds"), FlashDuration::seconds(EffectsWriter::updateModeFlashRanges(bytes))}};
+    m_askedImage = updateModePlan(writeContext(), true);
+    if (!m_askedImage->error.isEmpty())
+        return {{QStringLiteral("error"), m_askedImage->error}};
+    return {{QStringLiteral("bytes"), quint32(m_askedImage->image.size())},
+            {QStringLiteral("seconds"), FlashDuration::seconds(m_askedImage->flashRanges())}};
 }
 
 int ThreadManager::firmwareChangeSeconds(DeviceManager::DeviceNumber targetDeviceNumber) const

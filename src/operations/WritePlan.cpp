@@ -152,4 +152,26 @@ QString takesKeptFile(const QVector<PedalNamedEffect> &effects, const QStringLis
     return {};
 }
 
+QString selectionError(const EffectModel &model, const WritePlan &plan, const EffectListBuilder::Options &list,
+                       bool withEffectList, const std::optional<ImportFindings> &findings)
+{
+    const QVector<PedalNamedEffect> named = namedEffects(model, plan);
+    const QString duplicates = duplicateNames(named);
+    if (!duplicates.isEmpty())
+        return duplicates;
+    if (findings) {
+        const QString taken = takesKeptFile(named, findings->keptNames());
+        if (!taken.isEmpty())
+            return taken;
+    }
+    QVector<const Effect *> effects;
+    for (int row : plan.finalRows())
+        effects.append(model.effect(row));
+    if (withEffectList && !EffectListBuilder::fits(effects, list))
+        return QCoreApplication::translate("EffectsWriter",
+                                           "The pedal's effect list cannot name so many effects, so nothing was "
+                                           "written; choose fewer effects and write again.");
+    return {};
+}
+
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "midi/ImportFindings.h"
+#include "operations/EffectListBuilder.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 class Effect;
 class EffectModel;
@@ -60,5 +65,12 @@ QString duplicateNames(const QVector<PedalNamedEffect> &effects);
 // library does not know (KEPTFILES, as the import found them); otherwise a
 // message that names the first such effect and the pedal's file.
 QString takesKeptFile(const QVector<PedalNamedEffect> &effects, const QStringList &keptFiles);
+
+// Empty when the plan's effects can go to the pedal; otherwise why not, from the
+// selection alone: two effects sharing a file name, one taking the name of a file
+// the import kept (FINDINGS), or (WITHEFFECTLIST) more effects than the pedal's
+// effect list can name.
+QString selectionError(const EffectModel &model, const WritePlan &plan, const EffectListBuilder::Options &list,
+                       bool withEffectList, const std::optional<ImportFindings> &findings);
 
 }

@@ -558,6 +558,64 @@ private slots:
         checkWritingAgainFinishes({rows[0], rows[2], rows[3]});
     }
 
+    // The model follows the write on its own thread, one finished file at a time and
+    // in the order the files were done: a write that stops part-way leaves the
+    // effects whose files are done marked done and the others with their action.
+    void modelFollowsEachFinishedFile_data()
+    {
+        QTest::addColumn<QString>("lostChunk"); // whose chunk reply is lost
+        QTest::addColumn<int>("done");          // effects done before the stop: deleted, replaced, uploaded
+        QTest::newRow("in the first list") << "list" << 0;
+        QTest::newRow("in the replaced file") << "replaced" << 1;
+        QTest::newRow("in the uploaded file") << "uploaded" << 2;
+        QTest::newRow("no fault") << "" << 3;
+    }
+    void modelFollowsEachFinishedFile()
+    {
+        QFETCH(QString, lostChunk);
+        QFETCH(int, done);
+        const QVector<int> rows = prepareMixedWrite();
+        QCOMPARE(rows.size(), 4);
+        // The list takes 17 chunks; a lost reply to the second chunk of a file ends the write.
+        const int listChunks = 17;
+        const int replacedChunks = (fileBytes(effect(rows[2])).size() + 511) / 512;
+        const QMap<QString, int> occurrence = {
+            {"list", 2}, {"replaced", listChunks + 2}, {"uploaded", listChunks + replacedChunks + 2}};
+        if (!lostChunk.isEmpty()) {
+            SimulatedPedal::Faults faults;
+            faults.dropCommand = "fsWriteChunk";
+            faults.dropOccurrence = occurrence.value(lostChunk);
+            m_pedal->setFaults(faults);
+        }
+        const QVector<int> steps = {rows[1], rows[2], rows[3]};
+        const QVector<Effect::Action> before = {Effect::DeleteAction, Effect::UpdateAction, Effect::UploadAction};
+        QVector<int> finished;
+        bool onModelThread = true;
+        const QMetaObject::Connection watch =
+            connect(model(), &QAbstractItemModel::dataChanged, this, [&](const QModelIndex &topLeft) {
+                onModelThread = onModelThread && QThread::currentThread() == model()->thread();
+                const int row = topLeft.row();
+                if (effect(row)->action() == Effect::NoneAction && steps.contains(row) && !finished.contains(row))
+                    finished.append(row);
+            }, Qt::DirectConnection);
+        const auto unwatch = qScopeGuard([watch] { disconnect(watch); });
+
+        const QString result = ThreadManager::instance()->writeEffects();
+        QCOMPARE(result == Midi::ok, done == steps.size());
+        QVERIFY(onModelThread);
+        QCOMPARE(finished, steps.mid(0, done));
+        for (int i = 0; i < steps.size(); ++i)
+            QCOMPARE(effect(steps[i])->action(), i < done ? Effect::NoneAction : before[i]);
+        // What the model says is what the pedal holds.
+        const PedalFileSystem fs = m_pedal->fileSystem();
+        QCOMPARE(fs.contains(pedalName(rows[1])), done < 1);
+        QCOMPARE(fs.contains(pedalName(rows[3])) && fs.file(pedalName(rows[3])) == fileBytes(effect(rows[3])), done > 2);
+        if (done >= 2)
+            QCOMPARE(effect(rows[2])->versionInDevice(), effect(rows[2])->currentEffectFile()->version());
+        m_pedal->setFaults(SimulatedPedal::Faults());
+        checkWritingAgainFinishes({rows[0], rows[2], rows[3]});
+    }
+
     // Reading the list back fails every time: the list was acknowledged chunk by
     // chunk and stays; the write says it could not check it and goes no further.
     void listThatCannotBeReadBack()

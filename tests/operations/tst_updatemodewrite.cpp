@@ -15,6 +15,7 @@
 #include "midi/Midi.h"
 #include "midi/MidiTiming.h"
 #include "operations/ThreadManager.h"
+#include "operations/UpdateModeWritePlan.h"
 #include "libraryonpedal.h"
 #include "loopbackpedal.h"
 #include "logcapture.h"
@@ -145,6 +146,55 @@ private slots:
         QVERIFY2(contents.ok(), qPrintable(contents.error));
         QCOMPARE(contents.generation, quint8(1));
         importAgain(rows);
+    }
+
+    // The image the user is asked about is built once and is the one written; a
+    // selection changed after the question gets an image of its own.
+    void askedImageIsTheOneWritten_data()
+    {
+        QTest::addColumn<bool>("changeSelection");
+        QTest::newRow("selection kept") << false;
+        QTest::newRow("selection changed after the question") << true;
+    }
+    void askedImageIsTheOneWritten()
+    {
+        QFETCH(bool, changeSelection);
+        plugInUpdateMode(DeviceManager::G3n);
+        ThreadManager *threads = ThreadManager::instance();
+        const QVector<int> asked = availableRows(2, 5);
+        const QVector<int> changed = availableRows(3, 5);
+        select(asked);
+        DeviceManager *devices = DeviceManager::instance();
+        const auto planNow = [&] {
+            return UpdateModeWritePlan::select(*model(), devices->currentDevice(), *devices, DrumManager::instance(),
+                                               threads->writeContext());
+        };
+        int reads = 0;
+        const FsImageBuilder::FileReader counting = [&reads](const FsImageFile &file, QByteArray *bytes) {
+            ++reads;
+            return FsImageBuilder::readSourceFile(file, bytes);
+        };
+        UpdateModeWritePlan question = planNow();
+        question.buildImage(counting);
+        QVERIFY2(question.error.isEmpty(), qPrintable(question.error));
+        QVERIFY(reads > 0);
+        const QVariantMap estimate = threads->updateModeWriteEstimate();
+        QCOMPARE(estimate.value(QStringLiteral("bytes")).toInt(), question.image.size());
+        if (changeSelection)
+            select(changed);
+
+        UpdateModeWritePlan write = planNow();
+        QCOMPARE(write.reuseImage(question), !changeSelection);
+        QCOMPARE(write.image.isEmpty(), changeSelection);
+
+        if (changeSelection)
+            write.buildImage();
+        const int blocksBefore = blockMessages();
+        QCOMPARE(threads->writeEffects(), Midi::ok);
+        QCOMPARE(blockMessages() - blocksBefore, (write.image.size() + 2047) / 2048);
+        // The pedal carries exactly what was selected when Write ran.
+        const QStringList names = m_pedal->fileSystem().names();
+        QCOMPARE(names.mid(1), inDeviceNames(changeSelection ? changed : asked));
     }
 
     void secondWriteReplacesAMissedOne()
