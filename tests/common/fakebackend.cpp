@@ -14,6 +14,8 @@ import OperationProgress 1.0
 QtObject {
     property var log: []
     property var answers: ({})
+    // A window the user closes while the firmware change runs.
+    property QtObject closeDuring: null
     signal checkingResultSignal(string checkingResult, string url)
 
     function note(text) { var l = log; l.push(text); log = l }
@@ -28,6 +30,8 @@ QtObject {
     function changeFirmware(device) {
         note("changeFirmware " + device)
         OperationProgress.report("Main", 0.5)
+        if (closeDuring)
+            closeDuring.close()
         return reply("changeFirmware", "ok")
     }
     function writeFs(url) {

@@ -32,6 +32,7 @@ private slots:
     void firmwareNeedsConnectedPedal();
     void firmwareChangeAnswers_data();
     void firmwareChangeAnswers();
+    void closingWaitsForTheRunningOperation();
 
     void imageWriteOffsets_data();
     void imageWriteOffsets();
@@ -291,6 +292,27 @@ void TestDeviceFrames::firmwareChangeAnswers()
     else
         QVERIFY(!isOpen("AppDialog"));
     QVERIFY(item("firmwareStartButton")->isEnabled());
+}
+
+// Closing the window while the pedal is being flashed neither quits nor asks anything.
+void TestDeviceFrames::closingWaitsForTheRunningOperation()
+{
+    selectDevice(DeviceManager::G3n, true);
+    showFrame(1);
+    item("firmwareTargetBox")->setProperty("currentIndex", 1);
+    m_fake->setProperty("closeDuring", QVariant::fromValue<QObject *>(m_window));
+    QSignalSpy quit(m_engine, &QQmlEngine::quit);
+    QVERIFY(QmlDriver::click(item("firmwareStartButton")));
+    QTRY_VERIFY(isOpen("AppDialog"));
+    QVERIFY(QmlDriver::click(QmlDriver::findItem(shared("AppDialog"), "yesButton")));
+    QTRY_VERIFY(FakeBackend::log(m_fake).contains("startDeviceSearch"));
+    m_fake->setProperty("closeDuring", QVariant::fromValue<QObject *>(nullptr));
+    QCOMPARE(FakeBackend::log(m_fake),
+             (QStringList{"stopDeviceSearch", QString("changeFirmware %1").arg(int(DeviceManager::B3n)),
+                          "startDeviceSearch"}));
+    QCOMPARE(quit.count(), 0);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!isOpen("AppDialog"));
 }
 
 void TestDeviceFrames::imageWriteOffsets_data()
