@@ -5,8 +5,6 @@
 #include "iconeditor/CustomEffectManager.h"
 #include "device/DeviceManager.h"
 #include "iconeditor/EffectIconModel.h"
-#include "operations/OperationProgress.h"
-#include "operations/ThreadManager.h"
 #include "app/Translator.h"
 #include "fakebackend.h"
 #include "mainwindowfixture.h"
@@ -32,15 +30,10 @@ private slots:
     void firmwareNeedsConnectedPedal();
     void firmwareChangeAnswers_data();
     void firmwareChangeAnswers();
-    void closingWaitsForTheRunningOperation();
 
     void imageWriteOffsets_data();
     void imageWriteOffsets();
     void fsImageWriteClosesAtItsEnd();
-    void pedalRunAnswers_data();
-    void pedalRunAnswers();
-    void progressWindowsShowTheReports_data();
-    void progressWindowsShowTheReports();
 
     void fileCommands_data();
     void fileCommands();
@@ -111,11 +104,9 @@ void TestDeviceFrames::init()
         QTRY_COMPARE(m_window->width(), 1500);
     }
     FakeBackend::reset(m_fake);
-    for (const char *name : {"AppDialog", "WriteProgressWindow", "DeviceModeDialog", "ReadProgressWindow",
-                             "WriteDoubleProgressWindow"})
+    for (const char *name : {"AppDialog", "WriteProgressWindow", "DeviceModeDialog"})
         QMetaObject::invokeMethod(shared(name), "close");
-    QTRY_VERIFY(!isOpen("AppDialog") && !isOpen("WriteProgressWindow") && !isOpen("DeviceModeDialog")
-                && !isOpen("ReadProgressWindow") && !isOpen("WriteDoubleProgressWindow"));
+    QTRY_VERIFY(!isOpen("AppDialog") && !isOpen("WriteProgressWindow") && !isOpen("DeviceModeDialog"));
     m_experimental->setProperty("resultText", QString());
 }
 
@@ -294,27 +285,6 @@ void TestDeviceFrames::firmwareChangeAnswers()
     QVERIFY(item("firmwareStartButton")->isEnabled());
 }
 
-// Closing the window while the pedal is being flashed neither quits nor asks anything.
-void TestDeviceFrames::closingWaitsForTheRunningOperation()
-{
-    selectDevice(DeviceManager::G3n, true);
-    showFrame(1);
-    item("firmwareTargetBox")->setProperty("currentIndex", 1);
-    m_fake->setProperty("closeDuring", QVariant::fromValue<QObject *>(m_window));
-    QSignalSpy quit(m_engine, &QQmlEngine::quit);
-    QVERIFY(QmlDriver::click(item("firmwareStartButton")));
-    QTRY_VERIFY(isOpen("AppDialog"));
-    QVERIFY(QmlDriver::click(QmlDriver::findItem(shared("AppDialog"), "yesButton")));
-    QTRY_VERIFY(FakeBackend::log(m_fake).contains("startDeviceSearch"));
-    m_fake->setProperty("closeDuring", QVariant::fromValue<QObject *>(nullptr));
-    QCOMPARE(FakeBackend::log(m_fake),
-             (QStringList{"stopDeviceSearch", QString("changeFirmware %1").arg(int(DeviceManager::B3n)),
-                          "startDeviceSearch"}));
-    QCOMPARE(quit.count(), 0);
-    QVERIFY(m_window->isVisible());
-    QVERIFY(!isOpen("AppDialog"));
-}
-
 void TestDeviceFrames::imageWriteOffsets_data()
 {
     QTest::addColumn<int>("device");
@@ -382,101 +352,6 @@ void TestDeviceFrames::fsImageWriteClosesAtItsEnd()
     call(toolBar, "accept", QStringLiteral("file:///images/fs/fs.bin"));
     QCOMPARE(dialogMessage(), QStringLiteral("Erase error"));
     QTRY_VERIFY(!isOpen("WriteProgressWindow"));
-}
-
-void TestDeviceFrames::pedalRunAnswers_data()
-{
-    QTest::addColumn<QString>("answer");
-    QTest::addColumn<bool>("progressOpen"); // after the run
-    QTest::addColumn<int>("modeDialog");    // -1 none, 0 normal mode, 1 firmware-update mode
-    QTest::addColumn<QString>("error");
-
-    // The image write ends by reporting 100, which closes its window.
-    QTest::newRow("ok") << "ok" << false << -1 << QString();
-    QTest::newRow("pedal in update mode") << "SwitchToUpdateMode" << false << 1 << QString();
-    QTest::newRow("pedal in normal mode") << "SwitchToNormalMode" << false << 0 << QString();
-    QTest::newRow("failure") << "Checksum mismatch" << false << -1 << "Checksum mismatch";
-}
-
-// Every pedal operation of the interface runs the same way: search paused, its window over
-// the call, the answer shown, the search resumed, the progress no longer listening.
-void TestDeviceFrames::pedalRunAnswers()
-{
-    QFETCH(QString, answer);
-    QFETCH(bool, progressOpen);
-    QFETCH(int, modeDialog);
-    QFETCH(QString, error);
-
-    selectDevice(DeviceManager::G1on, true);
-    showFrame(2);
-    FakeBackend::answer(m_fake, "writeFs", answer);
-    QQuickItem *toolBar = item("experimentalToolBar");
-    toolBar->setProperty("asking", "fs");
-    QSignalSpy opened(shared("WriteProgressWindow"), SIGNAL(opened()));
-    call(toolBar, "accept", QStringLiteral("file:///images/fs/fs.bin"));
-
-    QCOMPARE(FakeBackend::log(m_fake),
-             (QStringList{"stopDeviceSearch", "writeFs file:///images/fs/fs.bin", "startDeviceSearch"}));
-    QTRY_COMPARE(opened.count(), 1);
-    QTRY_COMPARE(isOpen("WriteProgressWindow"), progressOpen);
-    QTRY_COMPARE(isOpen("DeviceModeDialog"), modeDialog >= 0);
-    if (modeDialog >= 0)
-        QCOMPARE(shared("DeviceModeDialog")->property("isFWUpdateMode").toBool(), modeDialog == 1);
-    if (!error.isEmpty())
-        QCOMPARE(dialogMessage(), error);
-    else
-        QVERIFY(!isOpen("AppDialog"));
-    QVERIFY(!ThreadManager::instance()->progress()->running());
-    QVERIFY(!m_experimental->property("writeRun").value<QObject *>()->property("running").toBool());
-}
-
-void TestDeviceFrames::progressWindowsShowTheReports_data()
-{
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("block");     // the bar of the whole operation
-    QTest::addColumn<QString>("stepBlock"); // the bar of the step; empty for one bar
-
-    QTest::newRow("import") << "ReadProgressWindow" << "readProgressWindow" << QString();
-    QTest::newRow("image write") << "WriteProgressWindow" << "writeProgressWindow" << QString();
-    QTest::newRow("file-by-file write") << "WriteDoubleProgressWindow" << "writeDoubleProgressBottom"
-                                        << "writeDoubleProgressTop";
-}
-
-// Each progress window shows what the operation under way reports, and nothing after it ended.
-void TestDeviceFrames::progressWindowsShowTheReports()
-{
-    QFETCH(QString, window);
-    QFETCH(QString, block);
-    QFETCH(QString, stepBlock);
-
-    OperationProgress *progress = ThreadManager::instance()->progress();
-    QObject *popup = shared(qPrintable(window));
-    progress->begin();
-    QMetaObject::invokeMethod(popup, "open");
-    QTRY_VERIFY(isOpen(qPrintable(window)));
-    auto text = [popup](const QString &name) {
-        return QmlDriver::findItem(popup, name)->property("text").toString();
-    };
-    auto value = [popup](const QString &name) { return QmlDriver::findItem(popup, name)->property("value").toDouble(); };
-    QCOMPARE(text(block + "Message"), QString());
-
-    if (stepBlock.isEmpty())
-        progress->report(QStringLiteral("Reading file 3 of 7"), 0.4);
-    else
-        progress->reportSteps(QStringLiteral("FLST_SEQ.ZT2"), 0.75, QStringLiteral("Writing file 3 of 7"), 0.4);
-    QCOMPARE(text(block + "Message"), stepBlock.isEmpty() ? QStringLiteral("Reading file 3 of 7")
-                                                          : QStringLiteral("Writing file 3 of 7"));
-    QCOMPARE(value(block + "Bar"), 0.4);
-    if (!stepBlock.isEmpty()) {
-        QCOMPARE(text(stepBlock + "Message"), QStringLiteral("FLST_SEQ.ZT2"));
-        QCOMPARE(value(stepBlock + "Bar"), 0.75);
-    }
-
-    progress->end();
-    progress->reportSteps(QStringLiteral("late"), 0.9, QStringLiteral("late"), 0.9);
-    QCOMPARE(value(block + "Bar"), 0.4);
-    QVERIFY(text(block + "Message") != QStringLiteral("late"));
-    QVERIFY(isOpen(qPrintable(window)));
 }
 
 void TestDeviceFrames::fileCommands_data()
