@@ -8,6 +8,7 @@ import AppGlobalVaribles 1.0
 import AppSettings 1.0
 import DeviceModeDialog 1.0
 import EffectProperty 1.0
+import OperationProgress 1.0
 import ReadAllPatchesProgressWindow 1.0
 import ReadProgressWindow 1.0
 import UpdateMessageDialog 1.0
@@ -184,8 +185,8 @@ AppMainWindow {
     // The lists are checked for unsaved changes before the program ends.
     onClosing: {
         close.accepted = false
-        // Never in the middle of a talk with the pedal: its window says what is going on.
-        if (effectsFrame.operations.running)
+        // Never in the middle of a talk with the pedal (from any frame): its window says what is going on.
+        if (OperationProgress.running || effectsFrame.operations.running)
             return
         effectsFrame.checkerSave.run(qsTr("Save the effect list before exiting?") + Translator.emptyString, function () { Qt.quit() })
     }

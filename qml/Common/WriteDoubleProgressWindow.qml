@@ -2,6 +2,7 @@ pragma Singleton
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import OperationProgress 1.0
 import Translator 1.0
 import "Controls"
 
@@ -11,10 +12,10 @@ DialogFrame {
     id: window
     objectName: "writeDoubleProgressWindow"
 
-    property string messageTop: ""
-    property real valueTop: 0
-    property string messageBottom: ""
-    property real valueBottom: 0
+    property string messageTop: OperationProgress.stepMessage
+    property real valueTop: OperationProgress.stepValue
+    property string messageBottom: OperationProgress.message
+    property real valueBottom: OperationProgress.value
     property bool closeEnabled: false
 
     frameTitle: qsTr("Write progress") + Translator.emptyString

@@ -3,9 +3,9 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
-import DeviceManager 1.0
 import EffectManager 1.0
 import Translator 1.0
+import WriteChecks 1.0
 
 // The list's file name, the page counts of the selection and the view controls: on one
 // line, or on two where the counters would be cut.
@@ -14,6 +14,10 @@ Rectangle {
     objectName: "effectsBottomBar"
 
     property alias viewControls: viewControls
+    // The selection's pages against the pedal's, by the mode's rule.
+    property WriteChecks checks: null
+    readonly property int selectedPages: checks ? checks.selectedPages : 0
+    readonly property int freePages: checks ? checks.freePages : 0
     readonly property var effectModel: EffectManager.effectModel
     readonly property bool normalMode: AppGlobalVaribles.isNormalMode
 
@@ -23,9 +27,7 @@ Rectangle {
     readonly property real room: width - 20
 
     // Whole texts of the counters; they are never cut where a second line gives them room.
-    readonly property string pagesText: qsTr("Effects/FS: %1/%2 pages")
-                                        .arg(normalMode ? effectModel.checkedEffectsPageSizeOnline : effectModel.checkedEffectsPageSize)
-                                        .arg(normalMode ? DeviceManager.currentFsPageSizeOnline : DeviceManager.currentFsPageSize)
+    readonly property string pagesText: qsTr("Effects/FS: %1/%2 pages").arg(selectedPages).arg(freePages)
                                         + Translator.emptyString
     readonly property string pendingText: qsTr("Effects/Size to:  upload %1/%2   delete %3/%4   update %5/%6 free")
                                           .arg(effectModel.forUploadEffectsCountOnline).arg(effectModel.forUploadEffectsPageSizeOnline)
@@ -33,9 +35,7 @@ Rectangle {
                                           .arg(effectModel.forUpdateEffectsCountOnline).arg(effectModel.forUpdateEffectsPageSizeDeltaOnline)
                                           + Translator.emptyString
     // The same counts with a short heading or none, for a line too short for the whole texts.
-    readonly property string pagesShortText: qsTr("Pages: %1/%2")
-                                             .arg(normalMode ? effectModel.checkedEffectsPageSizeOnline : effectModel.checkedEffectsPageSize)
-                                             .arg(normalMode ? DeviceManager.currentFsPageSizeOnline : DeviceManager.currentFsPageSize)
+    readonly property string pagesShortText: qsTr("Pages: %1/%2").arg(selectedPages).arg(freePages)
                                              + Translator.emptyString
     readonly property string pendingShortText: qsTr("upload %1/%2   delete %3/%4   update %5/%6")
                                                .arg(effectModel.forUploadEffectsCountOnline).arg(effectModel.forUploadEffectsPageSizeOnline)

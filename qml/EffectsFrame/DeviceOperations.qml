@@ -2,27 +2,30 @@ import QtQuick 2.15
 import AppDialog 1.0
 import AppGlobalVaribles 1.0
 import DeviceManager 1.0
-import DeviceModeDialog 1.0
 import ReadProgressWindow 1.0
 import ThreadManager 1.0
 import Translator 1.0
+import WriteChecks 1.0
 import WriteDoubleProgressWindow 1.0
 import WriteProgressWindow 1.0
 import "../Common/Controls"
 
 // Reading the installed effects from the pedal and writing the selection to it: the checks
-// in order, the device search stopped around the operation, and its progress window.
+// in order, then the operation through the one pedal run (search paused, progress window).
 QtObject {
     id: operations
 
     property var frame
     property ListFiles files
     property KeptFilesDialog keptFilesDialog
+    // The figures and checks of the selection against the pedal.
+    property WriteChecks checks
     property bool importRunning: false
-    property bool writeRunning: false
     // While one operation talks to the pedal no other may start: the import's window
     // closes at its last progress report, a moment before the import has ended.
-    readonly property bool running: importRunning || writeRunning
+    readonly property bool running: pedalRun.running
+
+    property PedalOperationRun pedalRun: PedalOperationRun {}
     // The kept files the user last chose to keep, so that the import on connecting the
     // same pedal does not ask again; the import button always asks.
     property string keptAnswer: ""
@@ -45,8 +48,7 @@ QtObject {
     }
 
     function askMode(firmwareUpdateMode) {
-        DeviceModeDialog.isFWUpdateMode = firmwareUpdateMode
-        DeviceModeDialog.open()
+        pedalRun.askMode(firmwareUpdateMode)
     }
 
     // automatic: the import that follows connecting a pedal. Where it cannot run (no pedal, or a
@@ -70,36 +72,18 @@ QtObject {
     function runImport(automatic) {
         if (AppDialog.visible)
             AppDialog.close()
-        if (!AppGlobalVaribles.isDeviceConnected) {
-            showError(qsTr("Device not connected") + Translator.emptyString)
-            return
-        }
-        if (readFromPedal(function () { return ThreadManager.readInstalledEffects() }))
+        if (readFromPedal(function (manager) { return manager.readInstalledEffects() }))
             offerKeptFiles(automatic)
     }
 
-    // Runs a blocking read of the pedal behind the progress window; true when it succeeded.
+    // Runs a blocking read of the pedal behind the import's progress window; true when it succeeded.
     function readFromPedal(call) {
         importRunning = true
-        ThreadManager.stopDeviceSearch()
-        ReadProgressWindow.message = ""
-        ReadProgressWindow.value = 0
-        ReadProgressWindow.closeEnabled = false
-        ReadProgressWindow.open()
-        readListener.enabled = true
-        var result = call()
-        readListener.enabled = false
-        // Only an import that ended replaces the selection; a failed one has put it back.
-        files.followImport(ThreadManager.importOutcome === ThreadManager.ImportReplacedSelection)
-        if (result === "SwitchToNormalMode") {
-            ReadProgressWindow.close()
-            askMode(false)
-        } else if (result !== "ok") {
-            ReadProgressWindow.close()
-            showError(result)
-        }
-        ThreadManager.startDeviceSearch()
+        var result = pedalRun.start(ReadProgressWindow, call)
         importRunning = false
+        // Only an import that ended replaces the selection; a failed one has put it back.
+        if (result !== "")
+            files.followImport(ThreadManager.importOutcome === ThreadManager.ImportReplacedSelection)
         return result === "ok"
     }
 
@@ -117,7 +101,7 @@ QtObject {
     }
 
     function deleteKeptFiles(names) {
-        var deleted = readFromPedal(function () { return ThreadManager.deleteFilesFromPedal(names) })
+        var deleted = readFromPedal(function (manager) { return manager.deleteFilesFromPedal(names) })
         if (deleted && frame.effectModel.effectListRewriteNeeded)
             files.dialog.show(AppDialog.Icon.Information, AppDialog.Button.Ok, "",
                               qsTr("The files were deleted; press Write to bring the pedal's effect list up to date.")
@@ -130,44 +114,14 @@ QtObject {
         function onDeleteChosen(names) { Qt.callLater(operations.deleteKeptFiles, names) }
     }
 
-    // The first check that stops a write: { message, information } (information: nothing is wrong,
-    // there is just nothing to do); null when the write may go on.
-    function writeBlocker() {
-        var model = frame.effectModel
-        if (!AppGlobalVaribles.isDeviceConnected)
-            return { message: qsTr("Device not connected") + Translator.emptyString, information: false }
-        if (!frame.normalMode && model.checkedEffectsCount === 0)
-            return { message: qsTr("No effect selected") + Translator.emptyString, information: false }
-        if (frame.memoryExceeded)
-            return { message: memoryExceededText(frame.selectedPages, frame.effectPages), information: false }
-        // After an import that broke off the counters say nothing: the write itself refuses.
-        if (frame.normalMode && ThreadManager.importOutcome !== ThreadManager.ImportFailed
-                && model.forUploadEffectsCountOnline === 0 && model.forDeleteEffectsCountOnline === 0
-                && model.forUpdateEffectsCountOnline === 0 && !model.effectListRewriteNeeded)
-            return { message: qsTr("The effects on the pedal already match the selection, so there is nothing to write.")
-                              + Translator.emptyString, information: true }
-        if (frame.fileLimitExceeded)
-            return { message: fileLimitText(frame.fileCount, DeviceManager.currentDeviceMaxFilesInFs), information: false }
-        return null
-    }
-
-    function memoryExceededText(needed, free) {
-        return qsTr("Memory size exceeded: the selected effects need %1 pages, but only %2 pages are free for effects.")
-               .arg(needed).arg(free) + Translator.emptyString
-    }
-
-    function fileLimitText(count, limit) {
-        return qsTr("File limit exceeded: the selection needs %1 files on the pedal, but it holds at most %2.")
-               .arg(count).arg(limit) + Translator.emptyString
-    }
-
     function writeEffects() {
-        var blocker = writeBlocker()
-        if (blocker) {
-            if (blocker.information)
-                files.dialog.show(AppDialog.Icon.Information, AppDialog.Button.Ok, "", blocker.message)
+        if (checks.blocker !== WriteChecks.NoBlocker) {
+            // Read now, in the language now chosen.
+            var text = checks.blockerText
+            if (checks.blockerIsInformation)
+                files.dialog.show(AppDialog.Icon.Information, AppDialog.Button.Ok, "", text)
             else
-                showError(blocker.message)
+                showError(text)
             return
         }
         if (frame.normalMode && !DeviceManager.currentDeviceNormalModeWriteEffectsSupport) {
@@ -206,61 +160,10 @@ QtObject {
         flashQuestion.ask(qsTr("Write to the pedal") + Translator.emptyString, text, proceed)
     }
 
+    // A normal-mode write goes file by file (two bars); an update-mode write is one image.
     function runWrite() {
-        writeRunning = true
-        ThreadManager.stopDeviceSearch()
-        var doubleBar = frame.normalMode
-        if (doubleBar) {
-            WriteDoubleProgressWindow.messageTop = ""
-            WriteDoubleProgressWindow.valueTop = 0
-            WriteDoubleProgressWindow.messageBottom = ""
-            WriteDoubleProgressWindow.valueBottom = 0
-            WriteDoubleProgressWindow.closeEnabled = false
-            WriteDoubleProgressWindow.open()
-        } else {
-            WriteProgressWindow.message = ""
-            WriteProgressWindow.value = 0
-            WriteProgressWindow.closeEnabled = false
-            WriteProgressWindow.open()
-        }
-        writeListener.enabled = true
-        var result = ThreadManager.writeEffects()
-        writeListener.enabled = false
-        if (result === "SwitchToUpdateMode") {
-            WriteDoubleProgressWindow.close()
-            WriteProgressWindow.close()
-            askMode(true)
-        } else if (result !== "ok") {
-            WriteDoubleProgressWindow.close()
-            WriteProgressWindow.close()
-            showError(result)
-        }
-        ThreadManager.startDeviceSearch()
-        writeRunning = false
-    }
-
-    property Connections readListener: Connections {
-        target: ThreadManager
-        enabled: false
-        function onReadProgressSignal(message, completion) {
-            ReadProgressWindow.message = message
-            ReadProgressWindow.value = completion
-        }
-    }
-
-    property Connections writeListener: Connections {
-        target: ThreadManager
-        enabled: false
-        function onWriteProgressSignal(message, completion) {
-            WriteProgressWindow.message = message
-            WriteProgressWindow.value = completion
-        }
-        function onWriteDoubleProgressSignal(messageTop, top, messageBottom, bottom) {
-            WriteDoubleProgressWindow.messageTop = messageTop
-            WriteDoubleProgressWindow.valueTop = top
-            WriteDoubleProgressWindow.messageBottom = messageBottom
-            WriteDoubleProgressWindow.valueBottom = bottom
-        }
+        pedalRun.start(frame.normalMode ? WriteDoubleProgressWindow : WriteProgressWindow,
+                       function (manager) { return manager.writeEffects() })
     }
 
     // A pedal that connects in normal mode is read at once (not the MS "+" models).

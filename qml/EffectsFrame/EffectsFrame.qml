@@ -10,6 +10,8 @@ import DeviceManager 1.0
 import DrumManager 1.0
 import EffectManager 1.0
 import ReadProgressWindow 1.0
+import ThreadManager 1.0
+import WriteChecks 1.0
 import WriteDoubleProgressWindow 1.0
 import WriteProgressWindow 1.0
 import Translator 1.0
@@ -38,31 +40,33 @@ Item {
                                              && !keptFilesDialog.visible
                                              && !WriteProgressWindow.visible && !WriteDoubleProgressWindow.visible
 
-    // Pages the selection takes and the pages the pedal has for effects.
-    readonly property real selectedPages: normalMode ? effectModel.checkedEffectsPageSizeOnline
-                                                     : effectModel.checkedEffectsPageSize
-    readonly property real effectPages: normalMode ? DeviceManager.currentFsPageSizeOnline
-                                                   : DeviceManager.currentFsPageSize
-    // Share of the pedal's effect memory the selection takes, in percent with one decimal.
-    readonly property real memoryFill: {
-        if (effectPages <= 0)
-            return selectedPages > 0 ? 100.1 : 0
-        return Math.round(1000 * selectedPages / effectPages) / 10
+    // The selection against the pedal: memory fill, file count, and what stops a write.
+    WriteChecks {
+        id: writeChecks
+        connected: AppGlobalVaribles.isDeviceConnected
+        normalMode: frame.normalMode
+        checkedEffects: frame.effectModel.checkedEffectsCount
+        dependencyFiles: frame.effectModel.dependenciesFilesCount
+        otherFilesOnPedal: frame.effectModel.otherFilesInFsCountOnline
+        metadataFiles: DeviceManager.currentDeviceMetadataFilesCount
+        writeDrums: AppGlobalVaribles.writeDrums
+        drumsetFiles: DrumManager.drumsetFileCount(DeviceManager.currentDeviceDrumsetName)
+        maxFiles: DeviceManager.currentDeviceMaxFilesInFs
+        checkedPages: frame.effectModel.checkedEffectsPageSize
+        checkedPagesOnline: frame.effectModel.checkedEffectsPageSizeOnline
+        effectPages: DeviceManager.currentFsPageSize
+        effectPagesOnline: DeviceManager.currentFsPageSizeOnline
+        uploads: frame.effectModel.forUploadEffectsCountOnline
+        deletions: frame.effectModel.forDeleteEffectsCountOnline
+        updates: frame.effectModel.forUpdateEffectsCountOnline
+        listRewriteNeeded: frame.effectModel.effectListRewriteNeeded
+        importFailed: ThreadManager.importOutcome === ThreadManager.ImportFailed
     }
-    // Decided on the pages, not on the rounded share: a selection a page over a large
-    // budget still shows 100.0 but does not fit.
-    readonly property bool memoryExceeded: selectedPages > effectPages
-    // Files the pedal would hold after a write, against its limit.
-    readonly property int fileCount: {
-        var count = effectModel.checkedEffectsCount + effectModel.dependenciesFilesCount
-        if (normalMode)
-            return count + effectModel.otherFilesInFsCountOnline
-        count += DeviceManager.currentDeviceMetadataFilesCount
-        if (AppGlobalVaribles.writeDrums)
-            count += DrumManager.drumsetFileCount(DeviceManager.currentDeviceDrumsetName)
-        return count
-    }
-    readonly property bool fileLimitExceeded: fileCount > DeviceManager.currentDeviceMaxFilesInFs
+    property alias writeChecks: writeChecks
+    readonly property real memoryFill: writeChecks.memoryFill
+    readonly property bool memoryExceeded: writeChecks.memoryExceeded
+    readonly property int fileCount: writeChecks.fileCount
+    readonly property bool fileLimitExceeded: writeChecks.fileLimitExceeded
 
     // Import and write buttons of the tool bar.
     property bool operationsAvailable: true
@@ -87,7 +91,13 @@ Item {
             }
         }
     }
-    DeviceOperations { id: operations; frame: frame; files: listFiles; keptFilesDialog: keptFilesDialog }
+    DeviceOperations {
+        id: operations
+        frame: frame
+        files: listFiles
+        keptFilesDialog: keptFilesDialog
+        checks: writeChecks
+    }
     KeptFilesDialog { id: keptFilesDialog }
     property alias operations: operations
     Shortcut {
@@ -257,6 +267,7 @@ Item {
 
             BottomBar {
                 id: bottomBar
+                checks: writeChecks
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 viewControls.shortcutsEnabled: frame.shortcutsEnabled

@@ -8,6 +8,7 @@ import DeviceManager 1.0
 import EffectManager 1.0
 import ThreadManager 1.0
 import Translator 1.0
+import WriteProgressWindow 1.0
 import "../Common/Controls"
 
 // Raw access to the pedal's file system, and (in its tool bar) raw image writes.
@@ -46,19 +47,21 @@ Item {
         return AppGlobalVaribles.isDeviceConnected
     }
 
-    PedalWriteRun {
+    // Raw image writes; each ends by reporting 100, which closes its window.
+    PedalOperationRun {
         id: writeRun
         threadManager: frame.threadManager
-        closeAtHundred: true
 
         function writeFs(url) {
-            return start("writeFsProgressSignal", function (manager) { return manager.writeFs(url) })
+            return start(WriteProgressWindow, function (manager) { return manager.writeFs(url) },
+                         { closeAtHundred: true })
         }
 
         function writeFw(url, withBoot) {
             var offset = withBoot ? 0 : frame.firmwareOffset(AppGlobalVaribles.currentDeviceIndex)
-            return start("writeFwProgressSignal", function (manager) { return manager.writeFw(url, offset) },
-                         offset < 0 ? qsTr("Not supported for this device") + Translator.emptyString : "")
+            return start(WriteProgressWindow, function (manager) { return manager.writeFw(url, offset) },
+                         { closeAtHundred: true,
+                           refusal: offset < 0 ? qsTr("Not supported for this device") + Translator.emptyString : "" })
         }
     }
 

@@ -13,7 +13,7 @@ RowLayout {
     objectName: "experimentalToolBar"
     spacing: 8
 
-    // Runs the writes (see PedalWriteRun).
+    // Runs the writes (see PedalOperationRun).
     property var writeRun: null
     // The file dialog that is open: "fs", "fw" or "boot".
     property string asking: ""

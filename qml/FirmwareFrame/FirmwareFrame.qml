@@ -6,6 +6,7 @@ import AppGlobalVaribles 1.0
 import DeviceManager 1.0
 import ThreadManager 1.0
 import Translator 1.0
+import WriteProgressWindow 1.0
 import "../Common/Controls"
 
 // Changes the pedal's firmware to that of a sibling model, with the warning and the
@@ -106,11 +107,11 @@ Item {
 
     function runChange(target) {
         startButton.enabled = false
-        writeRun.start("fwChangeProgressSignal", function (manager) { return manager.changeFirmware(target.device) })
+        writeRun.start(WriteProgressWindow, function (manager) { return manager.changeFirmware(target.device) })
         startButton.enabled = true
     }
 
-    PedalWriteRun {
+    PedalOperationRun {
         id: writeRun
         threadManager: frame.threadManager
     }

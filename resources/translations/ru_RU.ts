@@ -311,10 +311,6 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <translation>Устройство не подключено</translation>
     </message>
     <message>
-        <source>No effect selected</source>
-        <translation>Не выбрано ни одного эффекта</translation>
-    </message>
-    <message>
         <source>The files were deleted; press Write to bring the pedal&apos;s effect list up to date.</source>
         <translation>Файлы удалены; нажмите «Записать», чтобы обновить список эффектов педали.</translation>
     </message>
@@ -329,18 +325,6 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>No pedal is connected: connect the pedal to write effects to it</source>
         <translation>Педаль не подключена: подключите педаль, чтобы записать в неё эффекты</translation>
-    </message>
-    <message>
-        <source>The effects on the pedal already match the selection, so there is nothing to write.</source>
-        <translation>Эффекты в педали уже совпадают с выбранными, записывать нечего.</translation>
-    </message>
-    <message>
-        <source>Memory size exceeded: the selected effects need %1 pages, but only %2 pages are free for effects.</source>
-        <translation>Превышен объём памяти: выбранным эффектам нужно страниц: %1, а свободно для эффектов только %2.</translation>
-    </message>
-    <message>
-        <source>File limit exceeded: the selection needs %1 files on the pedal, but it holds at most %2.</source>
-        <translation>Превышено число файлов: для выбранного нужно файлов в педали: %1, а она вмещает не более %2.</translation>
     </message>
     <message>
         <source>Write the selected effects (%1) to the %2 in update mode?</source>
@@ -1628,7 +1612,7 @@ Previous file: %4</source>
     </message>
 </context>
 <context>
-    <name>PedalWriteRun</name>
+    <name>PedalOperationRun</name>
     <message>
         <source>Device not connected</source>
         <translation>Устройство не подключено</translation>
@@ -1999,6 +1983,29 @@ Previous file: %4</source>
     <message>
         <source>Scale (%1, %2, Ctrl + mouse wheel)</source>
         <translation>Масштаб (%1, %2, Ctrl + колесо мыши)</translation>
+    </message>
+</context>
+<context>
+    <name>WriteChecks</name>
+    <message>
+        <source>Device not connected</source>
+        <translation>Устройство не подключено</translation>
+    </message>
+    <message>
+        <source>No effect selected</source>
+        <translation>Не выбрано ни одного эффекта</translation>
+    </message>
+    <message>
+        <source>The effects on the pedal already match the selection, so there is nothing to write.</source>
+        <translation>Эффекты в педали уже совпадают с выбранными, записывать нечего.</translation>
+    </message>
+    <message>
+        <source>Memory size exceeded: the selected effects need %1 pages, but only %2 pages are free for effects.</source>
+        <translation>Превышен объём памяти: выбранным эффектам нужно страниц: %1, а свободно для эффектов только %2.</translation>
+    </message>
+    <message>
+        <source>File limit exceeded: the selection needs %1 files on the pedal, but it holds at most %2.</source>
+        <translation>Превышено число файлов: для выбранного нужно файлов в педали: %1, а она вмещает не более %2.</translation>
     </message>
 </context>
 <context>

@@ -9,7 +9,9 @@
 #include "base/Logger.h"
 #include "app/RadialBar.h"
 #include "app/RuntimeVersions.h"
+#include "operations/OperationProgress.h"
 #include "operations/ThreadManager.h"
+#include "operations/WriteChecks.h"
 #include "app/Translator.h"
 
 #include <QFile>
@@ -49,6 +51,7 @@ void registerTypes()
                              "UpdateMessageDialog"})
         registerCompositeSingleton(name);
     qmlRegisterType<RadialBar>("RadialBar", 1, 0, "RadialBar");
+    qmlRegisterType<WriteChecks>("WriteChecks", 1, 0, "WriteChecks");
     qmlRegisterSingletonType<RuntimeVersions>("RuntimeVersions", 1, 0, "RuntimeVersions",
                                               [](QQmlEngine *, QJSEngine *) -> QObject * {
                                                   return new RuntimeVersions;
@@ -66,6 +69,12 @@ void publishControllers()
     qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
     publish(CustomEffectManager::instance(), "CustomEffectManager");
     publish(ThreadManager::instance(), "ThreadManager");
+    // Every progress window shows the progress the pedal operations report.
+    QQmlEngine::setObjectOwnership(ThreadManager::instance()->progress(), QQmlEngine::CppOwnership);
+    qmlRegisterSingletonType<OperationProgress>("OperationProgress", 1, 0, "OperationProgress",
+                                                [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                                    return ThreadManager::instance()->progress();
+                                                });
     ThreadManager::instance()->startDeviceSearch();
     publish(Translator::instance(), "Translator");
     publish(Logger::instance(), "Logger");

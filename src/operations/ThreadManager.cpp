@@ -2,6 +2,7 @@
 
 #include "device/DeviceManager.h"
 #include "operations/DeviceSearch.h"
+#include "operations/OperationProgress.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -21,9 +22,16 @@ ThreadManager *ThreadManager::instance()
     return object;
 }
 
-ThreadManager::ThreadManager(QObject *parent) : QObject(parent), m_deviceManager(DeviceManager::instance())
+ThreadManager::ThreadManager(QObject *parent)
+    : QObject(parent), m_deviceManager(DeviceManager::instance()), m_progress(new OperationProgress(this))
 {
     qRegisterMetaType<DeviceManager::DeviceNumber>();
+    // Workers report from their own threads: the reports reach the progress queued, in order.
+    for (auto progressSignal : {&ThreadManager::readProgressSignal, &ThreadManager::writeProgressSignal,
+                                &ThreadManager::fwChangeProgressSignal, &ThreadManager::writeFsProgressSignal,
+                                &ThreadManager::writeFwProgressSignal})
+        connect(this, progressSignal, m_progress, &OperationProgress::report);
+    connect(this, &ThreadManager::writeDoubleProgressSignal, m_progress, &OperationProgress::reportSteps);
 }
 
 ThreadManager::~ThreadManager()

@@ -2,6 +2,7 @@
 
 #include "device/DeviceManager.h"
 #include "midi/ImportFindings.h"
+#include "operations/OperationProgress.h"
 #include "operations/UpdateModeWritePlan.h"
 #include "operations/WriteContext.h"
 
@@ -34,6 +35,8 @@ class ThreadManager : public QObject
     Q_PROPERTY(QVariantMap importFindings READ importFindings NOTIFY importFindingsChanged)
     // What the last import did to the user's selection (ImportOutcome).
     Q_PROPERTY(int importOutcome READ importOutcome NOTIFY importOutcomeChanged)
+    // The progress of the operation under way, fed by every worker's progress reports.
+    Q_PROPERTY(OperationProgress *progress READ progress CONSTANT)
 public:
     // An import that did not end puts the selection back as it was: only one that
     // ended may replace it.
@@ -55,6 +58,8 @@ public:
     // current exchange and reports nothing; the next pedal operation waits (bounded)
     // until it has closed its ports.
     Q_INVOKABLE void stopDeviceSearch();
+
+    OperationProgress *progress() const { return m_progress; }
 
     // Flash tools (firmware-update mode); each blocks until its worker ends.
     Q_INVOKABLE QString changeFirmware(DeviceManager::DeviceNumber targetDeviceNumber);
@@ -163,6 +168,7 @@ private:
     QThread *m_deviceSearchThread = nullptr;
     DeviceSearch *m_deviceSearch = nullptr;
     DeviceManager *m_deviceManager = nullptr;
+    OperationProgress *m_progress = nullptr;
     QThread *m_fwChangerThread = nullptr;
     FwChanger *m_fwChanger = nullptr;
     QThread *m_fsWriterThread = nullptr;

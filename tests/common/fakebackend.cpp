@@ -7,14 +7,15 @@
 
 namespace FakeBackend {
 
+// Progress goes where the real workers' reports go: the one progress object.
 static const char source[] = R"(
 import QtQuick 2.15
+import OperationProgress 1.0
 QtObject {
     property var log: []
     property var answers: ({})
-    signal fwChangeProgressSignal(string message, real value)
-    signal writeFsProgressSignal(string message, real value)
-    signal writeFwProgressSignal(string message, real value)
+    // A window the user closes while the firmware change runs.
+    property QtObject closeDuring: null
     signal checkingResultSignal(string checkingResult, string url)
 
     function note(text) { var l = log; l.push(text); log = l }
@@ -28,19 +29,21 @@ QtObject {
     function firmwareChangeSeconds(device) { return reply("firmwareChangeSeconds", 0) }
     function changeFirmware(device) {
         note("changeFirmware " + device)
-        fwChangeProgressSignal("Main", 0.5)
+        OperationProgress.report("Main", 0.5)
+        if (closeDuring)
+            closeDuring.close()
         return reply("changeFirmware", "ok")
     }
     function writeFs(url) {
         note("writeFs " + url)
-        writeFsProgressSignal("Writing", 0.5)
+        OperationProgress.report("Writing", 0.5)
         if (reply("writeFs", "ok") === "ok")
-            writeFsProgressSignal("Done", 100)
+            OperationProgress.report("Done", 100)
         return reply("writeFs", "ok")
     }
     function writeFw(url, offset) {
         note("writeFw " + url + " " + offset)
-        writeFwProgressSignal("Writing", 0.5)
+        OperationProgress.report("Writing", 0.5)
         return reply("writeFw", "ok")
     }
 

@@ -11,6 +11,7 @@
 #include "app/QmlRegistration.h"
 #include "ShotList.h"
 #include "SimulatedPedalSetup.h"
+#include "operations/OperationProgress.h"
 #include "operations/ThreadManager.h"
 
 #include <QCommandLineParser>
@@ -79,16 +80,17 @@ QObject *findNamed(QObject *node, const QString &name)
     return nullptr;
 }
 
-// Opens the double progress window with the values of a write in progress.
+// Opens the double progress window with the report of a write in progress.
 void openWriteProgress(QQmlEngine *engine)
 {
     QObject *popup = singleton(engine, QStringLiteral("WriteDoubleProgressWindow"));
     if (!popup)
         return;
-    popup->setProperty("messageTop", QStringLiteral("Upload effect: \"RingMod\""));
-    popup->setProperty("valueTop", 0.4);
-    popup->setProperty("messageBottom", QStringLiteral("Effects written: 7 of 18"));
-    popup->setProperty("valueBottom", 0.39);
+    OperationProgress *progress = ThreadManager::instance()->progress();
+    progress->begin();
+    progress->reportSteps(QStringLiteral("Upload effect: \"RingMod\""), 0.4, QStringLiteral("Effects written: 7 of 18"),
+                          0.39);
+    progress->end();
     QMetaObject::invokeMethod(popup, "open");
 }
 

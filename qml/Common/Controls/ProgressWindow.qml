@@ -1,15 +1,16 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import OperationProgress 1.0
 import Translator 1.0
 
-// A progress window with one bar: the caller copies its operation's progress into
-// message and value. A value of 1 or more lets the user close it.
+// A progress window with one bar: the progress of the pedal operation under way.
+// A value of 1 or more lets the user close it.
 DialogFrame {
     id: window
 
-    property string message: ""
-    property real value: 0
+    property string message: OperationProgress.message
+    property real value: OperationProgress.value
     property bool closeEnabled: false
 
     width: 400
