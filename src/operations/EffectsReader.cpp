@@ -1,10 +1,8 @@
 #include "operations/EffectsReader.h"
 
-#include "app/AppGlobalVaribles.h"
 #include "operations/DemoGuard.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
-#include "models/EffectManager.h"
 #include "base/Logger.h"
 #include "midi/MidiTiming.h"
 
@@ -19,6 +17,7 @@ EffectsReader::EffectsReader(QObject *parent) : QObject(parent)
     // The model's change signals reach the proxies of the user-interface thread queued.
     qRegisterMetaType<QVector<int>>("QVector<int>");
     qRegisterMetaType<ImportFindings>("ImportFindings");
+    qRegisterMetaType<ImportedEffects>("ImportedEffects");
     m_midi.setParent(this);
     connect(&m_midi, &Midi::readInstalledEffectsProgress, this, &EffectsReader::readInstalledEffectsProgress);
     // A long list or a full pedal takes a while: every chunk and every listed file is progress.
@@ -95,22 +94,24 @@ QString EffectsReader::deleteFiles(const QStringList &names)
 
 QString EffectsReader::import()
 {
-    if (AppGlobalVaribles::instance()->currentEffectGeneration() == 1)
-        return m_midi.importInstalledEffectsGen1();
+    ImportedEffects imported;
+    if (m_input.generation == 1) {
+        const QString result = m_midi.importInstalledEffectsGen1(m_input.library, imported);
+        emit readInstalledEffectsImported(imported);
+        return result;
+    }
 
-    EffectManager *library = EffectManager::instance();
-    library->clearEffectList(2, EffectManager::UndefinedAction);
     // The demo library's files never go to a real pedal, so the program could not
     // put back a real pedal's file that it tidied away against them.
-    const bool deletesAllowed = m_simulator || !DemoGuard::builtInLibraryIsDemo(library->effectModel());
+    const bool deletesAllowed = m_simulator || !m_input.libraryIsDemo;
     if (!deletesAllowed)
         Logger::instance()->log(QStringLiteral("Demo library and a real device: the import deletes no files"));
     m_midi.setDeletesAllowed(deletesAllowed);
-    ImportFindings findings;
-    const QString result = m_midi.importInstalledEffectsGen2(&findings);
-    if (result == ok || result == Midi::effectListUnreadableText() || result == Midi::effectListMissingText()) {
-        emit readInstalledEffectsFound(findings);
-        emit readInstalledEffectsFindings(findings.toVariantMap());
+    const QString result = m_midi.importInstalledEffectsGen2(m_input.library, imported);
+    emit readInstalledEffectsImported(imported);
+    if (imported.ended) {
+        emit readInstalledEffectsFound(imported.findings);
+        emit readInstalledEffectsFindings(imported.findings.toVariantMap());
     }
     if (result != ok)
         return result;
