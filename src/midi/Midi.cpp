@@ -1,6 +1,5 @@
 #include "midi/Midi.h"
 
-#include "app/AppGlobalVaribles.h"
 #include "midi/MidiFileSystem.h"
 #include "midi/MidiFlash.h"
 #include "midi/MidiInstalledEffects.h"
@@ -19,7 +18,7 @@ Midi::Midi(std::unique_ptr<MidiPortLayer> ports)
       m_installedEffects(std::make_unique<MidiInstalledEffects>(*this, *m_core, *m_fileSystem)),
       m_flash(std::make_unique<MidiFlash>(*this, *m_core))
 {
-    m_core->setModelByte([] { return DeviceManager::instance()->currentDeviceId(); });
+    m_core->setModelByte([this] { return m_context.modelByte(); });
 }
 
 Midi::~Midi() = default;
@@ -28,8 +27,7 @@ Midi::~Midi() = default;
 
 QString Midi::openPorts()
 {
-    const auto selected = DeviceManager::DeviceNumber(AppGlobalVaribles::instance()->currentDeviceIndex());
-    return openPorts(selected, DeviceManager::instance()->devicePorts(selected));
+    return openPorts(m_context.device, m_context.ports);
 }
 
 QString Midi::otherPedalText(const QString &answeredModel, const QString &selectedModel)
@@ -56,7 +54,7 @@ bool Midi::openPortPair(const PortPair &pair)
 
 bool Midi::checkModel()
 {
-    return checkModel(DeviceManager::DeviceNumber(AppGlobalVaribles::instance()->currentDeviceIndex()));
+    return checkModel(m_context.device);
 }
 
 bool Midi::checkModel(DeviceManager::DeviceNumber selected)

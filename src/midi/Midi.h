@@ -2,6 +2,7 @@
 
 #include "device/DeviceManager.h"
 #include "midi/ImportedEffects.h"
+#include "midi/MidiContext.h"
 #include "midi/MidiEncoding.h"
 #include "midi/MidiExchange.h"
 #include "midi/MidiPortLayer.h"
@@ -51,8 +52,13 @@ public:
     // --- link ---
     // One pedal's port pair in the current port lists.
     using PortPair = MidiExchange::PortPair;
-    // Opens the ports of the pedal the user selected (the model at
-    // AppGlobalVaribles.currentDeviceIndex, on the ports the device search chose for it).
+    // The selected model, its ports and the catalogue of models, given by the
+    // operation that owns this Midi before it talks to the pedal.
+    void setContext(const MidiContext &context) { m_context = context; }
+    const MidiContext &context() const { return m_context; }
+
+    // Opens the ports of the pedal the user selected (the context's model, on
+    // the ports the device search chose for it).
     QString openPorts();
     // Opens the first pedal port pair whose identity reply names the selected model.
     // When the preferred pair is in the port lists, only that pair is tried; the
@@ -115,7 +121,8 @@ public:
     QString writeFwImage(const QString &fileName, quint32 address);
     QString changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumber);
     // The flash ranges (bytes) a firmware change to TARGET erases and writes, in order.
-    static QVector<quint32> firmwareChangeRanges(DeviceManager::DeviceNumber targetDeviceNumber);
+    static QVector<quint32> firmwareChangeRanges(const DeviceManager &catalogue,
+                                                 DeviceManager::DeviceNumber targetDeviceNumber);
     // Whether images holding the demo marker may be written: only to the
     // simulated pedal (decided by the flash tools on its identity reply).
     void setDemoDataAllowed(bool allowed);
@@ -198,6 +205,7 @@ signals:
     void fileListProgress(int filesListed);
 
 private:
+    MidiContext m_context;
     std::unique_ptr<MidiExchange> m_core;
     std::unique_ptr<MidiFileSystem> m_fileSystem;
     std::unique_ptr<MidiModes> m_modes;

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Midi;
+struct MidiContext;
 
 // What every group of pedal commands shares: the exchange core it talks
 // through and the Midi whose signals it reports progress on. A group builds
@@ -46,6 +47,8 @@ protected:
         return m_core.inMessageIs(bytes, modelId);
     }
     unsigned char currentDeviceId() const { return m_core.modelByte(); }
+    // The selected model and the catalogue of models, as the owner gave them.
+    const MidiContext &context() const;
 
     QString closePorts() { return m_core.closePorts(); }
     void closePortsQuietly() { m_core.closePortsQuietly(); }

@@ -2,6 +2,8 @@
 // 2048-byte blocks, and the three image writes built on them.
 #include "midi/MidiFlash.h"
 
+#include "midi/MidiContext.h"
+
 #include "library/DemoMarker.h"
 #include "device/Device.h"
 #include "midi/FlashFailureAdvice.h"
@@ -264,7 +266,7 @@ QString MidiFlash::writeFsImage(const QString &fileName)
     static const ImageTexts texts{QT_TR_NOOP("Start writing FS"), QT_TR_NOOP("FS file size too small"),
                                   QT_TR_NOOP("FS file size too large"), QT_TR_NOOP("Erasing flash memory for FS.bin"),
                                   QStringLiteral("FS.bin"), QT_TR_NOOP("Writing FS bin completed")};
-    const Device *device = DeviceManager::instance()->currentDevice();
+    const Device *device = context().selectedRecord();
     // A model whose catalogue entry places no file-system area (no offset or no size)
     // would have the image written over its start-up code.
     if (!device || device->fwFsOffset() <= 0 || device->fwFsPageSize() <= 0) {
@@ -299,9 +301,10 @@ QString MidiFlash::changeFirmwareImage(const FirmwareImage &image, int totalPage
     return flashWrite(image.area.address, image.data, image.name, totalPages, donePages);
 }
 
-QVector<quint32> Midi::firmwareChangeRanges(DeviceManager::DeviceNumber targetDeviceNumber)
+QVector<quint32> Midi::firmwareChangeRanges(const DeviceManager &catalogue,
+                                            DeviceManager::DeviceNumber targetDeviceNumber)
 {
-    DeviceManager *devices = DeviceManager::instance();
+    const DeviceManager *devices = &catalogue;
     const Device *target = devices->device(targetDeviceNumber);
     if (!target)
         return {};
@@ -318,11 +321,10 @@ QString MidiFlash::changeFirmwareImages(DeviceManager::DeviceNumber targetDevice
 {
     emit m_midi.fwChangeProgress(tr("Start changing firmware"), 0.0f);
     setFlashOperation(Midi::ExitUpdateModeCaller::FirmwareChange);
-    DeviceManager *devices = DeviceManager::instance();
-    const Device *target = devices->device(targetDeviceNumber);
+    const Device *target = context().record(targetDeviceNumber);
     if (!target)
         return tr("Error open file Main.bin from resource");
-    const bool ms = devices->isMsDevice(targetDeviceNumber);
+    const bool ms = context().isMs(targetDeviceNumber);
     const int total = target->fwMainPageSize() + target->fwPresetPageSize() + (ms ? 0 : target->fwMainInfoPageSize());
     int done = 0;
 

@@ -4,6 +4,8 @@
 // model is changed from it on its own thread.
 #include "midi/MidiInstalledEffects.h"
 
+#include "midi/MidiContext.h"
+
 #include "midi/Midi.h"
 #include "midi/MidiFileSystem.h"
 
@@ -66,7 +68,6 @@ QString Midi::effectListMissingText()
 
 QString MidiInstalledEffects::importGen2(const LibraryLookup &library, ImportedEffects &imported)
 {
-    DeviceManager *devices = DeviceManager::instance();
     imported = ImportedEffects();
     imported.generation = 2;
     imported.begun = true;
@@ -92,7 +93,7 @@ QString MidiInstalledEffects::importGen2(const LibraryLookup &library, ImportedE
             list.problems.prepend(QStringLiteral("reading ended with: ") + readResult);
     }
     // A pedal of the MS Plus line keeps no bypass group, so its list of no effects has no group at all.
-    if (list.groups == 0 && list.trusted() && !devices->isMsPlusDevice(devices->currentDeviceNumber()))
+    if (list.groups == 0 && list.trusted() && !context().isMsPlus(context().device))
         list.problems << QStringLiteral("the list holds no group");
     findings.listTrusted = list.trusted();
     findings.listProblems = list.problems;
@@ -297,13 +298,12 @@ QString MidiInstalledEffects::importGen1(const LibraryLookup &library, ImportedE
         return patchResult;
     }
 
-    DeviceManager *devices = DeviceManager::instance();
-    const Device *device = devices->currentDevice();
+    const Device *device = context().selectedRecord();
     const int effects = library.effectIdOfRow.size();
     imported.installedRows.fill(false, effects);
     const int probeSlots = device ? int(device->numberEffectsInPatch()) - 1 : 0;
     const int batches = probeSlots > 0 ? (effects + probeSlots - 1) / probeSlots : 0;
-    const bool msTail = device && devices->isMsDevice(DeviceManager::DeviceNumber(device->number()));
+    const bool msTail = device && context().isMs(DeviceManager::DeviceNumber(device->number()));
 
     auto slotRecord = [](quint32 value) {
         QByteArray record(18, '\0');

@@ -2,6 +2,8 @@
 // pedal's ports and the commands around its modes.
 #include "midi/MidiModes.h"
 
+#include "midi/MidiContext.h"
+
 #include "device/Device.h"
 
 #include "base/Logger.h"
@@ -33,13 +35,15 @@ bool MidiModes::isIdentityReply(const MidiMessage &reply)
            std::equal(std::begin(identityReplyHead), std::end(identityReplyHead), reply.begin());
 }
 
-DeviceManager::DeviceNumber MidiModes::modelOfIdentityReply(const MidiMessage &reply)
+DeviceManager::DeviceNumber MidiModes::modelOfIdentityReply(const MidiMessage &reply) const
 {
     if (!isIdentityReply(reply))
         return DeviceManager::UnknownDevice;
     const unsigned char id = reply[6];
     const unsigned char subId = reply[8];
-    const DeviceManager::DeviceNumber number = DeviceManager::instance()->deviceNumberFromIdentity(id, subId);
+    const DeviceManager *catalogue = context().catalogue;
+    const DeviceManager::DeviceNumber number =
+        catalogue ? catalogue->deviceNumberFromIdentity(id, subId) : DeviceManager::UnknownDevice;
     return number != DeviceManager::UnknownDevice ? number : MsPlusIdentity::deviceNumber(id, subId);
 }
 
@@ -89,18 +93,17 @@ DeviceManager::DeviceNumber MidiModes::identifyDevice(const MidiExchange::PortPa
     const unsigned char subId = m_inMessage[8];
     log(QStringLiteral("cheking Zoom Device - completed"));
     log(QStringLiteral("deviceId: %1 , deviceSubId: %2").arg(hex(id), hex(subId)));
-    DeviceManager *devices = DeviceManager::instance();
     const DeviceManager::DeviceNumber number = modelOfIdentityReply(m_inMessage);
     if (number == DeviceManager::UnknownDevice) {
         log(QStringLiteral("Unknown zoom device"));
         closePortsQuietly();
         return number;
     }
-    Device *record = devices->device(number);
+    Device *record = context().record(number);
     log(QStringLiteral("device number: %1").arg(int(number)));
     log(QStringLiteral("device name: ") + (record ? record->name() : QString()));
 
-    if (devices->isMsPlusDevice(number)) {
+    if (context().isMsPlus(number)) {
         // These models take no mode query; they are always written as running normally.
         if (record)
             record->setIsNormalMode(true);
@@ -253,7 +256,7 @@ QString MidiModes::openPorts(DeviceManager::DeviceNumber selected, const PedalPo
         }
         log(QStringLiteral("no errors, device not found"));
         if (!m_otherModel.isEmpty()) {
-            const Device *wanted = DeviceManager::instance()->device(selected);
+            const Device *wanted = context().record(selected);
             return Midi::otherPedalText(m_otherModel, wanted ? wanted->name() : QString::number(int(selected)));
         }
         return QStringLiteral("Device not found");
@@ -286,8 +289,8 @@ bool MidiModes::checkModel(DeviceManager::DeviceNumber selected)
         log(QStringLiteral("model checked"));
         return true;
     }
-    Device *record = DeviceManager::instance()->device(found);
-    Device *wanted = DeviceManager::instance()->device(selected);
+    Device *record = context().record(found);
+    Device *wanted = context().record(selected);
     if (record)
         m_otherModel = record->name();
     log(QStringLiteral("invalid model number: the pedal on this port is %1, the selected model is %2")

@@ -33,7 +33,7 @@ public:
 
 private:
     // The model an identity reply names; UnknownDevice for any other message.
-    static DeviceManager::DeviceNumber modelOfIdentityReply(const MidiMessage &reply);
+    DeviceManager::DeviceNumber modelOfIdentityReply(const MidiMessage &reply) const;
     static bool isIdentityReply(const MidiMessage &reply);
 
     // The model of the last pedal that answered checkModel with another model.

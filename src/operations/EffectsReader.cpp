@@ -25,7 +25,8 @@ EffectsReader::EffectsReader(QObject *parent) : QObject(parent)
         emit readInstalledEffectsProgress(tr("Parsing FLST_SEQ.ZT2"), std::min(done, 0.99f));
     });
     connect(&m_midi, &Midi::fileListProgress, this, [this](int filesListed) {
-        const int limit = int(DeviceManager::instance()->currentDeviceMaxFilesInFs());
+        const Device *model = m_input.midi.selectedRecord();
+        const int limit = model ? int(model->maxFilesInFs()) : 0;
         const float share = limit > 0 ? std::min(float(filesListed) / float(limit), 0.99f) : 0.0f;
         emit readInstalledEffectsProgress(tr("Listing files: %1").arg(filesListed), share);
     });
@@ -52,6 +53,7 @@ void EffectsReader::deleteFilesAndReadAgain(QStringList names)
 QString EffectsReader::prepare()
 {
     emit readInstalledEffectsProgress(tr("Preparation"), 0);
+    m_midi.setContext(m_input.midi);
     MidiTiming::sleep(200);
     const QString opened = m_midi.openPorts();
     if (opened != ok)
@@ -60,8 +62,7 @@ QString EffectsReader::prepare()
     m_simulator = DemoGuard::isSimulator(m_midi.inMessage());
 
     MidiTiming::sleep(100);
-    DeviceManager *devices = DeviceManager::instance();
-    if (!devices->isMsPlusDevice(devices->currentDeviceNumber())) {
+    if (!m_input.midi.isMsPlus(m_input.midi.device)) {
         const QString mode = m_midi.checkNormalMode();
         if (mode != ok)
             return mode;

@@ -25,6 +25,8 @@ public:
         LibraryLookup library;
         // The library is the built-in demonstration library (its files never go to a real pedal).
         bool libraryIsDemo = false;
+        // The selected model and its ports.
+        MidiContext midi;
     };
 
     explicit EffectsReader(QObject *parent = nullptr);

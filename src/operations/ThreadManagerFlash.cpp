@@ -9,6 +9,8 @@
 #include "midi/FwWriter.h"
 #include "operations/PedalOperation.h"
 
+#include "midi/MidiContext.h"
+
 namespace {
 constexpr int fwChangeTimeoutMs = 30000;
 constexpr int fsWriteTimeoutMs = 80000;
@@ -24,6 +26,7 @@ QString ThreadManager::changeFirmware(DeviceManager::DeviceNumber targetDeviceNu
         connect(worker, &FwChanger::fwChangeProgress, this, &ThreadManager::fwChangeProgressSignal,
                 Qt::DirectConnection);
     });
+    m_fwChanger->setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     operation.restartOn(&FwChanger::fwChangeProgress);
     return operation.run([this, targetDeviceNumber] { emit fwChangeSignal(targetDeviceNumber); });
 }
@@ -35,6 +38,7 @@ QString ThreadManager::writeFs(QString fileName)
         connect(this, &ThreadManager::writeFsSignal, worker, &FsWriter::writeFs);
         connect(worker, &FsWriter::fsWriteProgress, this, &ThreadManager::writeFsProgressSignal, Qt::DirectConnection);
     });
+    m_fsWriter->setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     operation.restartOn(&FsWriter::fsWriteProgress);
     return operation.run([this, &fileName] { emit writeFsSignal(fileName); });
 }
@@ -46,6 +50,7 @@ QString ThreadManager::writeFw(QString fileName, uint offset)
         connect(this, &ThreadManager::writeFwSignal, worker, &FwWriter::writeFw);
         connect(worker, &FwWriter::fwWriteProgress, this, &ThreadManager::writeFwProgressSignal, Qt::DirectConnection);
     });
+    m_fwWriter->setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     operation.restartOn(&FwWriter::fwWriteProgress);
     return operation.run([this, &fileName, offset] { emit writeFwSignal(fileName, offset); });
 }
@@ -62,6 +67,6 @@ QVariantMap ThreadManager::updateModeWriteEstimate() const
 
 int ThreadManager::firmwareChangeSeconds(DeviceManager::DeviceNumber targetDeviceNumber) const
 {
-    const QVector<quint32> ranges = Midi::firmwareChangeRanges(targetDeviceNumber);
+    const QVector<quint32> ranges = Midi::firmwareChangeRanges(*DeviceManager::instance(), targetDeviceNumber);
     return ranges.isEmpty() ? 0 : FlashDuration::seconds(ranges);
 }

@@ -26,6 +26,7 @@ EffectsReader::Input importInput(EffectManager &library, int generation)
     input.library = ImportedEffectsApplier::lookupOf(*library.effectModel(), *library.effectIndexHash(),
                                                      *library.effectInDeviceFileNameHash());
     input.libraryIsDemo = generation != 1 && DemoGuard::builtInLibraryIsDemo(library.effectModel());
+    input.midi = MidiContext::selectedIn(*DeviceManager::instance());
     return input;
 }
 
