@@ -13,6 +13,8 @@ class Experimental : public QObject
     Q_OBJECT
 public:
     explicit Experimental(QObject *parent = nullptr);
+    // The selected model and the catalogue, from the owner before the worker runs.
+    void setContext(const MidiContext &context) { m_midi.setContext(context); }
 
     // A name that may be saved inside the chosen folder: no path separator,
     // not empty and not "." or "..".

@@ -12,6 +12,8 @@ class FwChanger : public QObject
     Q_OBJECT
 public:
     explicit FwChanger(QObject *parent = nullptr);
+    // The selected model and the catalogue, from the owner before the worker runs.
+    void setContext(const MidiContext &context) { m_midi.setContext(context); }
 
 public slots:
     void changeFirmware(DeviceManager::DeviceNumber targetDeviceNumber);

@@ -10,6 +10,8 @@ class FwWriter : public QObject
     Q_OBJECT
 public:
     explicit FwWriter(QObject *parent = nullptr);
+    // The selected model and the catalogue, from the owner before the worker runs.
+    void setContext(const MidiContext &context) { m_midi.setContext(context); }
 
 public slots:
     // fileName: a local path or a "file:" URL.

@@ -1,63 +1,33 @@
 #include "midi/Midi.h"
 
-#include "app/AppGlobalVaribles.h"
-#include "device/Device.h"
-#include "base/Logger.h"
-#include "midi/MidiTiming.h"
-
-#include <QThread>
-
-#include <algorithm>
+#include "midi/MidiFileSystem.h"
+#include "midi/MidiFlash.h"
+#include "midi/MidiInstalledEffects.h"
+#include "midi/MidiModes.h"
 
 const QString Midi::ok = QStringLiteral("ok");
-
-namespace {
-const std::initializer_list<unsigned char> identityRequest = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
-}
 
 Midi::Midi() : Midi(MidiPortLayer::create())
 {
 }
 
-Midi::Midi(std::unique_ptr<MidiPortLayer> ports) : m_ports(std::move(ports))
+Midi::Midi(std::unique_ptr<MidiPortLayer> ports)
+    : m_core(std::make_unique<MidiExchange>(std::move(ports))),
+      m_fileSystem(std::make_unique<MidiFileSystem>(*this, *m_core)),
+      m_modes(std::make_unique<MidiModes>(*this, *m_core)),
+      m_installedEffects(std::make_unique<MidiInstalledEffects>(*this, *m_core, *m_fileSystem)),
+      m_flash(std::make_unique<MidiFlash>(*this, *m_core))
 {
-    // A fresh backend has nothing open; closing keeps the object in a known state.
-    closePortsQuietly();
+    m_core->setModelByte([this] { return m_context.modelByte(); });
 }
 
-Midi::~Midi()
-{
-    closePortsQuietly();
-}
+Midi::~Midi() = default;
 
-void Midi::log(const QString &message) const
-{
-    Logger::instance()->log(message);
-}
-
-unsigned char Midi::currentDeviceId()
-{
-    return DeviceManager::instance()->currentDeviceId();
-}
-
-void Midi::closePortsQuietly()
-{
-    try {
-        if (m_ports->isInputPortOpen())
-            m_ports->closeInputPort();
-    } catch (const MidiPortError &) {
-    }
-    try {
-        if (m_ports->isOutputPortOpen())
-            m_ports->closeOutputPort();
-    } catch (const MidiPortError &) {
-    }
-}
+// --- link ---
 
 QString Midi::openPorts()
 {
-    const auto selected = DeviceManager::DeviceNumber(AppGlobalVaribles::instance()->currentDeviceIndex());
-    return openPorts(selected, DeviceManager::instance()->devicePorts(selected));
+    return openPorts(m_context.device, m_context.ports);
 }
 
 QString Midi::otherPedalText(const QString &answeredModel, const QString &selectedModel)
@@ -69,50 +39,7 @@ QString Midi::otherPedalText(const QString &answeredModel, const QString &select
 
 QString Midi::openPorts(DeviceManager::DeviceNumber selected, const PedalPorts &preferred)
 {
-    m_otherModel.clear();
-    try {
-        m_ports->lookForPedalPorts();
-        log(QStringLiteral("midiIn port count - %1").arg(m_ports->inputPortCount()));
-        log(QStringLiteral("midiOut port count - %1").arg(m_ports->outputPortCount()));
-        QVector<PortPair> pairs = pedalPortPairs();
-        const auto chosen = std::find_if(pairs.begin(), pairs.end(),
-                                         [&preferred](const PortPair &pair) { return pair.names == preferred; });
-        if (!preferred.isEmpty()) {
-            // The unit the device search chose, and no other: a second pedal of the
-            // same model is never written by mistake, not even when the chosen one
-            // has gone (the search chooses again once it sees what is there).
-            if (chosen == pairs.end()) {
-                log(QStringLiteral("the chosen pedal's ports are gone: ") + preferred.input);
-                return QStringLiteral("Device not found");
-            }
-            const PortPair only = *chosen;
-            pairs = {only};
-        }
-        for (const PortPair &pair : qAsConst(pairs)) {
-            log(QStringLiteral("inPortName - %1, in port number - %2").arg(pair.names.input).arg(pair.input));
-            log(QStringLiteral("outPortName - %1, out port number - %2").arg(pair.names.output).arg(pair.output));
-            if (!openPortPair(pair)) {
-                log(QStringLiteral("Error open device port"));
-                return QStringLiteral("Error open device port");
-            }
-            if (checkModel(selected))
-                return ok;
-            // Not the selected pedal: free the pair so the next one really opens.
-            closePortsQuietly();
-            if (stopRequested())
-                break;
-        }
-        log(QStringLiteral("no errors, device not found"));
-        if (!m_otherModel.isEmpty()) {
-            const Device *wanted = DeviceManager::instance()->device(selected);
-            return otherPedalText(m_otherModel, wanted ? wanted->name() : QString::number(int(selected)));
-        }
-        return QStringLiteral("Device not found");
-    } catch (const MidiPortError &error) {
-        log(QStringLiteral("midi error - ") + error.text());
-        closePortsQuietly();
-        return error.text();
-    }
+    return m_modes->openPorts(selected, preferred);
 }
 
 bool Midi::openPortPair(unsigned inputIndex, unsigned outputIndex)
@@ -120,172 +47,215 @@ bool Midi::openPortPair(unsigned inputIndex, unsigned outputIndex)
     return openPortPair(PortPair{inputIndex, outputIndex, PedalPorts()});
 }
 
-namespace {
-// The index of the port of that name in a list read now: the remembered index
-// while it still carries the name (two ports may share one), else where the name is now.
-unsigned currentIndex(const QString &name, unsigned fallback, unsigned count,
-                      const std::function<QString(unsigned)> &nameAt)
-{
-    if (name.isEmpty() || (fallback < count && nameAt(fallback) == name))
-        return fallback;
-    for (unsigned i = 0; i < count; ++i)
-        if (nameAt(i) == name)
-            return i;
-    throw MidiPortError(QStringLiteral("MIDI port \"%1\" is gone").arg(name));
-}
-}
-
 bool Midi::openPortPair(const PortPair &pair)
 {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        try {
-            const unsigned input = currentIndex(pair.names.input, pair.input, m_ports->inputPortCount(),
-                                                [this](unsigned i) { return m_ports->inputPortName(i); });
-            m_ports->openInputPort(input, QStringLiteral("RtMidi Input"));
-            // Looked up only now: the input just opened may have moved the outputs.
-            const unsigned output = currentIndex(pair.names.output, pair.output, m_ports->outputPortCount(),
-                                                 [this](unsigned i) { return m_ports->outputPortName(i); });
-            m_ports->openOutputPort(output, QStringLiteral("RtMidi Output"));
-            return true;
-        } catch (const MidiPortError &error) {
-            log(QStringLiteral("Open midi port error: ") + error.text());
-            closePortsQuietly();
-            MidiTiming::sleep(200);
-        }
-    }
-    return false;
+    return m_core->openPortPair(pair);
 }
 
 bool Midi::checkModel()
 {
-    return checkModel(DeviceManager::DeviceNumber(AppGlobalVaribles::instance()->currentDeviceIndex()));
+    return checkModel(m_context.device);
 }
 
 bool Midi::checkModel(DeviceManager::DeviceNumber selected)
 {
-    m_outMessage.assign(identityRequest);
-    sendMessage();
-    // Anything else queued on a fresh port (a stray message of another program)
-    // is passed over; the first identity reply decides.
-    constexpr int strayLimit = 4;
-    for (int taken = 0; taken <= strayLimit; ++taken) {
-        if (!waitForReply()) {
-            log(QStringLiteral("read message error"));
-            log(QStringLiteral("out message: ") + MidiEncoding::hexText(m_outMessage));
-            return false;
-        }
-        if (isIdentityReply(m_inMessage))
-            break;
-        log(QStringLiteral("not an identity reply: ") + MidiEncoding::hexText(m_inMessage));
-    }
-    const DeviceManager::DeviceNumber found = modelOfIdentityReply(m_inMessage);
-    if (found == selected && found != DeviceManager::UnknownDevice) {
-        log(QStringLiteral("model checked"));
-        return true;
-    }
-    Device *record = DeviceManager::instance()->device(found);
-    Device *wanted = DeviceManager::instance()->device(selected);
-    if (record)
-        m_otherModel = record->name();
-    log(QStringLiteral("invalid model number: the pedal on this port is %1, the selected model is %2")
-            .arg(record ? record->name() : QStringLiteral("unknown"), wanted ? wanted->name() : QString::number(selected)));
-    log(QStringLiteral("out message: ") + MidiEncoding::hexText(m_outMessage));
-    log(QStringLiteral("in message: ") + MidiEncoding::hexText(m_inMessage));
-    return false;
+    return m_modes->checkModel(selected);
 }
 
 QString Midi::closePorts()
 {
-    try {
-        m_ports->closeInputPort();
-        m_ports->closeOutputPort();
-        return ok;
-    } catch (const MidiPortError &error) {
-        log(QStringLiteral("midi error - ") + error.text());
-        return error.text();
-    }
+    return m_core->closePorts();
 }
 
 QString Midi::sendMessage()
 {
-    if (m_outMessage.empty())
-        return ok;
-    try {
-        m_ports->sendMessage(m_outMessage);
-        return ok;
-    } catch (const MidiPortError &error) {
-        return error.text();
-    }
+    return m_core->sendMessage();
 }
 
 bool Midi::waitForReply()
 {
-    return waitForReplyAfter(replyPollMs);
+    return m_core->waitForReply();
+}
+
+void Midi::setStopCheck(std::function<bool()> check)
+{
+    m_core->setStopCheck(std::move(check));
 }
 
 bool Midi::stopRequested() const
 {
-    if (m_stopCheck)
-        return m_stopCheck();
-    return QThread::currentThread()->isInterruptionRequested();
+    return m_core->stopRequested();
 }
 
-bool Midi::waitForReplyAfter(int firstPauseMs)
+QVector<Midi::PortPair> Midi::pedalPortPairs()
 {
-    m_inMessage.clear();
-    for (int take = 0; take < replyTakes; ++take) {
-        if (stopRequested()) {
-            log(QStringLiteral("stop requested: no more waiting for the pedal"));
-            return false;
-        }
-        MidiTiming::sleep(take == 0 ? firstPauseMs : replyPollMs);
-        try {
-            if (m_ports->takeMessage(m_inMessage))
-                return true;
-        } catch (const MidiPortError &) {
-            // A failing take counts as an empty queue; the wait simply runs out.
-            m_inMessage.clear();
-        }
-    }
-    return false;
+    return m_core->pedalPortPairs();
 }
 
-void Midi::setZoomMessage(std::initializer_list<unsigned char> bytes, unsigned char modelId)
+const MidiMessage &Midi::outMessage() const
 {
-    m_outMessage.assign(bytes);
-    m_outMessage[3] = modelId;
+    return m_core->outMessage();
 }
 
-void Midi::setZoomMessage(std::initializer_list<unsigned char> bytes)
+const MidiMessage &Midi::inMessage() const
 {
-    setZoomMessage(bytes, currentDeviceId());
+    return m_core->inMessage();
 }
 
-bool Midi::inMessageIs(std::initializer_list<unsigned char> bytes, unsigned char modelId) const
+// --- identification and modes ---
+
+DeviceManager::DeviceNumber Midi::identifyDevice(unsigned inputIndex, unsigned outputIndex)
 {
-    if (m_inMessage.size() != bytes.size())
-        return false;
-    std::size_t i = 0;
-    for (unsigned char expected : bytes) {
-        if (m_inMessage[i] != (i == 3 ? modelId : expected))
-            return false;
-        ++i;
-    }
-    return true;
+    return m_modes->identifyDevice(inputIndex, outputIndex);
 }
 
-bool Midi::inMessageIs(std::initializer_list<unsigned char> bytes) const
+DeviceManager::DeviceNumber Midi::identifyDevice(const PortPair &pair)
 {
-    return inMessageIs(bytes, currentDeviceId());
+    return m_modes->identifyDevice(pair);
 }
 
-void Midi::discardPendingReplies()
+QString Midi::checkUpdateMode()
 {
-    // A late reply to an earlier request must not pass for the answer to the next one.
-    MidiMessage stale;
-    try {
-        for (int i = 0; i < 1000 && m_ports->takeMessage(stale); ++i)
-            log(QStringLiteral("Late reply discarded: ") + MidiEncoding::hexSpaced(stale));
-    } catch (const MidiPortError &) {
-    }
+    return m_modes->checkUpdateMode();
+}
+
+QString Midi::checkNormalMode()
+{
+    return m_modes->checkNormalMode();
+}
+
+QString Midi::getDeviceMode(int &mode)
+{
+    return m_modes->getDeviceMode(mode);
+}
+
+QString Midi::onPcMode()
+{
+    return m_modes->onPcMode();
+}
+
+QString Midi::offPcMode()
+{
+    return m_modes->offPcMode();
+}
+
+QString Midi::exitUpdateMode(ExitUpdateModeCaller caller)
+{
+    return m_modes->exitUpdateMode(caller);
+}
+
+QVector<Midi::FoundPedal> Midi::scanDevices()
+{
+    return m_modes->scanDevices();
+}
+
+// --- flash programming ---
+
+QString Midi::eraseFlash(quint32 address, quint32 byteCount, const QString &message, float completionPercent)
+{
+    return m_flash->eraseFlash(address, byteCount, message, completionPercent);
+}
+
+QString Midi::flashWrite(quint32 address, const QByteArray &data, const QString &name, int totalPages, int &donePages)
+{
+    return m_flash->flashWrite(address, data, name, totalPages, donePages);
+}
+
+QString Midi::dataTransmit(quint32 address, const QByteArray &data, bool withProgress)
+{
+    return m_flash->dataTransmit(address, data, withProgress);
+}
+
+QString Midi::writeFsImage(const QString &fileName)
+{
+    return m_flash->writeFsImage(fileName);
+}
+
+QString Midi::writeFwImage(const QString &fileName, quint32 address)
+{
+    return m_flash->writeFwImage(fileName, address);
+}
+
+QString Midi::changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumber)
+{
+    return m_flash->changeFirmwareImages(targetDeviceNumber);
+}
+
+void Midi::setDemoDataAllowed(bool allowed)
+{
+    m_flash->setDemoDataAllowed(allowed);
+}
+
+void Midi::setFlashOperation(ExitUpdateModeCaller operation)
+{
+    m_flash->setFlashOperation(operation);
+}
+
+// --- pedal file system ---
+
+QVariantMap Midi::getFileList()
+{
+    return m_fileSystem->getFileList();
+}
+
+QVariantMap Midi::getFileInfo(const QString &fileName)
+{
+    return m_fileSystem->getFileInfo(fileName);
+}
+
+QString Midi::fileInfo(const QString &fileName, quint32 &byteSize, quint32 &pageSize)
+{
+    return m_fileSystem->fileInfo(fileName, byteSize, pageSize);
+}
+
+QVariantMap Midi::getFsUsage()
+{
+    return m_fileSystem->getFsUsage();
+}
+
+QString Midi::readFile(const QString &fileName, QByteArray &data, EmptyFile empty)
+{
+    return m_fileSystem->readFile(fileName, data, empty);
+}
+
+QString Midi::writeFile(const QString &fileName, const QByteArray &data)
+{
+    return m_fileSystem->writeFile(fileName, data);
+}
+
+QString Midi::deleteFile(const QString &fileName)
+{
+    return m_fileSystem->deleteFile(fileName);
+}
+
+QString Midi::closeFile()
+{
+    return m_fileSystem->closeFile();
+}
+
+// --- installed effects and patches ---
+
+QString Midi::importInstalledEffectsGen1(const LibraryLookup &library, ImportedEffects &imported)
+{
+    return m_installedEffects->importGen1(library, imported);
+}
+
+QString Midi::importInstalledEffectsGen2(const LibraryLookup &library, ImportedEffects &imported)
+{
+    return m_installedEffects->importGen2(library, imported);
+}
+
+QString Midi::readCurrentPatch(int &patchNumber, MidiMessage &savedPatch)
+{
+    return m_installedEffects->readCurrentPatch(patchNumber, savedPatch);
+}
+
+void Midi::restorePatch(int patchNumber, const MidiMessage &savedPatch)
+{
+    m_installedEffects->restorePatch(patchNumber, savedPatch);
+}
+
+void Midi::setDeletesAllowed(bool allowed)
+{
+    m_installedEffects->setDeletesAllowed(allowed);
 }

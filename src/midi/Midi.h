@@ -1,8 +1,10 @@
 #pragma once
 
 #include "device/DeviceManager.h"
-#include "midi/ImportFindings.h"
+#include "midi/ImportedEffects.h"
+#include "midi/MidiContext.h"
 #include "midi/MidiEncoding.h"
+#include "midi/MidiExchange.h"
 #include "midi/MidiPortLayer.h"
 #include "device/PedalPorts.h"
 #include "midi/PedalReplies.h"
@@ -18,10 +20,19 @@
 #include <initializer_list>
 #include <memory>
 
+class MidiFileSystem;
+class MidiFlash;
+class MidiInstalledEffects;
+class MidiModes;
+
 // The program's only link to the pedal: one MIDI input and one output port, and
 // every pedal command as a request/reply exchange of SysEx messages. Each worker
 // that talks to the pedal owns one and uses it from its own thread only; every
 // command blocks until the reply arrives or the wait runs out.
+//
+// Built like the simulator: an exchange core (MidiExchange: ports, sending, the
+// one waiting rule) and one class per command group (MidiModes, MidiFileSystem,
+// MidiInstalledEffects, MidiFlash); the operations here are thin calls onto them.
 class Midi : public QObject
 {
     Q_OBJECT
@@ -30,8 +41,8 @@ public:
     static const QString ok;
 
     // Number of takes of the waiting rule and the pause before each take.
-    static constexpr int replyTakes = 60;
-    static constexpr int replyPollMs = 30;
+    static constexpr int replyTakes = MidiExchange::replyTakes;
+    static constexpr int replyPollMs = MidiExchange::replyPollMs;
 
     // The ports come from the installed port-layer factory (RtMidi by default).
     Midi();
@@ -40,14 +51,14 @@ public:
 
     // --- link ---
     // One pedal's port pair in the current port lists.
-    struct PortPair
-    {
-        unsigned input = 0;
-        unsigned output = 0;
-        PedalPorts names;
-    };
-    // Opens the ports of the pedal the user selected (the model at
-    // AppGlobalVaribles.currentDeviceIndex, on the ports the device search chose for it).
+    using PortPair = MidiExchange::PortPair;
+    // The selected model, its ports and the catalogue of models, given by the
+    // operation that owns this Midi before it talks to the pedal.
+    void setContext(const MidiContext &context) { m_context = context; }
+    const MidiContext &context() const { return m_context; }
+
+    // Opens the ports of the pedal the user selected (the context's model, on
+    // the ports the device search chose for it).
     QString openPorts();
     // Opens the first pedal port pair whose identity reply names the selected model.
     // When the preferred pair is in the port lists, only that pair is tried; the
@@ -68,7 +79,7 @@ public:
     // returns true, so a worker told to stop returns within one exchange. Without
     // a check, the interruption request of the calling thread counts
     // (QThread::requestInterruption, as PedalOperation sends it on a time-out).
-    void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
+    void setStopCheck(std::function<bool()> check);
     bool stopRequested() const;
 
     // Every "ZOOM" input with the "ZOOM" output of the same pedal: the output of
@@ -110,13 +121,14 @@ public:
     QString writeFwImage(const QString &fileName, quint32 address);
     QString changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumber);
     // The flash ranges (bytes) a firmware change to TARGET erases and writes, in order.
-    static QVector<quint32> firmwareChangeRanges(DeviceManager::DeviceNumber targetDeviceNumber);
+    static QVector<quint32> firmwareChangeRanges(const DeviceManager &catalogue,
+                                                 DeviceManager::DeviceNumber targetDeviceNumber);
     // Whether images holding the demo marker may be written: only to the
     // simulated pedal (decided by the flash tools on its identity reply).
-    void setDemoDataAllowed(bool allowed) { m_demoDataAllowed = allowed; }
+    void setDemoDataAllowed(bool allowed);
     // The flash operation under way; an erase or write that fails tells the user what to do
     // for it (FlashFailureAdvice). The image writes and the firmware change set it themselves.
-    void setFlashOperation(ExitUpdateModeCaller operation) { m_flashOperation = operation; }
+    void setFlashOperation(ExitUpdateModeCaller operation);
     // --- pedal file system (MidiFileSystem.cpp) ---
     // Maps carry "result" ("ok" or an error text) and "message" (a transcript).
     QVariantMap getFileList();
@@ -137,11 +149,13 @@ public:
     QString closeFile();
 
     // --- installed effects and patches (MidiInstalledEffects.cpp) ---
-    QString importInstalledEffectsGen1();
+    // Both imports read which of LIBRARY's effects the pedal carries into IMPORTED;
+    // they change no model. IMPORTED.ended tells whether the pedal was read whole.
+    QString importInstalledEffectsGen1(const LibraryLookup &library, ImportedEffects &imported);
     // Deletes on its own only files the program can put back (empty files, library
     // effects the pedal's list does not use) and only when the list is complete and
-    // well formed; FINDINGS, when given, receives what else it found.
-    QString importInstalledEffectsGen2(ImportFindings *findings = nullptr);
+    // well formed; IMPORTED.findings receives what else it found.
+    QString importInstalledEffectsGen2(const LibraryLookup &library, ImportedEffects &imported);
     // The import's result when the pedal's effect list could not be trusted.
     static QString effectListUnreadableText();
     // The import's result when the pedal held no effect list.
@@ -155,7 +169,7 @@ public:
     // When false, the generation-2 import deletes nothing on its own: the library's
     // files are not the program's to put back (see EffectsReader); the files it
     // would tidy away are kept and named in the debug log.
-    void setDeletesAllowed(bool allowed) { m_deletesAllowed = allowed; }
+    void setDeletesAllowed(bool allowed);
 
     // --- device search ---
     struct FoundPedal
@@ -168,8 +182,11 @@ public:
     QVector<FoundPedal> scanDevices();
 
     // The last message sent and the last message taken from the input queue.
-    const MidiMessage &outMessage() const { return m_outMessage; }
-    const MidiMessage &inMessage() const { return m_inMessage; }
+    const MidiMessage &outMessage() const;
+    const MidiMessage &inMessage() const;
+
+    // The exchange core every command goes through (for tests that count its looks at the input queue).
+    const MidiExchange &exchangeCore() const { return *m_core; }
 
 signals:
     void writeProgress(QString message, float completionPercent);
@@ -188,89 +205,10 @@ signals:
     void fileListProgress(int filesListed);
 
 private:
-    // Replaces the outgoing message with a template; byte 3 of ZOOM messages
-    // becomes the model byte of the current device.
-    void setZoomMessage(std::initializer_list<unsigned char> bytes);
-    void setZoomMessage(std::initializer_list<unsigned char> bytes, unsigned char modelId);
-    // The reply equals the template with byte 3 set to modelId.
-    bool inMessageIs(std::initializer_list<unsigned char> bytes, unsigned char modelId) const;
-    bool inMessageIs(std::initializer_list<unsigned char> bytes) const;
-    // The waiting rule with the given pause before the first take.
-    bool waitForReplyAfter(int firstPauseMs);
-    // The model an identity reply names; UnknownDevice for any other message.
-    static DeviceManager::DeviceNumber modelOfIdentityReply(const MidiMessage &reply);
-    static bool isIdentityReply(const MidiMessage &reply);
-    // The refusal text when data holding the demo marker is not to be written; empty otherwise.
-    QString demoDataRefusal(const QByteArray &data) const;
-    // One block message and its acknowledgement.
-    QString sendFlashBlock(quint32 address, const char *block);
-    // DATA block by block from ADDRESS; BEFOREBLOCK is told each block's number first.
-    QString sendFlashBlocks(quint32 address, const QByteArray &data,
-                            const std::function<void(int block, int blocks)> &beforeBlock);
-    // FAILURE followed by what the user must do when the flash may be partly erased or written.
-    QString interruptedFlashText(const QString &failure, bool erasing) const;
-    // Where an image goes: its start address and the bytes it may take.
-    struct FlashArea
-    {
-        quint32 address = 0;
-        quint64 byteSize = 0;
-    };
-    struct FirmwareImage
-    {
-        QString name;
-        FlashArea area;
-        QByteArray data;
-    };
-    // Why an image of BYTESIZE bytes must not be erased and written into AREA; empty when it may.
-    static QString imageMisfit(const QString &name, qint64 byteSize, const FlashArea &area);
-    // Erase and write of a user image file (file-system area or any offset).
-    struct ImageTexts;
-    QString writeImageFile(const QString &fileName, const FlashArea &area, const ImageTexts &texts,
-                           void (Midi::*progressSignal)(QString, float));
-    // Erase and write of one catalogue image of a firmware change.
-    QString changeFirmwareImage(const FirmwareImage &image, int totalPages, int &donePages);
-    // Closes whichever port is open; library errors are ignored.
-    void closePortsQuietly();
-    static unsigned char currentDeviceId();
-    void log(const QString &message) const;
-
-    // A file command: F0 52 00 <id> 60 <head...> <name> 00 F7.
-    void setFileMessage(std::initializer_list<unsigned char> head, const QByteArray &name);
-    // Sends the outgoing message and waits by the waiting rule after a first pause.
-    bool exchange(int firstPauseMs = replyPollMs);
-    // An exchange that may be repeated without effect on the pedal: tried once
-    // more after a time-out (late replies are discarded first).
-    bool exchangeAgainAfterTimeout(const QString &request, int firstPauseMs = replyPollMs);
-    // Drops whatever replies wait in the input queue, each named in the debug log.
-    void discardPendingReplies();
-    // The debug-log line of a reply that does not fit the request it answers.
-    void logBadReply(const QString &request, const QString &problem) const;
-    // One listing from "find first *" to its end or first failure.
-    enum class ListOutcome { Complete, NoAnswer, BadReply, TooLong };
-    ListOutcome listOnce(QString &transcript, QStringList &names, QVariantList &byteSizes);
-    // A look-up of one file by name: its entry, none, a time-out or an error.
-    struct LookUp
-    {
-        std::optional<PedalReplies::Entry> entry;
-        QString error;
-        bool timedOut = false;
-    };
-    LookUp lookUp(const QString &fileName);
-    // One attempt of readFile; timedOut tells whether a second one may help.
-    QString readFileOnce(const QString &fileName, QByteArray &data, EmptyFile empty, bool &timedOut);
-    // After an unanswered open for writing: deletes the file when it is there and empty.
-    void removeEmptyLeftover(const QString &name);
-    void logTranscript(QString &transcript, bool outgoing) const;
-    // Sets "checked" of a row from the slot value the pedal kept (first generation).
-    void checkSlot(int row, int slot, const QByteArray &body);
-
-    MidiMessage m_outMessage;
-    MidiMessage m_inMessage;
-    std::unique_ptr<MidiPortLayer> m_ports;
-    bool m_demoDataAllowed = false;
-    ExitUpdateModeCaller m_flashOperation = ExitUpdateModeCaller::FsImage;
-    bool m_deletesAllowed = true;
-    std::function<bool()> m_stopCheck;
-    // The model of the last pedal that answered checkModel with another model.
-    QString m_otherModel;
+    MidiContext m_context;
+    std::unique_ptr<MidiExchange> m_core;
+    std::unique_ptr<MidiFileSystem> m_fileSystem;
+    std::unique_ptr<MidiModes> m_modes;
+    std::unique_ptr<MidiInstalledEffects> m_installedEffects;
+    std::unique_ptr<MidiFlash> m_flash;
 };

@@ -12,7 +12,7 @@
 // Exchanges that may be repeated without effect on the pedal are tried once
 // more after a time-out; a read whose chunk reply is lost starts over from the
 // beginning, a listing likewise, so no data is skipped or taken twice.
-#include "midi/Midi.h"
+#include "midi/MidiFileSystem.h"
 
 #include "library/BaseFile.h"
 #include "midi/MidiTiming.h"
@@ -53,44 +53,7 @@ quint32 chunkCount(quint32 byteSize)
 
 }
 
-void Midi::setFileMessage(std::initializer_list<unsigned char> head, const QByteArray &name)
-{
-    setZoomMessage({0xF0, 0x52, 0x00, 0x00, fileCommand});
-    m_outMessage.insert(m_outMessage.end(), head);
-    m_outMessage.insert(m_outMessage.end(), name.begin(), name.end());
-    m_outMessage.push_back(0x00);
-    m_outMessage.push_back(0xF7);
-}
-
-bool Midi::exchange(int firstPauseMs)
-{
-    sendMessage();
-    return waitForReplyAfter(firstPauseMs);
-}
-
-bool Midi::exchangeAgainAfterTimeout(const QString &request, int firstPauseMs)
-{
-    if (exchange(firstPauseMs))
-        return true;
-    log(QStringLiteral("No answer to %1; asking once more").arg(request));
-    discardPendingReplies();
-    return exchange(firstPauseMs);
-}
-
-void Midi::logBadReply(const QString &request, const QString &problem) const
-{
-    log(QStringLiteral("Protocol error: the reply to %1 does not fit: %2").arg(request, problem));
-}
-
-void Midi::logTranscript(QString &transcript, bool outgoing) const
-{
-    if (outgoing)
-        transcript += QStringLiteral("\nMidi out --> ") + MidiEncoding::hexSpaced(m_outMessage);
-    else
-        transcript += QStringLiteral("\nMidi in   --> ") + MidiEncoding::hexSpaced(m_inMessage);
-}
-
-Midi::ListOutcome Midi::listOnce(QString &transcript, QStringList &names, QVariantList &byteSizes)
+MidiFileSystem::ListOutcome MidiFileSystem::listOnce(QString &transcript, QStringList &names, QVariantList &byteSizes)
 {
     names.clear();
     byteSizes.clear();
@@ -111,13 +74,13 @@ Midi::ListOutcome Midi::listOnce(QString &transcript, QStringList &names, QVaria
         if (!found.value)
             return ListOutcome::Complete; // the ending reply is not part of the transcript
         logTranscript(transcript, false);
-        if (names.size() >= maxListedFiles) {
-            log(QStringLiteral("The pedal lists more than %1 files; the listing is abandoned").arg(maxListedFiles));
+        if (names.size() >= Midi::maxListedFiles) {
+            log(QStringLiteral("The pedal lists more than %1 files; the listing is abandoned").arg(Midi::maxListedFiles));
             return ListOutcome::TooLong;
         }
         names.append(found.value->name);
         byteSizes.append(found.value->byteSize);
-        emit fileListProgress(names.size());
+        emit m_midi.fileListProgress(names.size());
         setZoomMessage(findNext);
         logTranscript(transcript, true);
         request = QStringLiteral("find next");
@@ -126,7 +89,7 @@ Midi::ListOutcome Midi::listOnce(QString &transcript, QStringList &names, QVaria
     }
 }
 
-QVariantMap Midi::getFileList()
+QVariantMap MidiFileSystem::getFileList()
 {
     QVariantMap map{{QStringLiteral("result"), ok},
                     {QStringLiteral("message"), QStringLiteral("\nGet File List:")},
@@ -156,7 +119,7 @@ QVariantMap Midi::getFileList()
     case ListOutcome::TooLong:
         map.insert(QStringLiteral("result"),
                    tr("The device listed more than %1 files, more than any pedal holds; the list was not used")
-                       .arg(maxListedFiles));
+                       .arg(Midi::maxListedFiles));
         return map;
     case ListOutcome::Complete:
         break;
@@ -170,7 +133,7 @@ QVariantMap Midi::getFileList()
     return map;
 }
 
-Midi::LookUp Midi::lookUp(const QString &fileName)
+MidiFileSystem::LookUp MidiFileSystem::lookUp(const QString &fileName)
 {
     LookUp result;
     result.error = PedalFileName::check(fileName);
@@ -199,7 +162,7 @@ Midi::LookUp Midi::lookUp(const QString &fileName)
     return result;
 }
 
-QVariantMap Midi::getFileInfo(const QString &fileName)
+QVariantMap MidiFileSystem::getFileInfo(const QString &fileName)
 {
     QVariantMap map{{QStringLiteral("result"), ok},
                     {QStringLiteral("message"), QStringLiteral("\nGet File Info:")},
@@ -235,7 +198,7 @@ QVariantMap Midi::getFileInfo(const QString &fileName)
     return map;
 }
 
-QString Midi::fileInfo(const QString &fileName, quint32 &byteSize, quint32 &pageSize)
+QString MidiFileSystem::fileInfo(const QString &fileName, quint32 &byteSize, quint32 &pageSize)
 {
     byteSize = 0;
     pageSize = 0;
@@ -251,7 +214,7 @@ QString Midi::fileInfo(const QString &fileName, quint32 &byteSize, quint32 &page
     return ok;
 }
 
-QVariantMap Midi::getFsUsage()
+QVariantMap MidiFileSystem::getFsUsage()
 {
     QVariantMap map{{QStringLiteral("result"), ok},
                     {QStringLiteral("message"), QStringLiteral("\nGet FS Size:")},
@@ -288,7 +251,7 @@ QVariantMap Midi::getFsUsage()
     return map;
 }
 
-QString Midi::readFile(const QString &fileName, QByteArray &data, EmptyFile empty)
+QString MidiFileSystem::readFile(const QString &fileName, QByteArray &data, Midi::EmptyFile empty)
 {
     QByteArray whole;
     bool timedOut = false;
@@ -307,7 +270,7 @@ QString Midi::readFile(const QString &fileName, QByteArray &data, EmptyFile empt
     return result;
 }
 
-QString Midi::readFileOnce(const QString &fileName, QByteArray &data, EmptyFile empty, bool &timedOut)
+QString MidiFileSystem::readFileOnce(const QString &fileName, QByteArray &data, Midi::EmptyFile empty, bool &timedOut)
 {
     timedOut = false;
     quint32 byteSize = 0;
@@ -321,7 +284,7 @@ QString Midi::readFileOnce(const QString &fileName, QByteArray &data, EmptyFile 
     if (!found.entry)
         return tr("File %1 not found").arg(fileName);
     byteSize = found.entry->byteSize;
-    if (byteSize == 0 && empty == EmptyFile::Refused)
+    if (byteSize == 0 && empty == Midi::EmptyFile::Refused)
         return tr("File %1 on the device is empty").arg(fileName);
 
     const QString noAnswer = tr("The response time from the device has expired");
@@ -348,7 +311,7 @@ QString Midi::readFileOnce(const QString &fileName, QByteArray &data, EmptyFile 
     if (!opened.value)
         return fail(tr("File %1 not found").arg(fileName));
 
-    emit readFileProgress(fileName, tr("Reading file"), 0);
+    emit m_midi.readFileProgress(fileName, tr("Reading file"), 0);
     // Never more chunks than the size announced needs; every one must bring data.
     for (quint32 k = 0, chunks = chunkCount(byteSize); k < chunks; ++k) {
         setZoomMessage(statusRequest);
@@ -381,7 +344,7 @@ QString Midi::readFileOnce(const QString &fileName, QByteArray &data, EmptyFile 
             return fail(tr("File %1 brought more data than the device announced").arg(fileName));
         }
         data.append(chunk.value.bytes);
-        emit readFileProgress(fileName, tr("Reading file"), float(data.size()) / float(byteSize));
+        emit m_midi.readFileProgress(fileName, tr("Reading file"), float(data.size()) / float(byteSize));
     }
     if (quint32(data.size()) != byteSize) {
         log(QStringLiteral("File %1 brought %2 of the %3 bytes announced").arg(fileName).arg(data.size()).arg(byteSize));
@@ -396,7 +359,7 @@ QString Midi::openRefusedText(const QString &fileName)
     return tr("Error writing file %1: bad file name or the file exists").arg(fileName);
 }
 
-void Midi::removeEmptyLeftover(const QString &name)
+void MidiFileSystem::removeEmptyLeftover(const QString &name)
 {
     // Only an empty file can be the one the lost open created; anything else is left alone.
     const LookUp found = lookUp(name);
@@ -410,7 +373,7 @@ void Midi::removeEmptyLeftover(const QString &name)
     deleteFile(name);
 }
 
-QString Midi::writeFile(const QString &fileName, const QByteArray &data)
+QString MidiFileSystem::writeFile(const QString &fileName, const QByteArray &data)
 {
     // Longer names are cut to the pedal's twelve characters; what remains must be a pedal name.
     const QString onPedal = fileName.left(PedalFileName::maxLength);
@@ -439,7 +402,7 @@ QString Midi::writeFile(const QString &fileName, const QByteArray &data)
     }
     if (!opened.value) {
         closeFile();
-        return openRefusedText(fileName);
+        return Midi::openRefusedText(fileName);
     }
 
     // A failed chunk closes and deletes the file, so no partly written file stays behind.
@@ -450,7 +413,7 @@ QString Midi::writeFile(const QString &fileName, const QByteArray &data)
         return error;
     };
 
-    emit writeFileProgress(fileName, tr("Write file"), 0);
+    emit m_midi.writeFileProgress(fileName, tr("Write file"), 0);
     const quint32 size = quint32(data.size());
     quint32 written = 0;
     for (quint32 k = 0, chunks = chunkCount(size); k < chunks; ++k) {
@@ -480,13 +443,13 @@ QString Midi::writeFile(const QString &fileName, const QByteArray &data)
         if (!taken.isOk() || !taken.value)
             return cleanUp(tr("Writing error, bad packet"));
         written += quint32(chunk.size());
-        emit writeFileProgress(fileName, tr("Write file"), float(written) / float(size));
+        emit m_midi.writeFileProgress(fileName, tr("Write file"), float(written) / float(size));
     }
     closeFile();
     return ok;
 }
 
-QString Midi::deleteFile(const QString &fileName)
+QString MidiFileSystem::deleteFile(const QString &fileName)
 {
     const QString nameError = PedalFileName::check(fileName);
     if (!nameError.isEmpty())
@@ -503,7 +466,7 @@ QString Midi::deleteFile(const QString &fileName)
     return status.value ? ok : tr("Error deleting file %1").arg(fileName);
 }
 
-QString Midi::closeFile()
+QString MidiFileSystem::closeFile()
 {
     discardPendingReplies();
     setZoomMessage(closeStep1);

@@ -1,6 +1,8 @@
 // Flash programming in firmware-update mode: erasing a range, writing data in
 // 2048-byte blocks, and the three image writes built on them.
-#include "midi/Midi.h"
+#include "midi/MidiFlash.h"
+
+#include "midi/MidiContext.h"
 
 #include "library/DemoMarker.h"
 #include "device/Device.h"
@@ -67,14 +69,14 @@ quint64 erasedBytesFor(qint64 bytes)
 
 // A flash failure after the first erase: the pedal holds partly written flash and
 // only starts again from update mode.
-QString Midi::interruptedFlashText(const QString &failure, bool erasing) const
+QString MidiFlash::interruptedFlashText(const QString &failure, bool erasing) const
 {
     return FlashFailureAdvice::withAdvice(failure, m_flashOperation,
                                           erasing ? FlashFailureAdvice::Stage::Erasing
                                                   : FlashFailureAdvice::Stage::Writing);
 }
 
-struct Midi::ImageTexts
+struct MidiFlash::ImageTexts
 {
     const char *start;
     const char *tooSmall;
@@ -84,7 +86,7 @@ struct Midi::ImageTexts
     const char *completed;
 };
 
-QString Midi::demoDataRefusal(const QByteArray &data) const
+QString MidiFlash::demoDataRefusal(const QByteArray &data) const
 {
     if (m_demoDataAllowed || !DemoMarker::contains(data))
         return QString();
@@ -94,12 +96,12 @@ QString Midi::demoDataRefusal(const QByteArray &data) const
 
 int Midi::eraseWaitMs(quint32 byteCount)
 {
-    return int(byteCount / quint32(flashPageSize)) * 50 + 600;
+    return int(byteCount / quint32(Midi::flashPageSize)) * 50 + 600;
 }
 
-QString Midi::eraseFlash(quint32 address, quint32 byteCount, const QString &message, float completionPercent)
+QString MidiFlash::eraseFlash(quint32 address, quint32 byteCount, const QString &message, float completionPercent)
 {
-    emit progress(message, completionPercent);
+    emit m_midi.progress(message, completionPercent);
     setZoomMessage({0xF0, 0x52, 0x00, 0x00, eraseCommand});
     MidiEncoding::encode32(m_outMessage, address);
     MidiEncoding::encode32(m_outMessage, byteCount);
@@ -108,11 +110,11 @@ QString Midi::eraseFlash(quint32 address, quint32 byteCount, const QString &mess
     // The pedal answers only once the whole range is erased. A large range takes
     // longer than the callers wait without news, so the same progress is repeated
     // while the pause lasts.
-    int remaining = eraseWaitMs(byteCount);
+    int remaining = Midi::eraseWaitMs(byteCount);
     while (remaining > eraseReportMs) {
         MidiTiming::sleep(eraseReportMs);
         remaining -= eraseReportMs;
-        emit progress(message, completionPercent);
+        emit m_midi.progress(message, completionPercent);
     }
     MidiTiming::sleep(remaining);
     if (!waitForReply())
@@ -120,14 +122,14 @@ QString Midi::eraseFlash(quint32 address, quint32 byteCount, const QString &mess
     return inMessageIs(flashAcknowledgement) ? ok : interruptedFlashText(tr("Erase flash memory error"), true);
 }
 
-QString Midi::sendFlashBlock(quint32 address, const char *block)
+QString MidiFlash::sendFlashBlock(quint32 address, const char *block)
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(block);
     setZoomMessage({0xF0, 0x52, 0x00, 0x00, writeBlockCommand});
     MidiEncoding::encode32(m_outMessage, address);
-    MidiEncoding::encode14(m_outMessage, flashBlockSize);
-    MidiEncoding::pack7(m_outMessage, bytes, flashBlockSize);
-    MidiEncoding::encode32(m_outMessage, MidiEncoding::checksum32(bytes, flashBlockSize));
+    MidiEncoding::encode14(m_outMessage, Midi::flashBlockSize);
+    MidiEncoding::pack7(m_outMessage, bytes, Midi::flashBlockSize);
+    MidiEncoding::encode32(m_outMessage, MidiEncoding::checksum32(bytes, Midi::flashBlockSize));
     m_outMessage.push_back(0xF7);
     // An acknowledgement lost on a busy link does not end the write: programming the
     // same bytes once more leaves the flash as it is, so the block is sent again.
@@ -148,21 +150,21 @@ QString Midi::sendFlashBlock(quint32 address, const char *block)
     return interruptedFlashText(tr("Data transmit: response time from the device has expired"), false);
 }
 
-QString Midi::sendFlashBlocks(quint32 address, const QByteArray &data,
+QString MidiFlash::sendFlashBlocks(quint32 address, const QByteArray &data,
                               const std::function<void(int block, int blocks)> &beforeBlock)
 {
-    const int blocks = (data.size() + flashBlockSize - 1) / flashBlockSize;
+    const int blocks = (data.size() + Midi::flashBlockSize - 1) / Midi::flashBlockSize;
     for (int k = 0; k < blocks; ++k) {
         beforeBlock(k, blocks);
-        const int start = k * flashBlockSize;
+        const int start = k * Midi::flashBlockSize;
         QString result;
-        if (data.size() - start >= flashBlockSize) {
+        if (data.size() - start >= Midi::flashBlockSize) {
             result = sendFlashBlock(address + quint32(start), data.constData() + start);
         } else {
             // A last part shorter than a block is sent as a whole block whose rest is what
             // erased flash holds (FF), so the end of an odd-sized image is written, not dropped.
             QByteArray block = data.mid(start);
-            block.append(QByteArray(flashBlockSize - block.size(), '\xFF'));
+            block.append(QByteArray(Midi::flashBlockSize - block.size(), '\xFF'));
             result = sendFlashBlock(address + quint32(start), block.constData());
         }
         if (result != ok)
@@ -171,30 +173,30 @@ QString Midi::sendFlashBlocks(quint32 address, const QByteArray &data,
     return ok;
 }
 
-QString Midi::flashWrite(quint32 address, const QByteArray &data, const QString &name, int totalPages, int &donePages)
+QString MidiFlash::flashWrite(quint32 address, const QByteArray &data, const QString &name, int totalPages, int &donePages)
 {
-    emit progress(tr("Start data transmit - ") + name, fraction(donePages, totalPages));
+    emit m_midi.progress(tr("Start data transmit - ") + name, fraction(donePages, totalPages));
     return sendFlashBlocks(address, data, [&](int k, int) {
         if (k % 2 == 1)
             ++donePages;
-        emit progress(tr("Data transmit - ") + name, fraction(donePages, totalPages));
+        emit m_midi.progress(tr("Data transmit - ") + name, fraction(donePages, totalPages));
     });
 }
 
-QString Midi::dataTransmit(quint32 address, const QByteArray &data, bool withProgress)
+QString MidiFlash::dataTransmit(quint32 address, const QByteArray &data, bool withProgress)
 {
     if (withProgress)
-        emit writeProgress(tr("Start data transmit"), 0.0f);
+        emit m_midi.writeProgress(tr("Start data transmit"), 0.0f);
     return sendFlashBlocks(address, data, [&](int k, int blocks) {
         if (withProgress)
-            emit writeProgress(tr("Data transmit"), fraction(k + 1, blocks));
+            emit m_midi.writeProgress(tr("Data transmit"), fraction(k + 1, blocks));
     });
 }
 
-QString Midi::writeImageFile(const QString &fileName, const FlashArea &area, const ImageTexts &texts,
+QString MidiFlash::writeImageFile(const QString &fileName, const FlashArea &area, const ImageTexts &texts,
                              void (Midi::*progressSignal)(QString, float))
 {
-    emit(this->*progressSignal)(tr(texts.start), 0.0f);
+    emit(m_midi.*progressSignal)(tr(texts.start), 0.0f);
     const QString path = localPath(fileName);
     QFile file(path);
     // Only a regular file: a pipe or a device would block or never end.
@@ -220,28 +222,28 @@ QString Midi::writeImageFile(const QString &fileName, const FlashArea &area, con
 
     const int pages = pagesOf(data.size());
     {
-        ProgressRelay relay(this, progressSignal);
-        const QString result = eraseFlash(area.address, quint32(pages) * flashPageSize, tr(texts.erasing), 0.0f);
+        ProgressRelay relay(&m_midi, progressSignal);
+        const QString result = eraseFlash(area.address, quint32(pages) * Midi::flashPageSize, tr(texts.erasing), 0.0f);
         if (result != ok)
             return result;
     }
     MidiTiming::sleep(100);
     {
-        ProgressRelay relay(this, progressSignal);
+        ProgressRelay relay(&m_midi, progressSignal);
         int done = 0;
         const QString result = flashWrite(area.address, data, texts.name, pages, done);
         if (result != ok)
             return result;
     }
     MidiTiming::sleep(200);
-    emit(this->*progressSignal)(tr(texts.completed), 1.0f);
+    emit(m_midi.*progressSignal)(tr(texts.completed), 1.0f);
     return ok;
 }
 
-QString Midi::imageMisfit(const QString &name, qint64 byteSize, const FlashArea &area)
+QString MidiFlash::imageMisfit(const QString &name, qint64 byteSize, const FlashArea &area)
 {
     const quint64 erased = erasedBytesFor(byteSize);
-    if (area.address % quint32(flashPageSize) != 0)
+    if (area.address % quint32(Midi::flashPageSize) != 0)
         return tr("%1 cannot be written at 0x%2: flash is erased in whole pages of 4096 bytes and the address does "
                   "not start one. Nothing was erased.")
             .arg(name)
@@ -259,38 +261,38 @@ QString Midi::imageMisfit(const QString &name, qint64 byteSize, const FlashArea 
     return QString();
 }
 
-QString Midi::writeFsImage(const QString &fileName)
+QString MidiFlash::writeFsImage(const QString &fileName)
 {
     static const ImageTexts texts{QT_TR_NOOP("Start writing FS"), QT_TR_NOOP("FS file size too small"),
                                   QT_TR_NOOP("FS file size too large"), QT_TR_NOOP("Erasing flash memory for FS.bin"),
                                   QStringLiteral("FS.bin"), QT_TR_NOOP("Writing FS bin completed")};
-    const Device *device = DeviceManager::instance()->currentDevice();
+    const Device *device = context().selectedRecord();
     // A model whose catalogue entry places no file-system area (no offset or no size)
     // would have the image written over its start-up code.
     if (!device || device->fwFsOffset() <= 0 || device->fwFsPageSize() <= 0) {
-        emit fsWriteProgress(tr(texts.start), 0.0f);
+        emit m_midi.fsWriteProgress(tr(texts.start), 0.0f);
         return tr("The catalogue names no file-system area for this pedal model, so no file-system image can be "
                   "written to it. Nothing was erased.");
     }
-    const FlashArea area{quint32(device->fwFsOffset()), quint64(device->fwFsPageSize()) * flashPageSize};
-    setFlashOperation(ExitUpdateModeCaller::FsImage);
+    const FlashArea area{quint32(device->fwFsOffset()), quint64(device->fwFsPageSize()) * Midi::flashPageSize};
+    setFlashOperation(Midi::ExitUpdateModeCaller::FsImage);
     return writeImageFile(fileName, area, texts, &Midi::fsWriteProgress);
 }
 
-QString Midi::writeFwImage(const QString &fileName, quint32 address)
+QString MidiFlash::writeFwImage(const QString &fileName, quint32 address)
 {
     static const ImageTexts texts{QT_TR_NOOP("Start writing FW"), QT_TR_NOOP("Fw file size too small"),
                                   QT_TR_NOOP("Fw file size too large"), QT_TR_NOOP("Erasing flash memory for FW"),
                                   QStringLiteral("FW"), QT_TR_NOOP("Writing FW bin completed")};
-    setFlashOperation(ExitUpdateModeCaller::FwImage);
+    setFlashOperation(Midi::ExitUpdateModeCaller::FwImage);
     // The range erased is as large as the image itself.
     return writeImageFile(fileName, FlashArea{address, std::numeric_limits<quint64>::max()}, texts,
                           &Midi::fwWriteProgress);
 }
 
-QString Midi::changeFirmwareImage(const FirmwareImage &image, int totalPages, int &donePages)
+QString MidiFlash::changeFirmwareImage(const FirmwareImage &image, int totalPages, int &donePages)
 {
-    ProgressRelay relay(this, &Midi::fwChangeProgress);
+    ProgressRelay relay(&m_midi, &Midi::fwChangeProgress);
     QString result = eraseFlash(image.area.address, quint32(image.area.byteSize),
                                 tr("Erasing flash memory for %1").arg(image.name), fraction(donePages, totalPages));
     if (result != ok)
@@ -299,30 +301,30 @@ QString Midi::changeFirmwareImage(const FirmwareImage &image, int totalPages, in
     return flashWrite(image.area.address, image.data, image.name, totalPages, donePages);
 }
 
-QVector<quint32> Midi::firmwareChangeRanges(DeviceManager::DeviceNumber targetDeviceNumber)
+QVector<quint32> Midi::firmwareChangeRanges(const DeviceManager &catalogue,
+                                            DeviceManager::DeviceNumber targetDeviceNumber)
 {
-    DeviceManager *devices = DeviceManager::instance();
+    const DeviceManager *devices = &catalogue;
     const Device *target = devices->device(targetDeviceNumber);
     if (!target)
         return {};
     QVector<quint32> ranges;
     // The MS models carry no Main_Info image (as changeFirmwareImages writes them).
     if (!devices->isMsDevice(targetDeviceNumber))
-        ranges.append(quint32(qMax(0, target->fwMainInfoPageSize())) * quint32(flashPageSize));
-    ranges.append(quint32(qMax(0, target->fwMainPageSize())) * quint32(flashPageSize));
-    ranges.append(quint32(qMax(0, target->fwPresetPageSize())) * quint32(flashPageSize));
+        ranges.append(quint32(qMax(0, target->fwMainInfoPageSize())) * quint32(Midi::flashPageSize));
+    ranges.append(quint32(qMax(0, target->fwMainPageSize())) * quint32(Midi::flashPageSize));
+    ranges.append(quint32(qMax(0, target->fwPresetPageSize())) * quint32(Midi::flashPageSize));
     return ranges;
 }
 
-QString Midi::changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumber)
+QString MidiFlash::changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumber)
 {
-    emit fwChangeProgress(tr("Start changing firmware"), 0.0f);
-    setFlashOperation(ExitUpdateModeCaller::FirmwareChange);
-    DeviceManager *devices = DeviceManager::instance();
-    const Device *target = devices->device(targetDeviceNumber);
+    emit m_midi.fwChangeProgress(tr("Start changing firmware"), 0.0f);
+    setFlashOperation(Midi::ExitUpdateModeCaller::FirmwareChange);
+    const Device *target = context().record(targetDeviceNumber);
     if (!target)
         return tr("Error open file Main.bin from resource");
-    const bool ms = devices->isMsDevice(targetDeviceNumber);
+    const bool ms = context().isMs(targetDeviceNumber);
     const int total = target->fwMainPageSize() + target->fwPresetPageSize() + (ms ? 0 : target->fwMainInfoPageSize());
     int done = 0;
 
@@ -344,7 +346,7 @@ QString Midi::changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumbe
             return tr(source.openError);
         FirmwareImage image;
         image.name = source.name;
-        image.area = FlashArea{quint32(qMax(0, source.offset)), quint64(qMax(0, source.pages)) * flashPageSize};
+        image.area = FlashArea{quint32(qMax(0, source.offset)), quint64(qMax(0, source.pages)) * Midi::flashPageSize};
         if (quint64(file.size()) > image.area.byteSize)
             return imageMisfit(source.name, file.size(), image.area);
         image.data = file.read(qint64(image.area.byteSize));
@@ -366,6 +368,6 @@ QString Midi::changeFirmwareImages(DeviceManager::DeviceNumber targetDeviceNumbe
             return result;
     }
     MidiTiming::sleep(200);
-    emit fwChangeProgress(tr("Changing firmware completed"), 1.0f);
+    emit m_midi.fwChangeProgress(tr("Changing firmware completed"), 1.0f);
     return ok;
 }

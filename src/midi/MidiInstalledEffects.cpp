@@ -1,18 +1,17 @@
 // Reading which library effects a pedal carries: the effect list FLST_SEQ.ZT2
 // and the file list of second-generation pedals, and the patch probe of
-// first-generation pedals. The findings go into the current effect model
-// through its roles, so that its counters stay current.
-#include "midi/Midi.h"
+// first-generation pedals. The findings are returned as a value; the effect
+// model is changed from it on its own thread.
+#include "midi/MidiInstalledEffects.h"
 
-#include "app/AppGlobalVaribles.h"
+#include "midi/MidiContext.h"
+
+#include "midi/Midi.h"
+#include "midi/MidiFileSystem.h"
+
 #include "device/Device.h"
 #include "device/DeviceManager.h"
-#include "library/Effect.h"
-#include "library/EffectFile.h"
-#include "models/EffectManager.h"
 #include "midi/EffectListRecords.h"
-#include "models/EffectModel.h"
-#include "base/Logger.h"
 #include "midi/MidiTiming.h"
 #include "midi/PatchReply.h"
 
@@ -23,12 +22,27 @@ namespace {
 
 const QString effectListName = QStringLiteral("FLST_SEQ.ZT2");
 
+// Whether the probe patch kept ROW's effect in SLOT: the slot holds its identifier
+// and the identifier names that row (first generation).
+bool slotHolds(const QByteArray &body, int slot, int row, const LibraryLookup &library)
+{
+    const quint32 id = library.effectIdOfRow.value(row);
+    if ((slot + 1) * PatchReply::slotBytes > body.size() || PatchReply::slotValue(body, slot) != quint32(id * 2u))
+        return false;
+    return library.rowOfEffectId.value(id & 0x7FFFFFFFu, 0) == row;
+}
+
 QString suffixOf(const QString &name)
 {
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
+}
+
+MidiInstalledEffects::MidiInstalledEffects(Midi &midi, MidiExchange &core, MidiFileSystem &fileSystem)
+    : MidiCommandGroup(midi, core), m_fileSystem(fileSystem)
+{
 }
 
 bool Midi::versionIsOlder(const QString &a, const QString &b)
@@ -52,20 +66,17 @@ QString Midi::effectListMissingText()
               "Write will make a new one.");
 }
 
-QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
+QString MidiInstalledEffects::importGen2(const LibraryLookup &library, ImportedEffects &imported)
 {
-    EffectManager *library = EffectManager::instance();
-    EffectModel *model = library->effectModel();
-    const EffectIndexHash &indexHash = *library->effectIndexHash();
-    const EffectInDeviceFileNameHash &fileNameHash = *library->effectInDeviceFileNameHash();
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
-    DeviceManager *devices = DeviceManager::instance();
-    ImportFindings findings;
+    imported = ImportedEffects();
+    imported.generation = 2;
+    imported.begun = true;
+    ImportFindings &findings = imported.findings;
 
-    emit readInstalledEffectsProgress(tr("Parsing FLST_SEQ.ZT2"), 0);
+    emit m_midi.readInstalledEffectsProgress(tr("Parsing FLST_SEQ.ZT2"), 0);
     // A pedal without a list (one lost while a write replaced it) is read like one
     // whose list cannot be trusted: nothing goes, and the next write makes a new list.
-    const LookUp listEntry = lookUp(effectListName);
+    const MidiFileSystem::LookUp listEntry = m_fileSystem.lookUp(effectListName);
     if (listEntry.timedOut)
         return tr("No answer from device - Get File List");
     if (!listEntry.error.isEmpty())
@@ -76,13 +87,13 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
         list.problems << QStringLiteral("the pedal holds no FLST_SEQ.ZT2");
     } else {
         QByteArray bytes;
-        const QString readResult = readFile(effectListName, bytes);
+        const QString readResult = m_fileSystem.readFile(effectListName, bytes, Midi::EmptyFile::Allowed);
         list = EffectListRecords::parse(bytes, listEntry.entry->byteSize);
         if (readResult != ok)
             list.problems.prepend(QStringLiteral("reading ended with: ") + readResult);
     }
     // A pedal of the MS Plus line keeps no bypass group, so its list of no effects has no group at all.
-    if (list.groups == 0 && list.trusted() && !devices->isMsPlusDevice(devices->currentDeviceNumber()))
+    if (list.groups == 0 && list.trusted() && !context().isMsPlus(context().device))
         list.problems << QStringLiteral("the list holds no group");
     findings.listTrusted = list.trusted();
     findings.listProblems = list.problems;
@@ -96,12 +107,12 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
         if (!entry.inUse || inUse.contains(entry.name))
             continue;
         inUse.insert(entry.name, entry);
-        if (indexHash.contains(entry.id))
-            installed.insert(entry.name, indexHash.value(entry.id));
+        if (library.rowOfEffectId.contains(entry.id))
+            installed.insert(entry.name, library.rowOfEffectId.value(entry.id));
     }
 
-    emit readInstalledEffectsProgress(tr("Reading file information"), 0);
-    const QVariantMap files = getFileList();
+    emit m_midi.readInstalledEffectsProgress(tr("Reading file information"), 0);
+    const QVariantMap files = m_fileSystem.getFileList();
     if (files.value(QStringLiteral("result")).toString() != ok)
         return files.value(QStringLiteral("result")).toString();
     const QStringList names = files.value(QStringLiteral("fileList")).toStringList();
@@ -129,29 +140,11 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
         }
     };
     auto mark = [&](int row, const QString &name, const QString &version, quint32 pageCount) {
-        const QModelIndex index = model->index(row);
-        model->setData(index, version, EffectModel::VersionInDeviceRole);
-        model->setData(index, pageCount, EffectModel::PageSizeInDeviceRole);
-        model->setData(index, name, EffectModel::FileNameInDeviceRole);
-        model->setData(index, true, EffectModel::CheckedRole);
-        const EffectFile *file = model->currentEffectFile(fileNameHash.value(name));
-        const Effect *effect = model->effect(index.row());
-        if (file && globals->checkForNewerVersionOfEffects())
-            model->setData(index, versionIsOlder(effect->versionInDevice(), file->version()),
-                           EffectModel::VersionUpdateAvailableRole);
-        if (file && globals->checkForSmallerSizeEffects())
-            model->setData(index, file->pageSize() < effect->pageSizeInDevice(),
-                           EffectModel::SmallSizeUpdateAvailableRole);
-        const bool versionUpdate = globals->checkForNewerVersionOfEffects() && effect->versionUpdateAvailable()
-                                   && !effect->skipVersionUpdate();
-        const bool sizeUpdate = globals->checkForSmallerSizeEffects() && effect->smallSizeUpdateAvailable()
-                                && !effect->skipSmallSizeUpdate();
-        model->setData(index, int(versionUpdate || sizeUpdate ? Effect::UpdateAction : Effect::NoneAction),
-                       EffectModel::ActionRole);
+        imported.found.append({row, name, version, pageCount});
     };
 
     for (int i = 0; i < names.size(); ++i) {
-        emit readInstalledEffectsProgress(tr("Reading file information"), float(i) / float(names.size()));
+        emit m_midi.readInstalledEffectsProgress(tr("Reading file information"), float(i) / float(names.size()));
         const QString &name = names.at(i);
         quint32 pageCount = pages.value(i).toUInt();
         if (name == effectListName) {
@@ -165,7 +158,7 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
         }
         if (pageCount == 0) {
             // A cut entry reply reads as an empty file: the pedal confirms the size before the file goes.
-            const QVariantMap info = getFileInfo(name);
+            const QVariantMap info = m_fileSystem.getFileInfo(name);
             if (info.value(QStringLiteral("result")).toString() != ok)
                 return info.value(QStringLiteral("result")).toString();
             if (!info.value(QStringLiteral("fileExist")).toBool()) {
@@ -174,7 +167,7 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
             }
             const quint32 bytes = info.value(QStringLiteral("byteSize")).toUInt();
             if (bytes == 0) {
-                const QString result = deleteFile(name);
+                const QString result = m_fileSystem.deleteFile(name);
                 if (result != ok)
                     return result;
                 continue;
@@ -186,7 +179,7 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
             keep(name, pageCount, false);
             continue;
         }
-        const bool libraryName = fileNameHash.contains(name);
+        const bool libraryName = library.rowOfFileName.contains(name);
         if (libraryName && installed.contains(name)) {
             mark(installed.value(name), name, inUse.value(name).version, pageCount);
             continue;
@@ -196,10 +189,10 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
         if (libraryName && !usedByOther && m_deletesAllowed) {
             if (!findings.listTrusted) {
                 // Whether the list uses it cannot be told: it stays, shown as installed.
-                mark(fileNameHash.value(name), name, QString(), pageCount);
+                mark(library.rowOfFileName.value(name), name, QString(), pageCount);
                 continue;
             }
-            const QString result = deleteFile(name);
+            const QString result = m_fileSystem.deleteFile(name);
             if (result != ok)
                 return result;
             continue;
@@ -219,26 +212,20 @@ QString Midi::importInstalledEffectsGen2(ImportFindings *findingsOut)
         findings.foreignEntries.append({file.name, entry->bytes, entry->groupKey});
     }
 
-    const QVariantMap usage = getFsUsage();
+    const QVariantMap usage = m_fileSystem.getFsUsage();
     if (usage.value(QStringLiteral("result")).toString() != ok)
         return usage.value(QStringLiteral("result")).toString();
     const qint64 budget = qint64(usage.value(QStringLiteral("fsPageSize")).toLongLong()) - qint64(otherPages);
-    devices->setCurrentFsPageSizeOnline(quint32(std::max<qint64>(budget, 0)));
-    model->setData(model->index(0), otherFiles, EffectModel::OtherFilesInFsCountOnlineRole);
-    // Only now every effect has an action: a write refuses a model whose import did not end here.
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (!model->effect(row)->checked())
-            model->setData(model->index(row), int(Effect::NoneAction), EffectModel::ActionRole);
-    }
-    if (findingsOut)
-        *findingsOut = findings;
-    emit readInstalledEffectsProgress(tr("Import installed effects completed"), 100);
+    imported.freePages = quint32(std::max<qint64>(budget, 0));
+    imported.otherFiles = otherFiles;
+    imported.ended = true;
+    emit m_midi.readInstalledEffectsProgress(tr("Import installed effects completed"), 100);
     if (findings.listMissing)
-        return effectListMissingText();
-    return findings.listTrusted ? ok : effectListUnreadableText();
+        return Midi::effectListMissingText();
+    return findings.listTrusted ? ok : Midi::effectListUnreadableText();
 }
 
-QString Midi::readCurrentPatch(int &patchNumber, MidiMessage &savedPatch)
+QString MidiInstalledEffects::readCurrentPatch(int &patchNumber, MidiMessage &savedPatch)
 {
     setZoomMessage({0xF0, 0x52, 0x00, 0x00, 0x50, 0xF7});
     sendMessage();
@@ -270,7 +257,7 @@ QString Midi::readCurrentPatch(int &patchNumber, MidiMessage &savedPatch)
     const PatchReply::Patch patch = PatchReply::parse(m_inMessage, currentDeviceId(), 1);
     if (!patch.valid) {
         log(QStringLiteral("Current patch refused: ") + patch.problem);
-        return malformedPatchText();
+        return Midi::malformedPatchText();
     }
     savedPatch = m_inMessage;
     MidiTiming::sleep(100);
@@ -282,7 +269,7 @@ QString Midi::malformedPatchText()
     return tr("The pedal answered the patch request with a malformed reply");
 }
 
-void Midi::restorePatch(int patchNumber, const MidiMessage &savedPatch)
+void MidiInstalledEffects::restorePatch(int patchNumber, const MidiMessage &savedPatch)
 {
     m_outMessage = savedPatch;
     sendMessage();
@@ -298,21 +285,11 @@ void Midi::restorePatch(int patchNumber, const MidiMessage &savedPatch)
     closePorts();
 }
 
-void Midi::checkSlot(int row, int slot, const QByteArray &body)
+QString MidiInstalledEffects::importGen1(const LibraryLookup &library, ImportedEffects &imported)
 {
-    EffectManager *library = EffectManager::instance();
-    EffectModel *model = library->effectModel();
-    const EffectFile *file = model->currentEffectFile(row);
-    const quint32 id = file ? file->effectIndex() : 0;
-    bool installed = false;
-    if ((slot + 1) * PatchReply::slotBytes <= body.size() && PatchReply::slotValue(body, slot) == quint32(id * 2u))
-        installed = library->effectIndexHash()->value(id & 0x7FFFFFFFu, 0) == row;
-    model->setData(model->index(row), installed, EffectModel::CheckedRole);
-}
-
-QString Midi::importInstalledEffectsGen1()
-{
-    emit readInstalledEffectsProgress(tr("Start importing installed effects"), 0);
+    imported = ImportedEffects();
+    imported.generation = 1;
+    emit m_midi.readInstalledEffectsProgress(tr("Start importing installed effects"), 0);
     int patchNumber = -1;
     MidiMessage saved;
     const QString patchResult = readCurrentPatch(patchNumber, saved);
@@ -321,13 +298,12 @@ QString Midi::importInstalledEffectsGen1()
         return patchResult;
     }
 
-    DeviceManager *devices = DeviceManager::instance();
-    const Device *device = devices->currentDevice();
-    EffectModel *model = EffectManager::instance()->effectModel();
-    const int effects = model->rowCount();
+    const Device *device = context().selectedRecord();
+    const int effects = library.effectIdOfRow.size();
+    imported.installedRows.fill(false, effects);
     const int probeSlots = device ? int(device->numberEffectsInPatch()) - 1 : 0;
     const int batches = probeSlots > 0 ? (effects + probeSlots - 1) / probeSlots : 0;
-    const bool msTail = device && devices->isMsDevice(DeviceManager::DeviceNumber(device->number()));
+    const bool msTail = device && context().isMs(DeviceManager::DeviceNumber(device->number()));
 
     auto slotRecord = [](quint32 value) {
         QByteArray record(18, '\0');
@@ -343,8 +319,7 @@ QString Midi::importInstalledEffectsGen1()
         QByteArray body = fixedSlot;
         for (int w = 0; w < probeSlots; ++w) {
             const int row = batch * probeSlots + w;
-            const EffectFile *file = row < effects ? model->currentEffectFile(row) : nullptr;
-            body += row < effects ? slotRecord(quint32((file ? file->effectIndex() : 0u) * 2u)) : fixedSlot;
+            body += row < effects ? slotRecord(quint32(library.effectIdOfRow.at(row) * 2u)) : fixedSlot;
         }
         body += tail + QByteArrayLiteral("Temp STV  ");
 
@@ -367,14 +342,17 @@ QString Midi::importInstalledEffectsGen1()
         if (!reply.valid) {
             log(QStringLiteral("Probe patch refused: ") + reply.problem);
             restorePatch(patchNumber, saved);
-            return malformedPatchText();
+            return Midi::malformedPatchText();
         }
-        for (int w = 0; w < probeSlots && batch * probeSlots + w < effects; ++w)
-            checkSlot(batch * probeSlots + w, w + 1, reply.body);
-        emit readInstalledEffectsProgress(tr("Import installed effects"), float(batch + 1) / float(batches));
+        for (int w = 0; w < probeSlots && batch * probeSlots + w < effects; ++w) {
+            const int row = batch * probeSlots + w;
+            imported.installedRows[row] = slotHolds(reply.body, w + 1, row, library);
+        }
+        emit m_midi.readInstalledEffectsProgress(tr("Import installed effects"), float(batch + 1) / float(batches));
     }
 
-    emit readInstalledEffectsProgress(tr("Import installed effects completed"), 100);
+    emit m_midi.readInstalledEffectsProgress(tr("Import installed effects completed"), 100);
     restorePatch(patchNumber, saved);
+    imported.ended = true;
     return ok;
 }

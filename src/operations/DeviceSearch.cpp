@@ -12,6 +12,8 @@ DeviceSearch::DeviceSearch()
 {
     // A child, so that it moves to the search thread with its owner.
     m_midi.setParent(this);
+    // The search identifies models only; it selects none.
+    m_midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     // A stop, or an operation waiting for the pedal, ends the scan after its current exchange.
     m_midi.setStopCheck([this] {
         if (m_stopRequested || PedalLink::isWanted())

@@ -1,10 +1,8 @@
 #include "operations/EffectsReader.h"
 
-#include "app/AppGlobalVaribles.h"
 #include "operations/DemoGuard.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
-#include "models/EffectManager.h"
 #include "base/Logger.h"
 #include "midi/MidiTiming.h"
 
@@ -19,6 +17,7 @@ EffectsReader::EffectsReader(QObject *parent) : QObject(parent)
     // The model's change signals reach the proxies of the user-interface thread queued.
     qRegisterMetaType<QVector<int>>("QVector<int>");
     qRegisterMetaType<ImportFindings>("ImportFindings");
+    qRegisterMetaType<ImportedEffects>("ImportedEffects");
     m_midi.setParent(this);
     connect(&m_midi, &Midi::readInstalledEffectsProgress, this, &EffectsReader::readInstalledEffectsProgress);
     // A long list or a full pedal takes a while: every chunk and every listed file is progress.
@@ -26,7 +25,8 @@ EffectsReader::EffectsReader(QObject *parent) : QObject(parent)
         emit readInstalledEffectsProgress(tr("Parsing FLST_SEQ.ZT2"), std::min(done, 0.99f));
     });
     connect(&m_midi, &Midi::fileListProgress, this, [this](int filesListed) {
-        const int limit = int(DeviceManager::instance()->currentDeviceMaxFilesInFs());
+        const Device *model = m_input.midi.selectedRecord();
+        const int limit = model ? int(model->maxFilesInFs()) : 0;
         const float share = limit > 0 ? std::min(float(filesListed) / float(limit), 0.99f) : 0.0f;
         emit readInstalledEffectsProgress(tr("Listing files: %1").arg(filesListed), share);
     });
@@ -53,6 +53,7 @@ void EffectsReader::deleteFilesAndReadAgain(QStringList names)
 QString EffectsReader::prepare()
 {
     emit readInstalledEffectsProgress(tr("Preparation"), 0);
+    m_midi.setContext(m_input.midi);
     MidiTiming::sleep(200);
     const QString opened = m_midi.openPorts();
     if (opened != ok)
@@ -61,8 +62,7 @@ QString EffectsReader::prepare()
     m_simulator = DemoGuard::isSimulator(m_midi.inMessage());
 
     MidiTiming::sleep(100);
-    DeviceManager *devices = DeviceManager::instance();
-    if (!devices->isMsPlusDevice(devices->currentDeviceNumber())) {
+    if (!m_input.midi.isMsPlus(m_input.midi.device)) {
         const QString mode = m_midi.checkNormalMode();
         if (mode != ok)
             return mode;
@@ -95,22 +95,24 @@ QString EffectsReader::deleteFiles(const QStringList &names)
 
 QString EffectsReader::import()
 {
-    if (AppGlobalVaribles::instance()->currentEffectGeneration() == 1)
-        return m_midi.importInstalledEffectsGen1();
+    ImportedEffects imported;
+    if (m_input.generation == 1) {
+        const QString result = m_midi.importInstalledEffectsGen1(m_input.library, imported);
+        emit readInstalledEffectsImported(imported);
+        return result;
+    }
 
-    EffectManager *library = EffectManager::instance();
-    library->clearEffectList(2, EffectManager::UndefinedAction);
     // The demo library's files never go to a real pedal, so the program could not
     // put back a real pedal's file that it tidied away against them.
-    const bool deletesAllowed = m_simulator || !DemoGuard::builtInLibraryIsDemo(library->effectModel());
+    const bool deletesAllowed = m_simulator || !m_input.libraryIsDemo;
     if (!deletesAllowed)
         Logger::instance()->log(QStringLiteral("Demo library and a real device: the import deletes no files"));
     m_midi.setDeletesAllowed(deletesAllowed);
-    ImportFindings findings;
-    const QString result = m_midi.importInstalledEffectsGen2(&findings);
-    if (result == ok || result == Midi::effectListUnreadableText() || result == Midi::effectListMissingText()) {
-        emit readInstalledEffectsFound(findings);
-        emit readInstalledEffectsFindings(findings.toVariantMap());
+    const QString result = m_midi.importInstalledEffectsGen2(m_input.library, imported);
+    emit readInstalledEffectsImported(imported);
+    if (imported.ended) {
+        emit readInstalledEffectsFound(imported.findings);
+        emit readInstalledEffectsFindings(imported.findings.toVariantMap());
     }
     if (result != ok)
         return result;

@@ -8,16 +8,30 @@
 #include <QVariantMap>
 
 // The import of installed effects: opens the pedal's ports, makes sure it runs
-// normally and marks in the current effect model which library effects it
-// carries (by its effect list for the second generation, by patch probes for
-// the first). Lives on a thread of its own for one run (ThreadManager).
+// normally and reads which library effects it carries (by its effect list for
+// the second generation, by patch probes for the first). It changes no model:
+// what it read is sent as a value, and the owner applies it on the model's
+// thread. Lives on a thread of its own for one run (ThreadManager).
 class EffectsReader : public QObject
 {
     Q_OBJECT
 public:
     static const QString ok;
 
+    // What a run needs to know, taken on the model's thread before it starts.
+    struct Input
+    {
+        int generation = 2;
+        LibraryLookup library;
+        // The library is the built-in demonstration library (its files never go to a real pedal).
+        bool libraryIsDemo = false;
+        // The selected model and its ports.
+        MidiContext midi;
+    };
+
     explicit EffectsReader(QObject *parent = nullptr);
+    // Before the run starts (before the worker's thread does).
+    void setInput(const Input &input) { m_input = input; }
 
 public slots:
     void readInstalledEffects();
@@ -34,6 +48,9 @@ signals:
     void readInstalledEffectsFindings(QVariantMap findings);
     // The same findings whole, for the next write (their list entries of kept files).
     void readInstalledEffectsFound(ImportFindings findings);
+    // Before the end of every run that reached the pedal's effects: what it read,
+    // for the owner to apply to the model (ImportedEffects::begun / ended).
+    void readInstalledEffectsImported(ImportedEffects imported);
 
 private:
     // Opens the ports and checks the pedal's mode.
@@ -42,5 +59,6 @@ private:
     QString deleteFiles(const QStringList &names);
 
     Midi m_midi;
+    Input m_input;
     bool m_simulator = false;
 };

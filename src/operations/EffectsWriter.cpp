@@ -21,6 +21,8 @@ const QString EffectsWriter::ok = QStringLiteral("ok");
 EffectsWriter::EffectsWriter(QObject *parent) : QObject(parent)
 {
     m_midi.setParent(this);
+    // Made for one run (PedalOperation), on the thread that owns the catalogue.
+    m_midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     connect(&m_midi, &Midi::writeProgress, this, &EffectsWriter::writeProgress);
     connect(&m_midi, &Midi::writeDoubleProgress, this, &EffectsWriter::writeDoubleProgress);
     connect(&m_midi, &Midi::writeFileProgress, this, [this](const QString &fileName, const QString &, float p) {

@@ -7,6 +7,8 @@
 #include "midi/PedalLink.h"
 #include "operations/PedalOperation.h"
 
+#include "midi/MidiContext.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <QThread>
@@ -92,6 +94,11 @@ QString ThreadManager::openMidiPortExperimental()
             return PedalOperation<Experimental>::busyText();
         m_experimentalHoldsLink = true;
     }
+    // Queued before the open on the worker's thread: the model selected now.
+    Experimental *worker = m_experimental;
+    const MidiContext context = MidiContext::selectedIn(*DeviceManager::instance());
+    QMetaObject::invokeMethod(
+        worker, [worker, context] { worker->setContext(context); }, Qt::QueuedConnection);
     const QString result = experimentalCall(ok, &Experimental::openMidiPortCompleted, 2000,
                                             [this] { emit openMidiPortExperimentalSignal(); });
     if (result != ok)

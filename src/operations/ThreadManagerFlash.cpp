@@ -8,6 +8,8 @@
 #include "midi/FwWriter.h"
 #include "operations/PedalOperation.h"
 
+#include "midi/MidiContext.h"
+
 namespace {
 constexpr int fwChangeTimeoutMs = 30000;
 constexpr int fsWriteTimeoutMs = 80000;
@@ -23,6 +25,7 @@ QString ThreadManager::changeFirmware(DeviceManager::DeviceNumber targetDeviceNu
         connect(worker, &FwChanger::fwChangeProgress, this, &ThreadManager::fwChangeProgressSignal,
                 Qt::DirectConnection);
     });
+    m_fwChanger->setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     operation.restartOn(&FwChanger::fwChangeProgress);
     return operation.run([this, targetDeviceNumber] { emit fwChangeSignal(targetDeviceNumber); });
 }
@@ -34,6 +37,7 @@ QString ThreadManager::writeFs(QString fileName)
         connect(this, &ThreadManager::writeFsSignal, worker, &FsWriter::writeFs);
         connect(worker, &FsWriter::fsWriteProgress, this, &ThreadManager::writeFsProgressSignal, Qt::DirectConnection);
     });
+    m_fsWriter->setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     operation.restartOn(&FsWriter::fsWriteProgress);
     return operation.run([this, &fileName] { emit writeFsSignal(fileName); });
 }
@@ -45,6 +49,7 @@ QString ThreadManager::writeFw(QString fileName, uint offset)
         connect(this, &ThreadManager::writeFwSignal, worker, &FwWriter::writeFw);
         connect(worker, &FwWriter::fwWriteProgress, this, &ThreadManager::writeFwProgressSignal, Qt::DirectConnection);
     });
+    m_fwWriter->setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     operation.restartOn(&FwWriter::fwWriteProgress);
     return operation.run([this, &fileName, offset] { emit writeFwSignal(fileName, offset); });
 }
@@ -60,6 +65,6 @@ QVariantMap ThreadManager::updateModeWriteEstimate()
 
 int ThreadManager::firmwareChangeSeconds(DeviceManager::DeviceNumber targetDeviceNumber) const
 {
-    const QVector<quint32> ranges = Midi::firmwareChangeRanges(targetDeviceNumber);
+    const QVector<quint32> ranges = Midi::firmwareChangeRanges(*DeviceManager::instance(), targetDeviceNumber);
     return ranges.isEmpty() ? 0 : FlashDuration::seconds(ranges);
 }

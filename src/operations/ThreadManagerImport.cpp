@@ -2,16 +2,52 @@
 // kept on the pedal when the user asks for it.
 #include "operations/ThreadManager.h"
 
+#include "app/AppGlobalVaribles.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
+#include "operations/DemoGuard.h"
 #include "operations/EffectsReader.h"
+#include "operations/ImportedEffectsApplier.h"
 #include "operations/PedalOperation.h"
 #include "models/SelectionSnapshot.h"
 
 #include <QSet>
 
+#include <optional>
+
 namespace {
 constexpr int readTimeoutMs = 12000;
+
+// What the import reads against: the current generation's library as it is now.
+EffectsReader::Input importInput(EffectManager &library, int generation)
+{
+    EffectsReader::Input input;
+    input.generation = generation;
+    input.library = ImportedEffectsApplier::lookupOf(*library.effectModel(), *library.effectIndexHash(),
+                                                     *library.effectInDeviceFileNameHash());
+    input.libraryIsDemo = generation != 1 && DemoGuard::builtInLibraryIsDemo(library.effectModel());
+    input.midi = MidiContext::selectedIn(*DeviceManager::instance());
+    return input;
+}
+
+// Changes the model from what the import read, here on the model's thread.
+void applyImported(EffectManager &library, DeviceManager &devices, const EffectsReader::Input &input,
+                   const ImportedEffects &imported)
+{
+    const AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    if (globals->currentEffectGeneration() != imported.generation)
+        return;
+    // What the model held about the pedal no longer holds once its effects were being read.
+    if (imported.generation == 2 && imported.begun)
+        library.clearEffectList(2, EffectManager::UndefinedAction);
+    if (!imported.ended)
+        return;
+    if (imported.generation == 2)
+        devices.setCurrentFsPageSizeOnline(imported.freePages);
+    const ImportedEffectsApplier::UpdateChecks checks{globals->checkForNewerVersionOfEffects(),
+                                                      globals->checkForSmallerSizeEffects()};
+    ImportedEffectsApplier::apply(*library.effectModel(), input.library.effectIdOfRow.size(), imported, checks);
+}
 }
 
 QString ThreadManager::readInstalledEffects()
@@ -39,11 +75,14 @@ QString ThreadManager::runImport(const std::function<void()> &start)
 {
     setImportFindings({});
     setLastImport(std::nullopt);
-    EffectModel *model = EffectManager::instance()->effectModel();
+    EffectManager *library = EffectManager::instance();
+    EffectModel *model = library->effectModel();
     const SelectionSnapshot before = SelectionSnapshot::of(*model);
+    const EffectsReader::Input input = importInput(*library, AppGlobalVaribles::instance()->currentEffectGeneration());
+    auto imported = std::make_shared<std::optional<ImportedEffects>>();
     PedalOperation<EffectsReader> operation(this, m_effectsReaderThread, m_effectsReader,
                                             &EffectsReader::readInstalledEffectsEnded, readTimeoutMs);
-    operation.prepare([this](EffectsReader *worker) {
+    operation.prepare([this, imported](EffectsReader *worker) {
         connect(this, &ThreadManager::readEffectsSignal, worker, &EffectsReader::readInstalledEffects);
         connect(this, &ThreadManager::deleteFilesSignal, worker, &EffectsReader::deleteFilesAndReadAgain);
         connect(worker, &EffectsReader::readInstalledEffectsProgress, this, &ThreadManager::readProgressSignal,
@@ -53,9 +92,15 @@ QString ThreadManager::runImport(const std::function<void()> &start)
                 [this](const QVariantMap &findings) { setImportFindings(findings); });
         connect(worker, &EffectsReader::readInstalledEffectsFound, this,
                 [this](const ImportFindings &findings) { setLastImport(findings); });
+        connect(worker, &EffectsReader::readInstalledEffectsImported, this,
+                [imported](const ImportedEffects &value) { *imported = value; });
     });
+    // The worker's thread has not started yet.
+    m_effectsReader->setInput(input);
     operation.restartOn(&EffectsReader::readInstalledEffectsProgress);
     const QString result = operation.run(start);
+    if (imported->has_value() && model == library->effectModel())
+        applyImported(*library, *DeviceManager::instance(), input, **imported);
     // Ended: the pedal was read whole (a list it could not trust still gave every file).
     const bool ended = result == EffectsReader::ok || m_lastImport.has_value();
     if (!ended && model == EffectManager::instance()->effectModel())

@@ -21,6 +21,7 @@ public slots:
     void talk()
     {
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QString result = midi.openPorts();
         if (result == Midi::ok)
             result = midi.checkNormalMode();

@@ -138,6 +138,7 @@ private slots:
         // The link itself on the real path: find the pedal, ask its mode, PC mode on.
         {
             Midi midi;
+            midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
             QCOMPARE(midi.openPorts(), Midi::ok);
             QCOMPARE(midi.checkNormalMode(), Midi::ok);
             QCOMPARE(midi.checkUpdateMode(), QStringLiteral("SwitchToUpdateMode"));

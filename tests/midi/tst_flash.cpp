@@ -166,6 +166,7 @@ void TestFlash::eraseMessageAndRealTimeWait()
     plug(DeviceManager::G1X_Four);
     MidiTiming::setScale(1.0);
     Midi midi;
+    midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QCOMPARE(midi.openPorts(), Midi::ok);
     QSignalSpy progress(&midi, &Midi::progress);
     QElapsedTimer clock;
@@ -196,6 +197,7 @@ void TestFlash::longEraseKeepsReporting()
     QFETCH(int, reports);
     plug(DeviceManager::G3n);
     Midi midi;
+    midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QCOMPARE(midi.openPorts(), Midi::ok);
     QSignalSpy progress(&midi, &Midi::progress);
     const Device *g3n = DeviceManager::instance()->device(DeviceManager::G3n);
@@ -231,6 +233,7 @@ void TestFlash::imageSizes()
     QTemporaryDir dir;
     const QByteArray image = pattern(size, 1);
     Midi midi;
+    midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QCOMPARE(midi.openPorts(), Midi::ok);
     QCOMPARE(midi.writeFsImage(writeTempFile(dir, QStringLiteral("FS.bin"), image)), result);
     QCOMPARE(sentWithCommand(0x02), blocks);
@@ -252,6 +255,7 @@ void TestFlash::flashWriteProgress()
 {
     plug(DeviceManager::G3n);
     Midi midi;
+    midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QCOMPARE(midi.openPorts(), Midi::ok);
     QSignalSpy progress(&midi, &Midi::progress);
     int done = 0;
@@ -277,6 +281,7 @@ void TestFlash::dataTransmitProgressAndBlocks()
 {
     plug(DeviceManager::G3n);
     Midi midi;
+    midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QCOMPARE(midi.openPorts(), Midi::ok);
     QSignalSpy write(&midi, &Midi::writeProgress);
     QSignalSpy general(&midi, &Midi::progress);
@@ -335,6 +340,7 @@ void TestFlash::faults()
     QTemporaryDir dir;
     const QByteArray image = pattern(45056, 5);
     Midi midi;
+    midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QCOMPARE(midi.openPorts(), Midi::ok);
     const QString answer = midi.writeFwImage(writeTempFile(dir, QStringLiteral("fw.bin"), image), 0x100000);
     QCOMPARE(answer.section(QLatin1Char('\n'), 0, 0), result);
@@ -357,6 +363,7 @@ void TestFlash::resentBlockIsTheSameMessage()
     faults.silentBlockProgrammed = true;
     m_pedal->flash().setFaults(faults);
     Midi midi;
+    midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QCOMPARE(midi.openPorts(), Midi::ok);
     QCOMPARE(midi.dataTransmit(0x300000, pattern(3 * 2048, 6), false), Midi::ok);
     QVector<MidiMessage> blocks;
@@ -403,6 +410,7 @@ void TestFlash::imagesStayInsideTheirArea()
     QTemporaryDir dir;
     const QString path = writeTempFile(dir, QStringLiteral("image.bin"), pattern(size, 4));
     Midi midi;
+    midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QCOMPARE(midi.openPorts(), Midi::ok);
     const QString result = tool == 0 ? midi.writeFsImage(path) : midi.writeFwImage(path, address);
     QVERIFY2(result.contains(refusal), qPrintable(result));
@@ -420,6 +428,7 @@ void TestFlash::fileSystemImageFillingItsAreaIsWritten()
     QTemporaryDir dir;
     const QByteArray image = pattern(fsBytes, 12);
     Midi midi;
+    midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QCOMPARE(midi.openPorts(), Midi::ok);
     QCOMPARE(midi.writeFsImage(writeTempFile(dir, QStringLiteral("FS.bin"), image)), Midi::ok);
     QCOMPARE(m_pedal->flash().fsArea(), image);
@@ -433,6 +442,7 @@ void TestFlash::imageThatIsNoRegularFileIsRefused()
     const QString fifo = dir.filePath(QStringLiteral("image.bin"));
     QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     Midi midi;
+    midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QCOMPARE(midi.openPorts(), Midi::ok);
     QCOMPARE(midi.writeFwImage(fifo, 0x100000), QStringLiteral("Error open file ") + fifo);
     QCOMPARE(midi.writeFwImage(dir.path(), 0x100000), QStringLiteral("Error open file ") + dir.path());
@@ -464,6 +474,7 @@ void TestFlash::firmwareChangeRefusesOversizedImage()
     plug(DeviceManager::G1on);
     const QByteArray before = m_pedal->flash().contents();
     FwChanger changer;
+    changer.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QSignalSpy ended(&changer, &FwChanger::fwChangeEnded);
     changer.changeFirmware(DeviceManager::G1Xon);
     const QString result = ended.at(0).at(0).toString();
@@ -510,6 +521,7 @@ void TestFlash::firmwareChange()
 
     plug(DeviceManager::DeviceNumber(current));
     FwChanger changer;
+    changer.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QSignalSpy progress(&changer, &FwChanger::fwChangeProgress);
     QSignalSpy ended(&changer, &FwChanger::fwChangeEnded);
     changer.changeFirmware(DeviceManager::DeviceNumber(target));
@@ -544,6 +556,7 @@ void TestFlash::firmwareChangeWithoutImages()
 {
     plug(DeviceManager::G1on);
     FwChanger changer;
+    changer.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QSignalSpy ended(&changer, &FwChanger::fwChangeEnded);
     changer.changeFirmware(DeviceManager::G1Xon);
     QCOMPARE(ended.at(0).at(0).toString(), QStringLiteral("Error open file Main_Info.bin from resource"));
@@ -567,14 +580,17 @@ void TestFlash::toolsInNormalModeSendNoFlashCommand()
     QString result;
     if (tool == 0) {
         FwChanger worker;
+        worker.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         connect(&worker, &FwChanger::fwChangeEnded, this, [&result](const QString &r) { result = r; });
         worker.changeFirmware(DeviceManager::G1Xon);
     } else if (tool == 1) {
         FsWriter worker;
+        worker.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         connect(&worker, &FsWriter::fsWriteEnded, this, [&result](const QString &r) { result = r; });
         worker.writeFs(image);
     } else {
         FwWriter worker;
+        worker.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         connect(&worker, &FwWriter::fwWriteEnded, this, [&result](const QString &r) { result = r; });
         worker.writeFw(image, 0x100000);
     }
@@ -588,6 +604,7 @@ void TestFlash::fsWriterWholeCourse()
     QTemporaryDir dir;
     const QByteArray image = pattern(3 * 45056, 7);
     FsWriter writer;
+    writer.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QSignalSpy progress(&writer, &FsWriter::fsWriteProgress);
     QSignalSpy ended(&writer, &FsWriter::fsWriteEnded);
     writer.writeFs(writeTempFile(dir, QStringLiteral("FS.bin"), image));
@@ -615,6 +632,7 @@ void TestFlash::fwWriterAcceptsFileUrl()
     const QByteArray image = pattern(45056, 8);
     const QString url = QUrl::fromLocalFile(writeTempFile(dir, QStringLiteral("fw image.bin"), image)).toString();
     FwWriter writer;
+    writer.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QSignalSpy ended(&writer, &FwWriter::fwWriteEnded);
     writer.writeFw(url, 0x40000);
     QCOMPARE(ended.at(0).at(0).toString(), Midi::ok);
@@ -641,6 +659,7 @@ void TestFlash::demoImagesOnlyForTheSimulator()
     const QByteArray image = pattern(45056 - 16, 9) + DemoMarker::block();
     const QString path = writeTempFile(dir, QStringLiteral("demo.bin"), image);
     Midi midi;
+    midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QCOMPARE(midi.openPorts(), Midi::ok);
     midi.setDemoDataAllowed(allowed);
     const QString result = midi.writeFwImage(path, 0x200000);
@@ -665,6 +684,7 @@ void TestFlash::flashToolsAllowDemoImagesOnTheSimulator()
     QVERIFY2(resources.isMounted(), qPrintable(resources.errorText()));
     plug(DeviceManager::G1on);
     FwChanger changer;
+    changer.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     QSignalSpy ended(&changer, &FwChanger::fwChangeEnded);
     changer.changeFirmware(DeviceManager::G1Xon);
     QCOMPARE(ended.at(0).at(0).toString(), Midi::ok);
@@ -722,6 +742,7 @@ void TestFlash::failureSaysWhatToDo()
     QString result;
     if (firmwareChange) {
         FwChanger changer;
+        changer.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QSignalSpy ended(&changer, &FwChanger::fwChangeEnded);
         changer.changeFirmware(DeviceManager::G1Xon);
         QCOMPARE(ended.count(), 1);
@@ -729,6 +750,7 @@ void TestFlash::failureSaysWhatToDo()
     } else {
         QTemporaryDir dir;
         FsWriter writer;
+        writer.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QSignalSpy ended(&writer, &FsWriter::fsWriteEnded);
         writer.writeFs(writeTempFile(dir, QStringLiteral("FS.bin"), pattern(45056, 24)));
         QCOMPARE(ended.count(), 1);

@@ -89,6 +89,7 @@ private slots:
         m_pedal->setFileSystem(knownFiles());
         m_handle = m_bus->plug(m_pedal);
         m_midi = std::make_unique<Midi>();
+        m_midi->setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QCOMPARE(m_midi->openPorts(), Midi::ok);
         m_pedal->resetCounters();
     }
@@ -788,6 +789,7 @@ private slots:
 
         m_midi.reset(); // the tool's own link takes the pedal
         Experimental tool;
+        tool.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QSignalSpy opened(&tool, &Experimental::openMidiPortCompleted);
         tool.openMidiPort();
         QCOMPARE(opened.value(0).value(0).toString(), Midi::ok);

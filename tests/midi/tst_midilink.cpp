@@ -59,6 +59,7 @@ private slots:
     {
         LogCapture log;
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QCOMPARE(midi.openPorts(), QStringLiteral("Device not found"));
         QVERIFY(log.contains(QStringLiteral("midiIn port count - 0")));
         QVERIFY(log.contains(QStringLiteral("midiOut port count - 0")));
@@ -84,6 +85,7 @@ private slots:
         auto g1x = pedal("G1X Four");
         m_bus->plug(g1x, inputName, outputName);
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QCOMPARE(midi.openPorts(), result);
         // Only a matching pair is ever asked.
         QCOMPARE(g1x->count(QStringLiteral("identity")), result == Midi::ok ? 1 : 0);
@@ -133,6 +135,7 @@ private slots:
         const int port = m_bus->plug(unit);
         LogCapture log;
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QCOMPARE(midi.openPorts(), result);
         QCOMPARE(m_bus->sentTo(port), std::vector<MidiMessage>{identityRequest});
         if (result != Midi::ok) {
@@ -154,6 +157,7 @@ private slots:
         m_bus->plug(g1, QStringLiteral("ZOOM G1 MIDI 1"), QStringLiteral("ZOOM G1 MIDI 1"));
         LogCapture log;
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QCOMPARE(midi.openPorts(), Midi::ok);
         QCOMPARE(midi.checkNormalMode(), Midi::ok);
         QCOMPARE(g1->count(QStringLiteral("modeQuery")), 1);
@@ -182,6 +186,7 @@ private slots:
         m_bus->plug(units["b"], QStringLiteral("ZOOM G Series B"), QStringLiteral("ZOOM G Series B"));
         DeviceManager::instance()->setDevicePorts(DeviceManager::G3n, PedalPorts{chosen, chosen});
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         if (reached.isEmpty()) {
             QCOMPARE(midi.openPorts(), QStringLiteral("Device not found"));
         } else {
@@ -237,6 +242,7 @@ private slots:
         for (const QString &name : outputs)
             m_bus->addOutputPort(name);
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QStringList found;
         for (const Midi::PortPair &pair : midi.pedalPortPairs()) {
             found << QStringLiteral("%1>%2").arg(pair.input).arg(pair.output);
@@ -256,12 +262,14 @@ private slots:
         m_bus->plug(g1x);
         {
             Midi midi;
+            midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
             QVERIFY(midi.openPortPair(0, 0));
             QVERIFY(!midi.checkModel());
             QCOMPARE(g1x->count(QStringLiteral("identity")), 0);
         }
         LogCapture log;
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QCOMPARE(midi.openPorts(), Midi::ok);
         QVERIFY(!log.contains(QStringLiteral("not an identity reply: f0 7e 00 06 01 f7 ")));
         QCOMPARE(midi.checkNormalMode(), Midi::ok);
@@ -287,6 +295,7 @@ private slots:
         long long paused = -1;
         std::unique_ptr<QThread> worker(QThread::create([&] {
             Midi midi;
+            midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
             if (byInterruption)
                 QThread::currentThread()->requestInterruption();
             else
@@ -312,6 +321,7 @@ private slots:
         m_bus->plug(silent);
         m_bus->plug(live);
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QCOMPARE(midi.openPorts(), Midi::ok);
         QCOMPARE(silent->count(QStringLiteral("identity")), 1);
         QCOMPARE(live->count(QStringLiteral("identity")), 1);
@@ -330,6 +340,7 @@ private slots:
         m_bus->plug(pedal("G1X Four"));
         m_bus->setOpenFailure(true);
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QCOMPARE(midi.openPorts(), QStringLiteral("Error open device port"));
         const QStringList lines = log.lines();
         QCOMPARE(lines.count(QStringLiteral("Open midi port error: error opening the loopback port")), 3);
@@ -340,6 +351,7 @@ private slots:
     {
         const int port = m_bus->plug(pedal("G1X Four"));
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QVERIFY(midi.openPortPair(0, 0));
         QCOMPARE(midi.sendMessage(), Midi::ok);
         QVERIFY(m_bus->sentTo(port).empty());
@@ -351,6 +363,7 @@ private slots:
     {
         m_bus->plug(pedal("G1X Four"));
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QVERIFY(!midi.checkModel());
         QVERIFY(midi.openPortPair(0, 0));
         QCOMPARE(midi.closePorts(), Midi::ok);
@@ -364,6 +377,7 @@ private slots:
         auto late = pedal("G3n", Mode::Normal, fault([](Faults &f) { f.late = true; }));
         m_bus->plug(late);
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QVERIFY(midi.openPortPair(0, 0));
         QVERIFY(!midi.checkModel());
         QVERIFY(midi.inMessage().empty());
@@ -461,6 +475,8 @@ private slots:
             record->setIsNormalMode(before);
 
         Midi midi;
+
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QCOMPARE(int(midi.identifyDevice(1, 1)), number);
         // A silent pedal is asked once; any reply to the first request brings the second.
         QCOMPARE(unit->count(QStringLiteral("identity")), faults.silent ? 1 : 2);
@@ -476,6 +492,7 @@ private slots:
         LogCapture log;
         m_bus->plug(pedal("G1X Four"));
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QCOMPARE(midi.identifyDevice(0, 0), DeviceManager::G1X_Four);
         const QStringList lines = log.lines();
         QStringList expected = {
@@ -496,6 +513,7 @@ private slots:
         m_bus->plug(pedal("G1X Four", Mode::Normal,
                           fault([](Faults &f) { f.identity = SimulatedPedal::IdentityFault::WrongManufacturer; })));
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QCOMPARE(midi.identifyDevice(0, 0), DeviceManager::UnknownDevice);
         QVERIFY(log.contains(QStringLiteral("unknown device, device number is 6e d")));
     }
@@ -505,6 +523,7 @@ private slots:
         LogCapture log;
         m_bus->plug(pedal("G1X Four"));
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QCOMPARE(midi.identifyDevice(3, 0), DeviceManager::UnknownDevice);
         QVERIFY(log.contains(QStringLiteral("device port not open\n")));
         // Nothing stays open: an identity exchange on the object finds no port.
@@ -547,6 +566,7 @@ private slots:
         g1x->setFaults(faults);
         const int port = m_bus->plug(g1x);
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QVERIFY(midi.openPortPair(0, 0));
         QCOMPARE(midi.checkUpdateMode(), update);
         QCOMPARE(midi.checkNormalMode(), normal);
@@ -573,6 +593,7 @@ private slots:
         auto g1x = pedal("G1X Four", Mode::Normal, faults);
         const int port = m_bus->plug(g1x);
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QVERIFY(midi.openPortPair(0, 0));
         QCOMPARE(midi.onPcMode(), result);
         QCOMPARE(g1x->pcMode(), true);
@@ -612,6 +633,7 @@ private slots:
         m_bus->plug(g3n);
         AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QSignalSpy spy(&midi, signal.constData());
         QVERIFY(midi.openPortPair(0, 0));
         QCOMPARE(midi.exitUpdateMode(variant), Midi::ok);

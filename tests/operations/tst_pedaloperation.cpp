@@ -58,6 +58,7 @@ public slots:
     {
         ++slotsStarted;
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QString result = midi.openPorts();
         if (result == Midi::ok)
             result = midi.getFileList().value(QStringLiteral("result")).toString();
