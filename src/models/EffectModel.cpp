@@ -1,10 +1,10 @@
 #include "models/EffectModel.h"
 
-#include "app/AppGlobalVaribles.h"
 #include "library/BaseFile.h"
 #include "library/Effect.h"
 #include "library/EffectDependencieFile.h"
 #include "library/EffectFile.h"
+#include "models/EffectFileChoice.h"
 #include "models/EffectManager.h"
 
 #include <QFileInfo>
@@ -43,6 +43,11 @@ struct EffectModel::Counters
 EffectModel::EffectModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+}
+
+void EffectModel::setContext(const SelectionContext &context)
+{
+    m_context = context;
 }
 
 bool EffectModel::isValidRow(const QModelIndex &index) const
@@ -126,17 +131,17 @@ QVariant EffectModel::data(const QModelIndex &index, int role) const
     case DevicesContainRole: return e->devicesContain();
     case CheckedRole: return e->checked();
     case LockedRole: return e->locked();
-    case CheckedEffectsCountRole: return m_checkedEffectsCount;
-    case DependenciesFilesCountRole: return m_dependenciesFilesCount;
+    case CheckedEffectsCountRole: return checkedEffectsCount();
+    case DependenciesFilesCountRole: return dependenciesFilesCount();
     case OtherFilesInFsCountOnlineRole: return m_otherFilesInFsCountOnline;
-    case CheckedEffectsPageSizeRole: return m_checkedEffectsPageSize;
-    case CheckedEffectsPageSizeOnlineRole: return m_checkedEffectsPageSizeOnline;
-    case ForUploadEffectsCountOnlineRole: return m_forUploadEffectsCountOnline;
-    case ForUploadEffectsPageSizeOnlineRole: return m_forUploadEffectsPageSizeOnline;
-    case ForDeleteEffectsCountOnlineRole: return m_forDeleteEffectsCountOnline;
-    case ForDeleteEffectsPageSizeOnlineRole: return m_forDeleteEffectsPageSizeOnline;
-    case ForUpdateEffectsCountOnlineRole: return m_forUpdateEffectsCountOnline;
-    case ForUpdateEffectsPageSizeDeltaOnlineRole: return m_forUpdateEffectsPageSizeDeltaOnline;
+    case CheckedEffectsPageSizeRole: return checkedEffectsPageSize();
+    case CheckedEffectsPageSizeOnlineRole: return checkedEffectsPageSizeOnline();
+    case ForUploadEffectsCountOnlineRole: return forUploadEffectsCountOnline();
+    case ForUploadEffectsPageSizeOnlineRole: return forUploadEffectsPageSizeOnline();
+    case ForDeleteEffectsCountOnlineRole: return forDeleteEffectsCountOnline();
+    case ForDeleteEffectsPageSizeOnlineRole: return forDeleteEffectsPageSizeOnline();
+    case ForUpdateEffectsCountOnlineRole: return forUpdateEffectsCountOnline();
+    case ForUpdateEffectsPageSizeDeltaOnlineRole: return forUpdateEffectsPageSizeDeltaOnline();
     case EffectPageSizeWithDependenciesRole: return pageSizeWithDependencies(file);
     case IsFromResourceRole: return e->isFromResource();
     case AvailableRole: return e->available();
@@ -160,7 +165,7 @@ QVariant EffectModel::data(const QModelIndex &index, int role) const
 
 QString EffectModel::descriptionInInterfaceLanguage(const Effect *effect) const
 {
-    const QString language = AppGlobalVaribles::instance()->translatorName();
+    const QString &language = m_context.language;
     if (language == QLatin1String("ru_RU") && !effect->descriptionRus().isEmpty())
         return effect->descriptionRus();
     if (language == QLatin1String("zh_CN") && !effect->descriptionChs().isEmpty())
@@ -171,7 +176,7 @@ QString EffectModel::descriptionInInterfaceLanguage(const Effect *effect) const
 QVariant EffectModel::displayValue(const Effect *e, int column) const
 {
     const EffectFile *file = e->currentEffectFile();
-    const bool normalMode = AppGlobalVaribles::instance()->isNormalMode();
+    const bool normalMode = m_context.normalMode;
     const bool versionUpdatePending = e->versionUpdateAvailable() && !e->skipVersionUpdate();
     const bool sizeUpdatePending = e->smallSizeUpdateAvailable() && !e->skipSmallSizeUpdate();
     switch (column) {
@@ -296,10 +301,7 @@ bool EffectModel::setData(const QModelIndex &index, const QVariant &value, int r
 
 bool EffectModel::setCounter(const QModelIndex &index, int role, const QVariant &value)
 {
-    int *member = nullptr;
-    void (EffectModel::*changed)() = nullptr;
-    switch (role) {
-    case OtherFilesInFsCountOnlineRole: {
+    if (role == OtherFilesInFsCountOnlineRole) {
         const uint next = value.toUInt();
         if (next == m_otherFilesInFsCountOnline)
             return false;
@@ -308,118 +310,64 @@ bool EffectModel::setCounter(const QModelIndex &index, int role, const QVariant 
         emit dataChanged(index, index, {role});
         return true;
     }
-    case CheckedEffectsPageSizeOnlineRole: member = &m_checkedEffectsPageSizeOnline; changed = &EffectModel::checkedEffectsPageSizeOnlineChanged; break;
-    case ForUploadEffectsCountOnlineRole: member = &m_forUploadEffectsCountOnline; changed = &EffectModel::forUploadEffectsCountOnlineChanged; break;
-    case ForUploadEffectsPageSizeOnlineRole: member = &m_forUploadEffectsPageSizeOnline; changed = &EffectModel::forUploadEffectsPageSizeOnlineChanged; break;
-    case ForDeleteEffectsCountOnlineRole: member = &m_forDeleteEffectsCountOnline; changed = &EffectModel::forDeleteEffectsCountOnlineChanged; break;
-    case ForDeleteEffectsPageSizeOnlineRole: member = &m_forDeleteEffectsPageSizeOnline; changed = &EffectModel::forDeleteEffectsPageSizeOnlineChanged; break;
-    case ForUpdateEffectsCountOnlineRole: member = &m_forUpdateEffectsCountOnline; changed = &EffectModel::forUpdateEffectsCountOnlineChanged; break;
-    case ForUpdateEffectsPageSizeDeltaOnlineRole: member = &m_forUpdateEffectsPageSizeDeltaOnline; changed = &EffectModel::forUpdateEffectsPageSizeDeltaOnlineChanged; break;
+    int SelectionCounters::*member = nullptr;
+    void (EffectModel::*changed)() = nullptr;
+    switch (role) {
+    case CheckedEffectsPageSizeOnlineRole: member = &SelectionCounters::onlinePages; changed = &EffectModel::checkedEffectsPageSizeOnlineChanged; break;
+    case ForUploadEffectsCountOnlineRole: member = &SelectionCounters::uploadCount; changed = &EffectModel::forUploadEffectsCountOnlineChanged; break;
+    case ForUploadEffectsPageSizeOnlineRole: member = &SelectionCounters::uploadPages; changed = &EffectModel::forUploadEffectsPageSizeOnlineChanged; break;
+    case ForDeleteEffectsCountOnlineRole: member = &SelectionCounters::deleteCount; changed = &EffectModel::forDeleteEffectsCountOnlineChanged; break;
+    case ForDeleteEffectsPageSizeOnlineRole: member = &SelectionCounters::deletePages; changed = &EffectModel::forDeleteEffectsPageSizeOnlineChanged; break;
+    case ForUpdateEffectsCountOnlineRole: member = &SelectionCounters::updateCount; changed = &EffectModel::forUpdateEffectsCountOnlineChanged; break;
+    case ForUpdateEffectsPageSizeDeltaOnlineRole: member = &SelectionCounters::updateDelta; changed = &EffectModel::forUpdateEffectsPageSizeDeltaOnlineChanged; break;
     default: return false;
     }
     const int next = value.toInt();
-    if (*member == next)
+    if (m_ledger.*member == next)
         return false;
-    *member = next;
+    m_ledger.*member = next;
     emit(this->*changed)();
     emit dataChanged(index, index, {role});
     return true;
 }
 
-struct EffectModel::RowShare
+SelectionCounters EffectModel::shareOf(const Effect *e) const
 {
-    int checkedCount = 0;
-    int checkedPages = 0;
-    int online = 0;
-    int uploadCount = 0;
-    int uploadPages = 0;
-    int deleteCount = 0;
-    int deletePages = 0;
-    int updateCount = 0;
-    int updateDelta = 0;
-};
-
-EffectModel::RowShare EffectModel::shareOf(const Effect *e, bool normalMode) const
-{
-    RowShare share;
-    const int pages = pagesOf(e->currentEffectFile());
-    const int inDevice = int(e->pageSizeInDevice());
-    const bool selected = e->checked() && e->available();
-    if (selected) {
-        share.checkedCount = 1;
-        share.checkedPages = pages;
-    }
-    if (!normalMode)
-        return share;
-    switch (e->action()) {
-    case Effect::UploadAction:
-        if (selected) {
-            share.online = pages;
-            share.uploadCount = 1;
-            share.uploadPages = pages;
-        }
-        break;
-    case Effect::DeleteAction:
-        if (!e->checked() && e->available()) {
-            share.deleteCount = 1;
-            share.deletePages = inDevice;
-        }
-        break;
-    case Effect::UpdateAction:
-        share.online = pages;
-        share.updateCount = 1;
-        share.updateDelta = inDevice - pages;
-        break;
-    case Effect::NoneAction:
-        if (e->checked())
-            share.online = inDevice;
-        break;
-    case Effect::UndefinedAction:
-        break;
-    }
-    return share;
-}
-
-void EffectModel::addShare(const RowShare &share, int sign)
-{
-    m_checkedEffectsCount += sign * share.checkedCount;
-    m_checkedEffectsPageSize += sign * share.checkedPages;
-    m_checkedEffectsPageSizeOnline += sign * share.online;
-    m_forUploadEffectsCountOnline += sign * share.uploadCount;
-    m_forUploadEffectsPageSizeOnline += sign * share.uploadPages;
-    m_forDeleteEffectsCountOnline += sign * share.deleteCount;
-    m_forDeleteEffectsPageSizeOnline += sign * share.deletePages;
-    m_forUpdateEffectsCountOnline += sign * share.updateCount;
-    m_forUpdateEffectsPageSizeDeltaOnline += sign * share.updateDelta;
+    SelectionCounters::Row row;
+    row.checked = e->checked();
+    row.available = e->available();
+    row.action = int(e->action());
+    row.pages = pagesOf(e->currentEffectFile());
+    row.pagesInDevice = int(e->pageSizeInDevice());
+    return SelectionCounters::shareOf(row, m_context.normalMode);
 }
 
 template <typename Change>
 void EffectModel::changeRow(Effect *e, Change change)
 {
-    const bool normalMode = AppGlobalVaribles::instance()->isNormalMode();
     const Counters counts = counters();
-    const RowShare before = shareOf(e, normalMode);
+    const SelectionCounters before = shareOf(e);
     const EffectFile *oldFile = e->currentEffectFile();
     const bool wasSelected = e->checked() && e->available();
 
     change();
 
-    const RowShare after = shareOf(e, normalMode);
+    const SelectionCounters after = shareOf(e);
     const EffectFile *newFile = e->currentEffectFile();
     const bool isSelected = e->checked() && e->available();
     if (wasSelected != isSelected || oldFile != newFile) {
         if (wasSelected)
-            countDependencies(oldFile, -1, normalMode);
+            countDependencies(oldFile, -1);
         if (isSelected)
-            countDependencies(newFile, 1, normalMode);
+            countDependencies(newFile, 1);
     }
-    addShare(before, -1);
-    addShare(after, 1);
+    m_ledger.add(before, -1);
+    m_ledger.add(after, 1);
     // Bindings on the counters (the memory gauge, "Selected") follow every edit.
     notifyChangedCounters(counts);
 }
 
-void EffectModel::countDependencies(const EffectFile *file, int sign, bool normalMode)
+void EffectModel::countDependencies(const EffectFile *file, int sign)
 {
     if (!file)
         return;
@@ -427,24 +375,19 @@ void EffectModel::countDependencies(const EffectFile *file, int sign, bool norma
         EffectDependencieFile *dependency = dependencyFile(name);
         if (!dependency)
             continue;
-        const int pages = int(dependency->pageSize());
         if (sign > 0) {
             dependency->setUsesCounter(dependency->usesCounter() + 1);
             if (dependency->usesCounter() != 1)
                 continue;
-            m_dependenciesFilesCount += 1;
         } else {
             if (dependency->usesCounter() == 0)
                 continue;
             dependency->setUsesCounter(dependency->usesCounter() - 1);
             if (dependency->usesCounter() != 0)
                 continue;
-            m_dependenciesFilesCount -= 1;
         }
         // The first user brings the file onto the pedal, the last one takes it off.
-        m_checkedEffectsPageSize += sign * pages;
-        if (normalMode)
-            m_checkedEffectsPageSizeOnline += sign * pages;
+        m_ledger.countDependency(int(dependency->pageSize()), sign, m_context.normalMode);
     }
 }
 
@@ -457,7 +400,7 @@ bool EffectModel::setChecked(const QModelIndex &index, bool checked)
     if (!e->available())
         return true;
 
-    const bool normalMode = AppGlobalVaribles::instance()->isNormalMode();
+    const bool normalMode = m_context.normalMode;
     changeRow(e, [&]() {
         e->setChecked(checked);
         if (!normalMode)
@@ -580,51 +523,12 @@ bool EffectModel::isNewerVersion(const QString &libraryVersion, const QString &d
     return versionNumber(libraryVersion, &library) && versionNumber(deviceVersion, &device) && library > device;
 }
 
-int EffectModel::chooseEffectFile(const Effect *e) const
-{
-    const AppGlobalVaribles *globals = AppGlobalVaribles::instance();
-    const int device = globals->currentDeviceIndex();
-    const QVector<EffectFile *> &files = e->effectFilesRef();
-
-    int bestShrinked = -1;
-    int bestFull = -1;
-    int shrinkedRank = 0;
-    int fullRank = 0;
-    for (int i = 0; i < files.size(); ++i) {
-        const auto &devices = files.at(i)->supportedDevicesRef();
-        const auto entry = devices.constFind(device);
-        if (entry == devices.constEnd())
-            continue;
-        const int rank = entry.value();
-        // Only a strictly better rank wins: the catalogues list newer versions first.
-        if (files.at(i)->shrinked()) {
-            if (bestShrinked < 0 || rank < shrinkedRank) {
-                bestShrinked = i;
-                shrinkedRank = rank;
-            }
-        } else if (bestFull < 0 || rank < fullRank) {
-            bestFull = i;
-            fullRank = rank;
-        }
-    }
-    return globals->writeShrinkedEffects() && bestShrinked >= 0 ? bestShrinked : bestFull;
-}
-
 void EffectModel::applyEffectFile(int row, int chosen)
 {
     // Runs inside recount, which recomputes the counters itself: the fields are
     // stored directly and each change is reported as setData would report it.
     Effect *e = m_effects.at(row);
-    const EffectFile *file = chosen >= 0 ? e->effectFilesRef().at(chosen) : nullptr;
-    const auto special = [file](QString (EffectFile::*value)() const, const QString &defaultValue) {
-        return file && !(file->*value)().isEmpty() ? (file->*value)() : defaultValue;
-    };
-    const quint8 typeNumber = file && file->typeNumber() != EffectFile::NoTypeNumber ? file->typeNumber()
-                                                                                       : e->defaultTypeNumber();
-    const QString eng = special(&EffectFile::descriptionEng, e->defaultDescriptionEng());
-    const QString rus = special(&EffectFile::descriptionRus, e->defaultDescriptionRus());
-    const QString chs = special(&EffectFile::descriptionChs, e->defaultDescriptionChs());
-    const quint32 number = chosen >= 0 ? quint32(chosen) : 0;
+    const EffectFileChoice::Shown shown = EffectFileChoice::shownWith(*e, chosen);
 
     const QModelIndex idx = index(row);
     const auto update = [&](bool changed, auto apply, QVector<int> roles) {
@@ -633,22 +537,25 @@ void EffectModel::applyEffectFile(int row, int chosen)
         apply();
         emit dataChanged(idx, idx, roles);
     };
-    update(e->typeNumber() != typeNumber, [&] { e->setTypeNumber(typeNumber); }, {TypeNumberRole});
-    update(e->descriptionEng() != eng, [&] { e->setDescriptionEng(eng); }, {DescriptionEngRole});
-    update(e->descriptionRus() != rus, [&] { e->setDescriptionRus(rus); }, {DescriptionRusRole});
-    update(e->descriptionChs() != chs, [&] { e->setDescriptionChs(chs); }, {DescriptionChsRole});
-    update(e->available() != (file != nullptr), [&] { e->setAvailable(file != nullptr); }, {AvailableRole});
-    update(e->currentEffectFileNumber() != number, [&] { e->setCurrentEffectFileNumber(number); },
+    update(e->typeNumber() != shown.typeNumber, [&] { e->setTypeNumber(shown.typeNumber); }, {TypeNumberRole});
+    update(e->descriptionEng() != shown.descriptionEng, [&] { e->setDescriptionEng(shown.descriptionEng); },
+           {DescriptionEngRole});
+    update(e->descriptionRus() != shown.descriptionRus, [&] { e->setDescriptionRus(shown.descriptionRus); },
+           {DescriptionRusRole});
+    update(e->descriptionChs() != shown.descriptionChs, [&] { e->setDescriptionChs(shown.descriptionChs); },
+           {DescriptionChsRole});
+    update(e->available() != shown.available, [&] { e->setAvailable(shown.available); }, {AvailableRole});
+    update(e->currentEffectFileNumber() != shown.fileNumber, [&] { e->setCurrentEffectFileNumber(shown.fileNumber); },
            {CurrentEffectFileNumberRole, CurrentEffectFileNameRole, IconFileRole, CurrentEffectFileVersionRole,
             CurrentEffectFilePageSizeRole});
 }
 
 EffectModel::Counters EffectModel::counters() const
 {
-    return {{m_allEffectsCount, m_checkedEffectsCount, m_dependenciesFilesCount, m_otherFilesInFsCountOnline,
-             m_checkedEffectsPageSize, m_checkedEffectsPageSizeOnline, m_forUploadEffectsCountOnline,
-             m_forUploadEffectsPageSizeOnline, m_forDeleteEffectsCountOnline, m_forDeleteEffectsPageSizeOnline,
-             m_forUpdateEffectsCountOnline, m_forUpdateEffectsPageSizeDeltaOnline}};
+    const SelectionCounters &l = m_ledger;
+    return {{m_allEffectsCount, l.checkedCount, l.dependencyFiles, m_otherFilesInFsCountOnline, l.checkedPages,
+             l.onlinePages, l.uploadCount, l.uploadPages, l.deleteCount, l.deletePages, l.updateCount,
+             l.updateDelta}};
 }
 
 void EffectModel::notifyChangedCounters(const Counters &before)
@@ -669,27 +576,18 @@ void EffectModel::notifyChangedCounters(const Counters &before)
 
 void EffectModel::recount()
 {
-    const AppGlobalVaribles *globals = AppGlobalVaribles::instance();
-    const bool normalMode = globals->isNormalMode();
-    const bool checkNewer = globals->checkForNewerVersionOfEffects();
-    const bool checkSmaller = globals->checkForSmallerSizeEffects();
+    const bool normalMode = m_context.normalMode;
+    const bool checkNewer = m_context.checkNewerVersion;
+    const bool checkSmaller = m_context.checkSmallerSize;
+    const EffectFileChoice choice(m_context.deviceNumber, m_context.preferShrinked);
     const Counters before = counters();
 
-    m_checkedEffectsCount = 0;
-    m_dependenciesFilesCount = 0;
-    m_checkedEffectsPageSize = 0;
-    m_checkedEffectsPageSizeOnline = 0;
-    m_forUploadEffectsCountOnline = 0;
-    m_forUploadEffectsPageSizeOnline = 0;
-    m_forDeleteEffectsCountOnline = 0;
-    m_forDeleteEffectsPageSizeOnline = 0;
-    m_forUpdateEffectsCountOnline = 0;
-    m_forUpdateEffectsPageSizeDeltaOnline = 0;
+    m_ledger = SelectionCounters();
     for (EffectDependencieFile *dependency : qAsConst(m_dependencyFiles))
         dependency->setUsesCounter(0);
 
     for (int row = 0; row < m_effects.size(); ++row) {
-        applyEffectFile(row, chooseEffectFile(m_effects.at(row)));
+        applyEffectFile(row, choice.indexFor(m_effects.at(row)->effectFilesRef()));
         Effect *e = m_effects.at(row);
         const EffectFile *file = e->currentEffectFile();
         const bool selected = e->checked() && e->available();
@@ -708,9 +606,9 @@ void EffectModel::recount()
             e->setAction(action);
         }
 
-        addShare(shareOf(e, normalMode), 1);
+        m_ledger.add(shareOf(e), 1);
         if (selected)
-            countDependencies(file, 1, normalMode);
+            countDependencies(file, 1);
         const QModelIndex idx = index(row);
         emit dataChanged(idx, idx, {ActionRole, VersionUpdateAvailableRole, SmallSizeUpdateAvailableRole});
     }
@@ -718,15 +616,29 @@ void EffectModel::recount()
 }
 
 void EffectModel::setAllEffectsCount(int v) { assign(this, m_allEffectsCount, v, &EffectModel::allEffectsCountChanged); }
-void EffectModel::setCheckedEffectsCount(int v) { assign(this, m_checkedEffectsCount, v, &EffectModel::checkedEffectsCountChanged); }
-void EffectModel::setDependenciesFilesCount(uint v) { assign(this, m_dependenciesFilesCount, v, &EffectModel::dependenciesFilesCountChanged); }
+void EffectModel::setLedgerValue(int SelectionCounters::*member, int value, void (EffectModel::*changed)())
+{
+    if (m_ledger.*member == value)
+        return;
+    m_ledger.*member = value;
+    emit(this->*changed)();
+}
+
+void EffectModel::setCheckedEffectsCount(int v) { setLedgerValue(&SelectionCounters::checkedCount, v, &EffectModel::checkedEffectsCountChanged); }
+void EffectModel::setDependenciesFilesCount(uint v)
+{
+    if (m_ledger.dependencyFiles == v)
+        return;
+    m_ledger.dependencyFiles = v;
+    emit dependenciesFilesCountChanged();
+}
 void EffectModel::setOtherFilesInFsCountOnline(uint v) { assign(this, m_otherFilesInFsCountOnline, v, &EffectModel::otherFilesInFsCountOnlineChanged); }
-void EffectModel::setCheckedEffectsPageSize(int v) { assign(this, m_checkedEffectsPageSize, v, &EffectModel::checkedEffectsPageSizeChanged); }
-void EffectModel::setCheckedEffectsPageSizeOnline(int v) { assign(this, m_checkedEffectsPageSizeOnline, v, &EffectModel::checkedEffectsPageSizeOnlineChanged); }
-void EffectModel::setForUploadEffectsCountOnline(int v) { assign(this, m_forUploadEffectsCountOnline, v, &EffectModel::forUploadEffectsCountOnlineChanged); }
-void EffectModel::setForUploadEffectsPageSizeOnline(int v) { assign(this, m_forUploadEffectsPageSizeOnline, v, &EffectModel::forUploadEffectsPageSizeOnlineChanged); }
-void EffectModel::setForDeleteEffectsCountOnline(int v) { assign(this, m_forDeleteEffectsCountOnline, v, &EffectModel::forDeleteEffectsCountOnlineChanged); }
-void EffectModel::setForDeleteEffectsPageSizeOnline(int v) { assign(this, m_forDeleteEffectsPageSizeOnline, v, &EffectModel::forDeleteEffectsPageSizeOnlineChanged); }
-void EffectModel::setForUpdateEffectsCountOnline(int v) { assign(this, m_forUpdateEffectsCountOnline, v, &EffectModel::forUpdateEffectsCountOnlineChanged); }
-void EffectModel::setForUpdateEffectsPageSizeDeltaOnline(int v) { assign(this, m_forUpdateEffectsPageSizeDeltaOnline, v, &EffectModel::forUpdateEffectsPageSizeDeltaOnlineChanged); }
+void EffectModel::setCheckedEffectsPageSize(int v) { setLedgerValue(&SelectionCounters::checkedPages, v, &EffectModel::checkedEffectsPageSizeChanged); }
+void EffectModel::setCheckedEffectsPageSizeOnline(int v) { setLedgerValue(&SelectionCounters::onlinePages, v, &EffectModel::checkedEffectsPageSizeOnlineChanged); }
+void EffectModel::setForUploadEffectsCountOnline(int v) { setLedgerValue(&SelectionCounters::uploadCount, v, &EffectModel::forUploadEffectsCountOnlineChanged); }
+void EffectModel::setForUploadEffectsPageSizeOnline(int v) { setLedgerValue(&SelectionCounters::uploadPages, v, &EffectModel::forUploadEffectsPageSizeOnlineChanged); }
+void EffectModel::setForDeleteEffectsCountOnline(int v) { setLedgerValue(&SelectionCounters::deleteCount, v, &EffectModel::forDeleteEffectsCountOnlineChanged); }
+void EffectModel::setForDeleteEffectsPageSizeOnline(int v) { setLedgerValue(&SelectionCounters::deletePages, v, &EffectModel::forDeleteEffectsPageSizeOnlineChanged); }
+void EffectModel::setForUpdateEffectsCountOnline(int v) { setLedgerValue(&SelectionCounters::updateCount, v, &EffectModel::forUpdateEffectsCountOnlineChanged); }
+void EffectModel::setForUpdateEffectsPageSizeDeltaOnline(int v) { setLedgerValue(&SelectionCounters::updateDelta, v, &EffectModel::forUpdateEffectsPageSizeDeltaOnlineChanged); }
 void EffectModel::setEffectListRewriteNeeded(bool v) { assign(this, m_effectListRewriteNeeded, v, &EffectModel::effectListRewriteNeededChanged); }

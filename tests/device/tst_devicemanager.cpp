@@ -453,6 +453,7 @@ void TestDeviceManager::writeDrumsReadFromSettings()
     m_globals->setWriteDrums(!writeDrums);
     m_globals->setCurrentDeviceIndex(DeviceManager::G3n);
 
+    m_globals->readStoredWriteDrums();
     DeviceManager manager;
     QCOMPARE(m_globals->writeDrums(), writeDrums);
     QCOMPARE(manager.currentFsPageSize(), writeDrums ? 1534u : 1682u);
