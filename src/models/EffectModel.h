@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QVector>
 
+#include <functional>
+
 class BaseFile;
 class Effect;
 class EffectDependencieFile;
@@ -175,8 +177,7 @@ private:
     SelectionCounters shareOf(const Effect *effect) const;
     // Applies a change of one row and moves the counters by the difference of the
     // row's share before and after it, so they stay equal to a full recount.
-    template <typename Change>
-    void changeRow(Effect *effect, Change change);
+    void changeRow(Effect *effect, const std::function<void()> &change);
 
     void applyEffectFile(int row, int chosen);
     bool setChecked(const QModelIndex &index, bool checked);
