@@ -130,10 +130,13 @@ bool EffectManager::readEffectsFromFolder(quint8 generation, const LibraryFolder
 
 EffectLibrarySet *EffectManager::librarySet(quint8 generation)
 {
-    // Building fills models that views on the interface thread are bound to.
-    Q_ASSERT(QThread::currentThread() == thread());
     const quint8 built = generation == 1 ? 1 : 2;
-    buildGeneration(built);
+    // Building fills models that views on the interface thread are bound to: only that
+    // thread builds. A set already built is a plain lookup.
+    const bool needsBuilding = !(built == 1 ? m_zdlBuilt : m_zd2Built);
+    Q_ASSERT(!needsBuilding || QThread::currentThread() == thread());
+    if (needsBuilding)
+        buildGeneration(built);
     return built == 1 ? &m_zdl : &m_zd2;
 }
 

@@ -106,7 +106,7 @@ public:
 
     // The set of a generation: 1 for generation 1, any other value for generation 2.
     // A generation's set is built when first asked for (the one on screen at start);
-    // the library lives on the interface thread, so only that thread may ask.
+    // the library lives on the interface thread, so only that thread may build one.
     EffectLibrarySet *librarySet(quint8 generation);
     EffectLibrarySet *currentLibrarySet() const { return m_current; }
 
