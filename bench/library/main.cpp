@@ -20,7 +20,7 @@ double peakMemoryMiB()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-void countLibrary(benchmark::State &state, const EffectManager &manager)
+void countLibrary(benchmark::State &state, EffectManager &manager)
 {
     int effects = 0;
     int files = 0;

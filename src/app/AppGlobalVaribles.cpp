@@ -1,6 +1,9 @@
 #include "app/AppGlobalVaribles.h"
 
+#include "base/Logger.h"
 #include "device/DeviceManager.h"
+#include "device/PedalSelection.h"
+#include "models/LibraryOptions.h"
 #include "buildconfig.h"
 
 #include <QCoreApplication>
@@ -14,6 +17,31 @@ void assign(AppGlobalVaribles *self, T &member, const T &value, Signal changed)
         return;
     member = value;
     emit(self->*changed)();
+}
+
+// Passes a value down to the backend's object, then tells the interface when it changed.
+template <typename Owner, typename T>
+void forward(AppGlobalVaribles *self, Owner *owner, T (Owner::*get)() const, void (Owner::*set)(T),
+             const T &value, void (AppGlobalVaribles::*changed)())
+{
+    if ((owner->*get)() == value)
+        return;
+    (owner->*set)(value);
+    emit(self->*changed)();
+}
+
+// A generation's effect folder as the user set it in the settings store.
+LibraryFolder storedFolder(const QSettings *settings, quint8 generation)
+{
+    const bool zdl = generation == 1;
+    LibraryFolder folder;
+    folder.read = settings->value(zdl ? QStringLiteral("main/readEffectsZdlFromFolder")
+                                      : QStringLiteral("main/readEffectsZd2FromFolder"), false).toBool();
+    folder.folderUrl = settings->value(zdl ? QStringLiteral("main/effectsZdlFolderPath")
+                                           : QStringLiteral("main/effectsZd2FolderPath")).toString();
+    folder.preferFolder = settings->value(zdl ? QStringLiteral("main/effectsZdlPreferLoadFromFolder")
+                                              : QStringLiteral("main/effectsZd2PreferLoadFromFolder"), false).toBool();
+    return folder;
 }
 }
 
@@ -37,7 +65,32 @@ AppGlobalVaribles::AppGlobalVaribles()
                                QStringLiteral("Stompvault 2"), this);
     m_isEnabledDeveloperFunctions =
         m_settings->value(QStringLiteral("main/enableDeveloperFunctions"), false).toBool();
+
+    // The backend's inputs: given here, read by the backend from its own objects.
+    m_selection = PedalSelection::program();
+    m_library = LibraryOptions::program();
+    const QSettings *settings = m_settings;
+    m_library->setFolderSource([settings](quint8 generation) { return storedFolder(settings, generation); });
+    Logger::setProgramSetup(
+        [settings] { return settings->value(QStringLiteral("main/enableDebugLog"), false).toBool(); },
+        programTitle());
+    readStoredWriteDrums();
+    // The pedal search and the device records change the mode too.
+    connect(m_selection, &PedalSelection::normalModeChanged, this, &AppGlobalVaribles::isNormalModeChanged);
 }
+
+void AppGlobalVaribles::readStoredWriteDrums()
+{
+    setWriteDrums(m_settings->value(QStringLiteral("main/writeDrums")).toBool());
+}
+
+bool AppGlobalVaribles::isNormalMode() const { return m_selection->normalMode(); }
+int AppGlobalVaribles::currentDeviceIndex() const { return m_selection->deviceIndex(); }
+quint8 AppGlobalVaribles::currentEffectGeneration() const { return m_library->generation(); }
+bool AppGlobalVaribles::writeDrums() const { return m_selection->writeDrums(); }
+bool AppGlobalVaribles::writeShrinkedEffects() const { return m_library->preferShrinked(); }
+bool AppGlobalVaribles::checkForNewerVersionOfEffects() const { return m_library->checkNewerVersion(); }
+bool AppGlobalVaribles::checkForSmallerSizeEffects() const { return m_library->checkSmallerSize(); }
 
 QString AppGlobalVaribles::versionShort(int major, int minor, int patch)
 {
@@ -82,27 +135,58 @@ void AppGlobalVaribles::setStartupOpenFileGen1Text(const QString &v) { assign(th
 void AppGlobalVaribles::setStartupOpenFileGen2Error(bool v) { assign(this, m_startupOpenFileGen2Error, v, &AppGlobalVaribles::startupOpenFileGen2ErrorChanged); }
 void AppGlobalVaribles::setStartupOpenFileGen2Text(const QString &v) { assign(this, m_startupOpenFileGen2Text, v, &AppGlobalVaribles::startupOpenFileGen2TextChanged); }
 void AppGlobalVaribles::setIsDeviceConnected(bool v) { assign(this, m_isDeviceConnected, v, &AppGlobalVaribles::isDeviceConnectedChanged); }
-void AppGlobalVaribles::setIsNormalMode(bool v) { assign(this, m_isNormalMode, v, &AppGlobalVaribles::isNormalModeChanged); }
+// Told through the connection to the selection, which the pedal search changes as well.
+void AppGlobalVaribles::setIsNormalMode(bool v) { m_selection->setNormalMode(v); }
 
 void AppGlobalVaribles::setCurrentDeviceIndex(int v)
 {
-    assign(this, m_currentDeviceIndex, v, &AppGlobalVaribles::currentDeviceIndexChanged);
-    // The generation follows the catalogue record even when the index did not change.
+    forward(this, m_selection, &PedalSelection::deviceIndex, &PedalSelection::setDeviceIndex, v,
+            &AppGlobalVaribles::currentDeviceIndexChanged);
+    // The library shows the generation of the model's catalogue record, even when the index did not change.
     setCurrentEffectGeneration(DeviceManager::instance()->effectGenerationOf(v));
 }
 
-void AppGlobalVaribles::setCurrentEffectGeneration(quint8 v) { assign(this, m_currentEffectGeneration, v, &AppGlobalVaribles::currentEffectGenerationChanged); }
+void AppGlobalVaribles::setCurrentEffectGeneration(quint8 v)
+{
+    forward(this, m_library, &LibraryOptions::generation, &LibraryOptions::setGeneration, v,
+            &AppGlobalVaribles::currentEffectGenerationChanged);
+}
 void AppGlobalVaribles::setEffectListEditedGen1(bool v) { assign(this, m_effectListEditedGen1, v, &AppGlobalVaribles::effectListEditedGen1Changed); }
 void AppGlobalVaribles::setEffectListEditedGen2(bool v) { assign(this, m_effectListEditedGen2, v, &AppGlobalVaribles::effectListEditedGen2Changed); }
 void AppGlobalVaribles::setCurrentEffectListEdited(bool v) { assign(this, m_currentEffectListEdited, v, &AppGlobalVaribles::currentEffectListEditedChanged); }
 void AppGlobalVaribles::setEffectListFileGen1(const QString &v) { assign(this, m_effectListFileGen1, v, &AppGlobalVaribles::effectListFileGen1Changed); }
 void AppGlobalVaribles::setEffectListFileGen2(const QString &v) { assign(this, m_effectListFileGen2, v, &AppGlobalVaribles::effectListFileGen2Changed); }
 void AppGlobalVaribles::setCurrentEffectListFile(const QString &v) { assign(this, m_currentEffectListFile, v, &AppGlobalVaribles::currentEffectListFileChanged); }
-void AppGlobalVaribles::setWriteDrums(bool v) { assign(this, m_writeDrums, v, &AppGlobalVaribles::writeDrumsChanged); }
-void AppGlobalVaribles::setWriteShrinkedEffects(bool v) { assign(this, m_writeShrinkedEffects, v, &AppGlobalVaribles::writeShrinkedEffectsChanged); }
-void AppGlobalVaribles::setCheckForNewerVersionOfEffects(bool v) { assign(this, m_checkForNewerVersionOfEffects, v, &AppGlobalVaribles::checkForNewerVersionOfEffectsChanged); }
-void AppGlobalVaribles::setCheckForSmallerSizeEffects(bool v) { assign(this, m_checkForSmallerSizeEffects, v, &AppGlobalVaribles::checkForSmallerSizeEffectsChanged); }
-void AppGlobalVaribles::setTranslatorName(const QString &v) { assign(this, m_translatorName, v, &AppGlobalVaribles::translatorNameChanged); }
+void AppGlobalVaribles::setWriteDrums(bool v)
+{
+    forward(this, m_selection, &PedalSelection::writeDrums, &PedalSelection::setWriteDrums, v,
+            &AppGlobalVaribles::writeDrumsChanged);
+}
+
+void AppGlobalVaribles::setWriteShrinkedEffects(bool v)
+{
+    forward(this, m_library, &LibraryOptions::preferShrinked, &LibraryOptions::setPreferShrinked, v,
+            &AppGlobalVaribles::writeShrinkedEffectsChanged);
+}
+
+void AppGlobalVaribles::setCheckForNewerVersionOfEffects(bool v)
+{
+    forward(this, m_library, &LibraryOptions::checkNewerVersion, &LibraryOptions::setCheckNewerVersion, v,
+            &AppGlobalVaribles::checkForNewerVersionOfEffectsChanged);
+}
+
+void AppGlobalVaribles::setCheckForSmallerSizeEffects(bool v)
+{
+    forward(this, m_library, &LibraryOptions::checkSmallerSize, &LibraryOptions::setCheckSmallerSize, v,
+            &AppGlobalVaribles::checkForSmallerSizeEffectsChanged);
+}
+
+void AppGlobalVaribles::setTranslatorName(const QString &v)
+{
+    // The effect descriptions follow the interface's language.
+    m_library->setLanguage(v);
+    assign(this, m_translatorName, v, &AppGlobalVaribles::translatorNameChanged);
+}
 void AppGlobalVaribles::setAppUpdateAvailable(bool v) { assign(this, m_appUpdateAvailable, v, &AppGlobalVaribles::appUpdateAvailableChanged); }
 void AppGlobalVaribles::setAppUpdateUrl(const QString &v) { assign(this, m_appUpdateUrl, v, &AppGlobalVaribles::appUpdateUrlChanged); }
 void AppGlobalVaribles::setFileHash(const QString &v) { assign(this, m_fileHash, v, &AppGlobalVaribles::fileHashChanged); }

@@ -3,11 +3,17 @@
 #include <QObject>
 #include <QString>
 
+class LibraryOptions;
+class PedalSelection;
 class QSettings;
 
 // Program-wide state shared by the backend and the user interface: fatal and
 // start-up errors, the selected pedal model, effect-list bookkeeping, write
 // options, update-check results, version constants and the settings store.
+// The pedal selection and the library options it shows are kept in the objects
+// the backend follows (PedalSelection::program(), LibraryOptions::program()):
+// its setters pass each value down first and tell the interface after, so the
+// backend has followed by the time a binding reads it.
 class AppGlobalVaribles : public QObject
 {
     Q_OBJECT
@@ -75,19 +81,19 @@ public:
     int toolTipDelay() const { return 1000; }
     int toolTipTimeout() const { return 5000; }
     bool isDeviceConnected() const { return m_isDeviceConnected; }
-    bool isNormalMode() const { return m_isNormalMode; }
-    int currentDeviceIndex() const { return m_currentDeviceIndex; }
-    quint8 currentEffectGeneration() const { return m_currentEffectGeneration; }
+    bool isNormalMode() const;
+    int currentDeviceIndex() const;
+    quint8 currentEffectGeneration() const;
     bool effectListEditedGen1() const { return m_effectListEditedGen1; }
     bool effectListEditedGen2() const { return m_effectListEditedGen2; }
     bool currentEffectListEdited() const { return m_currentEffectListEdited; }
     QString effectListFileGen1() const { return m_effectListFileGen1; }
     QString effectListFileGen2() const { return m_effectListFileGen2; }
     QString currentEffectListFile() const { return m_currentEffectListFile; }
-    bool writeDrums() const { return m_writeDrums; }
-    bool writeShrinkedEffects() const { return m_writeShrinkedEffects; }
-    bool checkForNewerVersionOfEffects() const { return m_checkForNewerVersionOfEffects; }
-    bool checkForSmallerSizeEffects() const { return m_checkForSmallerSizeEffects; }
+    bool writeDrums() const;
+    bool writeShrinkedEffects() const;
+    bool checkForNewerVersionOfEffects() const;
+    bool checkForSmallerSizeEffects() const;
     QString translatorName() const { return m_translatorName; }
     bool appUpdateAvailable() const { return m_appUpdateAvailable; }
     QString appUpdateUrl() const { return m_appUpdateUrl; }
@@ -111,6 +117,11 @@ public:
     QString updateServer() const;
     bool isEnabledDeveloperFunctions() const { return m_isEnabledDeveloperFunctions; }
     QSettings *settings() const { return m_settings; }
+
+    // The program's name and full version, as the debug log's first lines show them.
+    QString programTitle() const { return appName() + QLatin1Char(' ') + appVersionLong(); }
+    // Takes the stored choice whether the drum set is written with the effects (off when none is stored).
+    void readStoredWriteDrums();
 
     // Whether an update server is configured; without one the update check cannot be made.
     Q_INVOKABLE bool isUpdateServerConfigured() const { return !updateServer().isEmpty(); }
@@ -185,19 +196,12 @@ private:
     bool m_startupOpenFileGen2Error = false;
     QString m_startupOpenFileGen2Text;
     bool m_isDeviceConnected = false;
-    bool m_isNormalMode = false;
-    int m_currentDeviceIndex = 0;
-    quint8 m_currentEffectGeneration = 0;
     bool m_effectListEditedGen1 = false;
     bool m_effectListEditedGen2 = false;
     bool m_currentEffectListEdited = false;
     QString m_effectListFileGen1;
     QString m_effectListFileGen2;
     QString m_currentEffectListFile;
-    bool m_writeDrums = true;
-    bool m_writeShrinkedEffects = true;
-    bool m_checkForNewerVersionOfEffects = true;
-    bool m_checkForSmallerSizeEffects = true;
     QString m_translatorName;
     bool m_appUpdateAvailable = false;
     QString m_appUpdateUrl;
@@ -209,4 +213,6 @@ private:
     QString m_appVersionLong;
     bool m_isEnabledDeveloperFunctions = false;
     QSettings *m_settings = nullptr;
+    PedalSelection *m_selection = nullptr;
+    LibraryOptions *m_library = nullptr;
 };

@@ -1,26 +1,40 @@
 #include "base/Logger.h"
 
-#include "app/AppGlobalVaribles.h"
-
 #include <QDateTime>
 #include <QDir>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
 const QString separator(53, QLatin1Char('='));
 Logger *g_instance = nullptr;
+
+struct ProgramSetup
+{
+    std::function<bool()> switchedOn;
+    QString title;
+};
+
+ProgramSetup &programSetup()
+{
+    static ProgramSetup setup;
+    return setup;
+}
 }
 
 Logger *Logger::instance()
 {
     static Logger *const object = [] {
-        const bool enabled = AppGlobalVaribles::instance()->settings()
-                                 ->value(QStringLiteral("main/enableDebugLog"), false).toBool();
-        g_instance = new Logger(enabled, defaultLogFolder());
+        const ProgramSetup &setup = programSetup();
+        const bool enabled = setup.switchedOn && setup.switchedOn();
+        g_instance = new Logger(enabled, defaultLogFolder(), setup.title);
         return g_instance;
     }();
     return object;
+}
+
+void Logger::setProgramSetup(const std::function<bool()> &switchedOn, const QString &title)
+{
+    programSetup() = {switchedOn, title};
 }
 
 void Logger::shutdown()
@@ -35,7 +49,7 @@ QString Logger::defaultLogFolder()
            + QStringLiteral("/Stompvault/logs");
 }
 
-Logger::Logger(bool enabled, const QString &logFolder) : m_enabled(enabled)
+Logger::Logger(bool enabled, const QString &logFolder, const QString &title) : m_enabled(enabled)
 {
     if (!m_enabled)
         return;
@@ -44,9 +58,7 @@ Logger::Logger(bool enabled, const QString &logFolder) : m_enabled(enabled)
     m_file.setFileName(logFolder + QStringLiteral("/debug.log"));
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
-    const AppGlobalVaribles *globals = AppGlobalVaribles::instance();
-    writeRaw(separator + QLatin1Char('\n') + globals->appName() + QLatin1Char(' ')
-             + globals->appVersionLong() + QLatin1Char('\n') + separator + QStringLiteral("\n\n")
+    writeRaw(separator + QLatin1Char('\n') + title + QLatin1Char('\n') + separator + QStringLiteral("\n\n")
              + QStringLiteral("Start - ")
              + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy - hh:mm:ss"))
              + QStringLiteral("\n\n"));

@@ -5,18 +5,24 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // The debug log: a plain-text trace in <documents>/Stompvault/logs/debug.log,
-// switched on by "main/enableDebugLog" for the next start.
+// switched on by the user for the next start.
 class Logger : public QObject
 {
     Q_OBJECT
 public:
+    // The process-wide log, made on first use as the program's setup says (off without one).
     static Logger *instance();
     // Writes the closing lines of the process-wide log (called once at shutdown).
     static void shutdown();
+    // How the process-wide log is made: whether it is switched on (asked when it is
+    // made) and the program's name and version for its first lines.
+    static void setProgramSetup(const std::function<bool()> &switchedOn, const QString &title);
 
-    // A logger reading its switch from the settings store and writing into logFolder.
-    Logger(bool enabled, const QString &logFolder);
+    // A logger writing into logFolder when enabled, headed by title.
+    Logger(bool enabled, const QString &logFolder, const QString &title);
     ~Logger() override;
 
     static QString defaultLogFolder();

@@ -1,12 +1,9 @@
 #include "device/DeviceManager.h"
 
-#include "app/AppGlobalVaribles.h"
 #include "device/Device.h"
 #include "device/DeviceCatalogue.h"
 #include "device/DrumManager.h"
 #include "base/Logger.h"
-
-#include <QSettings>
 
 namespace {
 QHash<QString, int> namesOfRange(int first, int last)
@@ -40,8 +37,11 @@ QString DeviceManager::defaultCataloguePath()
     return DeviceCatalogue::builtInPath();
 }
 
-DeviceManager::DeviceManager(const QString &cataloguePath, DrumManager *drums, QObject *parent)
-    : QObject(parent), m_drums(drums ? drums : DrumManager::instance())
+DeviceManager::DeviceManager(const QString &cataloguePath, DrumManager *drums, PedalSelection *selection,
+                             QObject *parent)
+    : QObject(parent),
+      m_drums(drums ? drums : DrumManager::instance()),
+      m_selection(selection ? selection : PedalSelection::program())
 {
     qRegisterMetaType<DeviceManager::DeviceNumber>();
     qRegisterMetaType<DeviceManager::MessageType>();
@@ -54,12 +54,10 @@ DeviceManager::DeviceManager(const QString &cataloguePath, DrumManager *drums, Q
     for (Device *device : devices)
         m_deviceModel.append(device);
 
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
-    globals->setWriteDrums(globals->settings()->value(QStringLiteral("main/writeDrums")).toBool());
     updateCurrentFsPageSize();
 
-    connect(globals, &AppGlobalVaribles::currentDeviceIndexChanged, this, &DeviceManager::currentDeviceChanged);
-    connect(globals, &AppGlobalVaribles::writeDrumsChanged, this, &DeviceManager::updateCurrentFsPageSize);
+    connect(m_selection, &PedalSelection::deviceIndexChanged, this, &DeviceManager::currentDeviceChanged);
+    connect(m_selection, &PedalSelection::writeDrumsChanged, this, &DeviceManager::updateCurrentFsPageSize);
 }
 
 const QHash<QString, int> &DeviceManager::modelNumberByName()
@@ -87,7 +85,7 @@ Device *DeviceManager::device(int number) const
 
 Device *DeviceManager::currentDevice() const
 {
-    return device(AppGlobalVaribles::instance()->currentDeviceIndex());
+    return device(m_selection->deviceIndex());
 }
 
 DeviceManager::DeviceNumber DeviceManager::currentDeviceNumber() const
@@ -126,7 +124,7 @@ void DeviceManager::updateCurrentFsPageSize()
     qint64 pages = 0;
     if (const Device *d = currentDevice()) {
         pages = qint64(d->fwFsPageSize()) - qint64(d->metadataPagesNumber());
-        if (AppGlobalVaribles::instance()->writeDrums() && d->isDrumsSupport())
+        if (m_selection->writeDrums() && d->isDrumsSupport())
             pages -= m_drums->drumsetPageSize(d->drumset());
     }
     // A catalogue whose tables and drums exceed the area leaves no room, not a huge budget.
@@ -258,7 +256,7 @@ QString DeviceManager::currentDeviceDrumsetName() const
 
 QString DeviceManager::currentDevicePortName() const
 {
-    return devicePorts(AppGlobalVaribles::instance()->currentDeviceIndex()).input;
+    return devicePorts(m_selection->deviceIndex()).input;
 }
 
 PedalPorts DeviceManager::devicePorts(int number) const
@@ -278,7 +276,7 @@ void DeviceManager::setDevicePorts(DeviceManager::DeviceNumber number, const Ped
         else
             m_devicePorts.insert(number, ports);
     }
-    if (number == AppGlobalVaribles::instance()->currentDeviceIndex())
+    if (number == m_selection->deviceIndex())
         emit currentDevicePortNameChanged();
 }
 
@@ -301,7 +299,7 @@ void DeviceManager::deviceConnected(DeviceManager::DeviceNumber number)
         return;
     d->setIsConnected(true);
     if (d->isNormalMode() && d->effectGeneration() == 2)
-        AppGlobalVaribles::instance()->setIsNormalMode(true);
+        m_selection->setNormalMode(true);
     m_deviceModel.notifyConnectionChanged(number, number);
     emit deviceListChanged(number);
 }
@@ -312,7 +310,7 @@ void DeviceManager::deviceDisconnected(DeviceManager::DeviceNumber number)
     if (!d)
         return;
     d->setIsConnected(false);
-    AppGlobalVaribles::instance()->setIsNormalMode(false);
+    m_selection->setNormalMode(false);
     m_deviceModel.notifyConnectionChanged(number, number);
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/DeviceModel.h"
 #include "device/PedalPorts.h"
+#include "device/PedalSelection.h"
 
 #include <QHash>
 #include <QMutex>
@@ -75,9 +76,11 @@ public:
     static DeviceManager *instance();
 
     // A manager over the catalogue at cataloguePath, taking drum-set sizes from
-    // drums (the process-wide drum catalogue when null).
+    // drums (the process-wide drum catalogue when null) and following selection
+    // (the program's when null).
     explicit DeviceManager(const QString &cataloguePath = defaultCataloguePath(),
-                           DrumManager *drums = nullptr, QObject *parent = nullptr);
+                           DrumManager *drums = nullptr, PedalSelection *selection = nullptr,
+                           QObject *parent = nullptr);
     static QString defaultCataloguePath();
 
     // Display name to model number: every model, the first-generation ones, the second-generation ones.
@@ -89,7 +92,9 @@ public:
 
     // The record of a model, or nullptr for a number without a catalogue record.
     Device *device(int number) const;
-    // The record at AppGlobalVaribles.currentDeviceIndex, or nullptr.
+    // The selection this manager follows.
+    PedalSelection *selection() const { return m_selection; }
+    // The record of the selected model, or nullptr.
     Device *currentDevice() const;
     // The current model's number; UnknownDevice when there is none.
     DeviceNumber currentDeviceNumber() const;
@@ -174,6 +179,7 @@ private:
 
     DeviceModel m_deviceModel;
     DrumManager *m_drums = nullptr;
+    PedalSelection *m_selection = nullptr;
     quint32 m_currentFsPageSize = 0;
     quint32 m_currentFsPageSizeOnline = 0;
     mutable QMutex m_portsMutex;

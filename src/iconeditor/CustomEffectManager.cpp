@@ -1,10 +1,10 @@
 #include "iconeditor/CustomEffectManager.h"
 
-#include "app/AppGlobalVaribles.h"
 #include "library/EffectFile.h"
 #include "iconeditor/EffectIconModel.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
+#include "models/LibraryOptions.h"
 #include "iconeditor/IconPatterns.h"
 #include "iconeditor/IconRunLength.h"
 
@@ -47,8 +47,9 @@ CustomEffectManager *CustomEffectManager::instance()
     return object;
 }
 
-CustomEffectManager::CustomEffectManager(QObject *parent)
+CustomEffectManager::CustomEffectManager(LibraryOptions *options, QObject *parent)
     : QObject(parent),
+      m_options(options ? options : LibraryOptions::program()),
       m_lookup(libraryRow),
       m_outputFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                      + QStringLiteral("/Stompvault"))
@@ -56,8 +57,7 @@ CustomEffectManager::CustomEffectManager(QObject *parent)
     for (const GridSize &size : gridSizes)
         m_models.append(new EffectIconModel(size.columns, size.rows, this));
     followEffectGeneration();
-    connect(AppGlobalVaribles::instance(), &AppGlobalVaribles::currentEffectGenerationChanged,
-            this, &CustomEffectManager::followEffectGeneration);
+    connect(m_options, &LibraryOptions::generationChanged, this, &CustomEffectManager::followEffectGeneration);
 }
 
 CustomEffectManager::~CustomEffectManager() = default;
@@ -65,7 +65,7 @@ CustomEffectManager::~CustomEffectManager() = default;
 void CustomEffectManager::followEffectGeneration()
 {
     // First-generation files carry the big compressed picture, the others the small ones.
-    const bool firstGeneration = AppGlobalVaribles::instance()->currentEffectGeneration() == 1;
+    const bool firstGeneration = m_options->generation() == 1;
     setCurrentModel(firstGeneration ? Icon_128x96 : Icon_23x32);
 }
 

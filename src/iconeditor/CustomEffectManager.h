@@ -7,6 +7,7 @@
 #include <functional>
 
 class EffectIconModel;
+class LibraryOptions;
 
 // The icon workbench: finds the picture inside a library effect file, lets the
 // user edit it in one of five pixel grids and writes it as PNG or compressed bytes.
@@ -35,7 +36,8 @@ public:
 
     static CustomEffectManager *instance();
 
-    explicit CustomEffectManager(QObject *parent = nullptr);
+    // A workbench whose grid follows the generation of options (the program's when null).
+    explicit CustomEffectManager(LibraryOptions *options = nullptr, QObject *parent = nullptr);
     ~CustomEffectManager() override;
 
     EffectIconModel *effectIconModel() const { return m_current; }
@@ -85,6 +87,7 @@ private:
     int m_iconLength = 0;
     int m_iconLengthHex = 0;
     int m_effectRow = -1;
+    LibraryOptions *m_options;
     EffectRowLookup m_lookup;
     QString m_outputFolder;
 };

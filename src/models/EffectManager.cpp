@@ -1,6 +1,6 @@
 #include "models/EffectManager.h"
 
-#include "app/AppGlobalVaribles.h"
+#include "device/PedalSelection.h"
 #include "models/EffectCatalogue.h"
 #include "library/EffectDependencieFile.h"
 #include "library/EffectFile.h"
@@ -10,12 +10,13 @@
 #include "models/FilterModel.h"
 #include "models/FilterProxyModel.h"
 #include "models/FolderEffectReader.h"
+#include "models/LibraryOptions.h"
 #include "library/LegacyEffectNames.h"
 #include "library/LibraryTables.h"
 #include "base/Logger.h"
 
-#include <QSettings>
 #include <QSortFilterProxyModel>
+#include <QThread>
 
 EffectCataloguePaths EffectCataloguePaths::builtIn()
 {
@@ -30,12 +31,20 @@ EffectManager *EffectManager::instance()
 }
 
 EffectManager::EffectManager(const EffectCataloguePaths &paths, QObject *parent)
+    : EffectManager(paths, LibraryOptions::program(), PedalSelection::program(), parent)
+{
+}
+
+EffectManager::EffectManager(const EffectCataloguePaths &paths, LibraryOptions *options, PedalSelection *selection,
+                             QObject *parent)
     : QObject(parent),
       m_typeNumberByTypeName(LibraryTables::typeNumberByTypeName()),
       m_typeNameByDeviceType(LibraryTables::typeNameByDeviceType()),
       m_typeNameByZdlTypeNumber(LibraryTables::typeNameByZdlTypeNumber()),
       m_defaultZicSize(defaultZicByteSize),
       m_paths(paths),
+      m_options(options),
+      m_selection(selection),
       m_zdl(this),
       m_zd2(this),
       m_legacyEffectNames(LegacyEffectNames::all()),
@@ -43,15 +52,16 @@ EffectManager::EffectManager(const EffectCataloguePaths &paths, QObject *parent)
 {
     // The generation on screen is built now, the other one when first needed (a switch of
     // pedal model, an effect list of that generation): the window shows sooner.
+    passContext();
     changeEffectModel();
 
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
-    connect(globals, &AppGlobalVaribles::currentEffectGenerationChanged, this, &EffectManager::changeEffectModel);
-    connect(globals, &AppGlobalVaribles::writeShrinkedEffectsChanged, this, &EffectManager::recountCheckedEffectsPageSize);
-    connect(globals, &AppGlobalVaribles::checkForNewerVersionOfEffectsChanged, this,
-            &EffectManager::recountCheckedEffectsPageSize);
-    connect(globals, &AppGlobalVaribles::checkForSmallerSizeEffectsChanged, this,
-            &EffectManager::recountCheckedEffectsPageSize);
+    connect(m_options, &LibraryOptions::generationChanged, this, &EffectManager::changeEffectModel);
+    connect(m_options, &LibraryOptions::preferShrinkedChanged, this, &EffectManager::optionChanged);
+    connect(m_options, &LibraryOptions::checkNewerVersionChanged, this, &EffectManager::optionChanged);
+    connect(m_options, &LibraryOptions::checkSmallerSizeChanged, this, &EffectManager::optionChanged);
+    connect(m_options, &LibraryOptions::languageChanged, this, &EffectManager::passContext);
+    connect(m_selection, &PedalSelection::deviceIndexChanged, this, &EffectManager::passContext);
+    connect(m_selection, &PedalSelection::normalModeChanged, this, &EffectManager::passContext);
     connect(this, &EffectManager::effectModelChanged, this, &EffectManager::recountCheckedEffectsPageSize);
 }
 
@@ -91,10 +101,8 @@ void EffectManager::buildGeneration(quint8 generation)
     set.wireProxies();
 
     // Effect files from the user's folder are read once, with the built-in ones.
-    const QSettings *settings = AppGlobalVaribles::instance()->settings();
-    const QString readKey = generation == 1 ? QStringLiteral("main/readEffectsZdlFromFolder")
-                                            : QStringLiteral("main/readEffectsZd2FromFolder");
-    if (settings->value(readKey, false).toBool() && readEffectsFromFolder(generation))
+    const LibraryFolder folder = m_options->folder(generation);
+    if (folder.read && readEffectsFromFolder(generation, folder))
         set.filterDeviceModel->addFilter(LibraryTables::fromFolderName());
 }
 
@@ -109,46 +117,65 @@ void EffectManager::loadGeneration(EffectLibrarySet &set, const QString &effects
         set.filterTypeModel->addFilter(types.at(number), number);
 }
 
-bool EffectManager::readEffectsFromFolder(quint8 generation)
+bool EffectManager::readEffectsFromFolder(quint8 generation, const LibraryFolder &folder)
 {
-    const QSettings *settings = AppGlobalVaribles::instance()->settings();
-    const bool zdl = generation == 1;
-    const QString folderUrl =
-        settings->value(zdl ? QStringLiteral("main/effectsZdlFolderPath") : QStringLiteral("main/effectsZd2FolderPath"))
-            .toString();
-    const bool prefer = settings
-                            ->value(zdl ? QStringLiteral("main/effectsZdlPreferLoadFromFolder")
-                                        : QStringLiteral("main/effectsZd2PreferLoadFromFolder"),
-                                    false)
-                            .toBool();
     FolderEffectReader::Tables tables;
     tables.typeNameByZdlTypeNumber = m_typeNameByZdlTypeNumber;
     tables.typeNameByDeviceType = m_typeNameByDeviceType;
     tables.defaultZicSize = m_defaultZicSize;
     FolderEffectReader reader(generation, *librarySet(generation), tables,
                               [](const QString &line) { Logger::instance()->log(line); });
-    return reader.read(folderUrl, prefer);
+    return reader.read(folder.folderUrl, folder.preferFolder);
 }
 
-EffectLibrarySet *EffectManager::librarySet(quint8 generation) const
+EffectLibrarySet *EffectManager::librarySet(quint8 generation)
 {
     const quint8 built = generation == 1 ? 1 : 2;
-    auto *self = const_cast<EffectManager *>(this);
-    self->buildGeneration(built);
-    return built == 1 ? &self->m_zdl : &self->m_zd2;
+    // Building fills models that views on the interface thread are bound to: only that
+    // thread builds. A set already built is a plain lookup.
+    const bool needsBuilding = !(built == 1 ? m_zdlBuilt : m_zd2Built);
+    Q_ASSERT(!needsBuilding || QThread::currentThread() == thread());
+    if (needsBuilding)
+        buildGeneration(built);
+    return built == 1 ? &m_zdl : &m_zd2;
 }
 
-QList<QObject *> EffectManager::effectFiltredByTypeModelList() const
+SelectionContext EffectManager::selectionContext() const
+{
+    SelectionContext context;
+    context.deviceNumber = m_selection->deviceIndex();
+    context.normalMode = m_selection->normalMode();
+    context.preferShrinked = m_options->preferShrinked();
+    context.checkNewerVersion = m_options->checkNewerVersion();
+    context.checkSmallerSize = m_options->checkSmallerSize();
+    context.language = m_options->language();
+    return context;
+}
+
+void EffectManager::passContext()
+{
+    const SelectionContext context = selectionContext();
+    m_zdl.effectModel->setContext(context);
+    m_zd2.effectModel->setContext(context);
+}
+
+void EffectManager::optionChanged()
+{
+    passContext();
+    recountCheckedEffectsPageSize();
+}
+
+QList<QObject *> EffectManager::effectFiltredByTypeModelList()
 {
     return effectFiltredByTypeModelsOf(m_current == &m_zdl ? 1 : 2);
 }
 
-FilterProxyModel *EffectManager::filterFiltredByTypeModelOf(int generation) const
+FilterProxyModel *EffectManager::filterFiltredByTypeModelOf(int generation)
 {
     return librarySet(quint8(generation))->filterFiltredByTypeModel;
 }
 
-QList<QObject *> EffectManager::effectFiltredByTypeModelsOf(int generation) const
+QList<QObject *> EffectManager::effectFiltredByTypeModelsOf(int generation)
 {
     QList<QObject *> list;
     for (QSortFilterProxyModel *proxy : librarySet(quint8(generation))->effectFiltredByTypeModels)
@@ -159,7 +186,7 @@ QList<QObject *> EffectManager::effectFiltredByTypeModelsOf(int generation) cons
 void EffectManager::changeEffectModel()
 {
     // Generation 2 also before a pedal model is selected (generation 0).
-    m_current = librarySet(AppGlobalVaribles::instance()->currentEffectGeneration());
+    m_current = librarySet(m_options->generation());
     emit filterFiltredByTypeModelChanged();
     emit effectFiltredByTypeModelsChanged();
     emit effectFilteredByDeviceAndTypeTableProxyModelChanged();

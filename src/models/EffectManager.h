@@ -7,6 +7,7 @@
 #include "models/EffectProxyTableModel.h"
 #include "models/FilterModel.h"
 #include "models/FilterProxyModel.h"
+#include "models/SelectionContext.h"
 
 #include <QHash>
 #include <QList>
@@ -15,6 +16,9 @@
 #include <QStringList>
 #include <QVector>
 
+class LibraryOptions;
+struct LibraryFolder;
+class PedalSelection;
 class QSortFilterProxyModel;
 
 Q_DECLARE_METATYPE(EffectIndexHash *)
@@ -35,7 +39,9 @@ struct EffectCataloguePaths
 
 // The effect library: both generations' effects with their models, filters
 // and lookup tables, the set of the current generation, effect-list files and
-// the bulk selection operations of the effects frame.
+// the bulk selection operations of the effects frame. It follows the options and
+// the pedal selection it is given: the generation on screen, the files chosen for
+// the selected model, the write options and the language.
 class EffectManager : public QObject
 {
     Q_OBJECT
@@ -78,8 +84,12 @@ public:
 
     static EffectManager *instance();
 
-    // Builds both libraries from the given catalogues (instance() uses the built-in ones).
+    // Builds the library from the given catalogues (instance() uses the built-in ones),
+    // following the program's options and pedal selection.
     explicit EffectManager(const EffectCataloguePaths &paths, QObject *parent = nullptr);
+    // The same, following the given options and selection.
+    EffectManager(const EffectCataloguePaths &paths, LibraryOptions *options, PedalSelection *selection,
+                  QObject *parent = nullptr);
     // The program's library lives until the process ends; other instances free their records.
     ~EffectManager() override;
 
@@ -95,8 +105,9 @@ public:
     FlstUnknownEffects *flstUnknownEffects() const { return &m_current->flstUnknownEffects; }
 
     // The set of a generation: 1 for generation 1, any other value for generation 2.
-    // A generation's set is built when first asked for (the one on screen at start).
-    EffectLibrarySet *librarySet(quint8 generation) const;
+    // A generation's set is built when first asked for (the one on screen at start);
+    // the library lives on the interface thread, so only that thread may build one.
+    EffectLibrarySet *librarySet(quint8 generation);
     EffectLibrarySet *currentLibrarySet() const { return m_current; }
 
     const QHash<QString, quint8> &typeNumberByTypeName() const { return m_typeNumberByTypeName; }
@@ -104,6 +115,8 @@ public:
     const QHash<int, QString> &typeNameByZdlTypeNumber() const { return m_typeNameByZdlTypeNumber; }
     const QStringList &legacyEffectNames() const { return m_legacyEffectNames; }
     quint32 defaultZicSize() const { return m_defaultZicSize; }
+    // What the effect tables are given: the selected model, the mode, the options, the language.
+    SelectionContext selectionContext() const;
 
 public slots:
     void changeEffectModel();
@@ -132,8 +145,8 @@ public slots:
 
     // A generation's type sections and their effect lists, whichever generation is current:
     // the grouped view keeps one view per generation.
-    FilterProxyModel *filterFiltredByTypeModelOf(int generation) const;
-    QList<QObject *> effectFiltredByTypeModelsOf(int generation) const;
+    FilterProxyModel *filterFiltredByTypeModelOf(int generation);
+    QList<QObject *> effectFiltredByTypeModelsOf(int generation);
 
 signals:
     void effectModelChanged();
@@ -150,20 +163,26 @@ signals:
     void checkedEffectsPageSizeChanged();
 
 private:
-    QList<QObject *> effectFiltredByTypeModelList() const;
+    QList<QObject *> effectFiltredByTypeModelList();
+    // Gives both effect tables the current selection context.
+    void passContext();
+    // A write option changed: the tables are given it and counted anew.
+    void optionChanged();
     QSortFilterProxyModel *groupModel(int modelNumber) const;
     // Reads a generation's catalogues and the user's folder into its set, once.
     void buildGeneration(quint8 generation);
     void loadGeneration(EffectLibrarySet &set, const QString &effectsCatalogue);
     // Adds the effect files kept in the user's folder of that generation; true when
     // the folder held at least one file with an effect file name.
-    bool readEffectsFromFolder(quint8 generation);
+    bool readEffectsFromFolder(quint8 generation, const LibraryFolder &folder);
 
     QHash<QString, quint8> m_typeNumberByTypeName;
     QHash<QString, QString> m_typeNameByDeviceType;
     QHash<int, QString> m_typeNameByZdlTypeNumber;
     quint32 m_defaultZicSize = 0;
     EffectCataloguePaths m_paths;
+    LibraryOptions *m_options;
+    PedalSelection *m_selection;
     EffectLibrarySet m_zdl;
     EffectLibrarySet m_zd2;
     bool m_zdlBuilt = false;

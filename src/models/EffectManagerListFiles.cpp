@@ -1,12 +1,11 @@
 // Effect-list files and path helpers of the effects frame.
 #include "models/EffectManager.h"
 
-#include "app/AppGlobalVaribles.h"
 #include "models/EffectListFile.h"
 #include "models/EffectModel.h"
 #include "library/LibraryPaths.h"
+#include "models/LibraryOptions.h"
 
-#include <QSettings>
 #include <QUrl>
 
 namespace {
@@ -20,9 +19,7 @@ QString localPathOf(const QString &url)
 
 QString EffectManager::saveEffectListToFile(QString fileName, uchar generation)
 {
-    const QString key = generation == 1 ? QStringLiteral("main/readEffectsZdlFromFolder")
-                                        : QStringLiteral("main/readEffectsZd2FromFolder");
-    const bool withFolderEffects = AppGlobalVaribles::instance()->settings()->value(key, false).toBool();
+    const bool withFolderEffects = m_options->folder(generation).read;
     return EffectListFile::save(localPathOf(fileName), generation, *librarySet(generation), withFolderEffects);
 }
 

@@ -1,6 +1,5 @@
 #include "models/EffectModel.h"
 
-#include "app/AppGlobalVaribles.h"
 #include "library/BaseFile.h"
 #include "library/Effect.h"
 #include "library/EffectDependencieFile.h"
@@ -10,20 +9,6 @@
 #include <QFileInfo>
 
 namespace {
-
-template <typename T, typename Signal>
-void assign(EffectModel *self, T &member, const T &value, Signal changed)
-{
-    if (member == value)
-        return;
-    member = value;
-    emit(self->*changed)();
-}
-
-int pagesOf(const EffectFile *file)
-{
-    return file ? int(file->pageSize()) : 0;
-}
 
 // Version texts compare as the numbers left when their dots are removed.
 bool versionNumber(const QString &version, qlonglong *number)
@@ -35,14 +20,14 @@ bool versionNumber(const QString &version, qlonglong *number)
 
 }
 
-struct EffectModel::Counters
-{
-    qint64 values[12];
-};
-
 EffectModel::EffectModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+}
+
+void EffectModel::setContext(const SelectionContext &context)
+{
+    m_context = context;
 }
 
 bool EffectModel::isValidRow(const QModelIndex &index) const
@@ -126,17 +111,17 @@ QVariant EffectModel::data(const QModelIndex &index, int role) const
     case DevicesContainRole: return e->devicesContain();
     case CheckedRole: return e->checked();
     case LockedRole: return e->locked();
-    case CheckedEffectsCountRole: return m_checkedEffectsCount;
-    case DependenciesFilesCountRole: return m_dependenciesFilesCount;
+    case CheckedEffectsCountRole: return checkedEffectsCount();
+    case DependenciesFilesCountRole: return dependenciesFilesCount();
     case OtherFilesInFsCountOnlineRole: return m_otherFilesInFsCountOnline;
-    case CheckedEffectsPageSizeRole: return m_checkedEffectsPageSize;
-    case CheckedEffectsPageSizeOnlineRole: return m_checkedEffectsPageSizeOnline;
-    case ForUploadEffectsCountOnlineRole: return m_forUploadEffectsCountOnline;
-    case ForUploadEffectsPageSizeOnlineRole: return m_forUploadEffectsPageSizeOnline;
-    case ForDeleteEffectsCountOnlineRole: return m_forDeleteEffectsCountOnline;
-    case ForDeleteEffectsPageSizeOnlineRole: return m_forDeleteEffectsPageSizeOnline;
-    case ForUpdateEffectsCountOnlineRole: return m_forUpdateEffectsCountOnline;
-    case ForUpdateEffectsPageSizeDeltaOnlineRole: return m_forUpdateEffectsPageSizeDeltaOnline;
+    case CheckedEffectsPageSizeRole: return checkedEffectsPageSize();
+    case CheckedEffectsPageSizeOnlineRole: return checkedEffectsPageSizeOnline();
+    case ForUploadEffectsCountOnlineRole: return forUploadEffectsCountOnline();
+    case ForUploadEffectsPageSizeOnlineRole: return forUploadEffectsPageSizeOnline();
+    case ForDeleteEffectsCountOnlineRole: return forDeleteEffectsCountOnline();
+    case ForDeleteEffectsPageSizeOnlineRole: return forDeleteEffectsPageSizeOnline();
+    case ForUpdateEffectsCountOnlineRole: return forUpdateEffectsCountOnline();
+    case ForUpdateEffectsPageSizeDeltaOnlineRole: return forUpdateEffectsPageSizeDeltaOnline();
     case EffectPageSizeWithDependenciesRole: return pageSizeWithDependencies(file);
     case IsFromResourceRole: return e->isFromResource();
     case AvailableRole: return e->available();
@@ -160,7 +145,7 @@ QVariant EffectModel::data(const QModelIndex &index, int role) const
 
 QString EffectModel::descriptionInInterfaceLanguage(const Effect *effect) const
 {
-    const QString language = AppGlobalVaribles::instance()->translatorName();
+    const QString &language = m_context.language;
     if (language == QLatin1String("ru_RU") && !effect->descriptionRus().isEmpty())
         return effect->descriptionRus();
     if (language == QLatin1String("zh_CN") && !effect->descriptionChs().isEmpty())
@@ -171,7 +156,7 @@ QString EffectModel::descriptionInInterfaceLanguage(const Effect *effect) const
 QVariant EffectModel::displayValue(const Effect *e, int column) const
 {
     const EffectFile *file = e->currentEffectFile();
-    const bool normalMode = AppGlobalVaribles::instance()->isNormalMode();
+    const bool normalMode = m_context.normalMode;
     const bool versionUpdatePending = e->versionUpdateAvailable() && !e->skipVersionUpdate();
     const bool sizeUpdatePending = e->smallSizeUpdateAvailable() && !e->skipSmallSizeUpdate();
     switch (column) {
@@ -197,7 +182,7 @@ int EffectModel::pageSizeWithDependencies(const EffectFile *file) const
 {
     if (!file)
         return 0;
-    int pages = pagesOf(file);
+    int pages = int(file->pageSize());
     for (const QString &name : file->dependenciesRef()) {
         const EffectDependencieFile *dependency = dependencyFile(name);
         if (dependency && dependency->usesCounter() == 1)
@@ -294,246 +279,6 @@ bool EffectModel::setData(const QModelIndex &index, const QVariant &value, int r
     }
 }
 
-bool EffectModel::setCounter(const QModelIndex &index, int role, const QVariant &value)
-{
-    int *member = nullptr;
-    void (EffectModel::*changed)() = nullptr;
-    switch (role) {
-    case OtherFilesInFsCountOnlineRole: {
-        const uint next = value.toUInt();
-        if (next == m_otherFilesInFsCountOnline)
-            return false;
-        m_otherFilesInFsCountOnline = next;
-        emit otherFilesInFsCountOnlineChanged();
-        emit dataChanged(index, index, {role});
-        return true;
-    }
-    case CheckedEffectsPageSizeOnlineRole: member = &m_checkedEffectsPageSizeOnline; changed = &EffectModel::checkedEffectsPageSizeOnlineChanged; break;
-    case ForUploadEffectsCountOnlineRole: member = &m_forUploadEffectsCountOnline; changed = &EffectModel::forUploadEffectsCountOnlineChanged; break;
-    case ForUploadEffectsPageSizeOnlineRole: member = &m_forUploadEffectsPageSizeOnline; changed = &EffectModel::forUploadEffectsPageSizeOnlineChanged; break;
-    case ForDeleteEffectsCountOnlineRole: member = &m_forDeleteEffectsCountOnline; changed = &EffectModel::forDeleteEffectsCountOnlineChanged; break;
-    case ForDeleteEffectsPageSizeOnlineRole: member = &m_forDeleteEffectsPageSizeOnline; changed = &EffectModel::forDeleteEffectsPageSizeOnlineChanged; break;
-    case ForUpdateEffectsCountOnlineRole: member = &m_forUpdateEffectsCountOnline; changed = &EffectModel::forUpdateEffectsCountOnlineChanged; break;
-    case ForUpdateEffectsPageSizeDeltaOnlineRole: member = &m_forUpdateEffectsPageSizeDeltaOnline; changed = &EffectModel::forUpdateEffectsPageSizeDeltaOnlineChanged; break;
-    default: return false;
-    }
-    const int next = value.toInt();
-    if (*member == next)
-        return false;
-    *member = next;
-    emit(this->*changed)();
-    emit dataChanged(index, index, {role});
-    return true;
-}
-
-struct EffectModel::RowShare
-{
-    int checkedCount = 0;
-    int checkedPages = 0;
-    int online = 0;
-    int uploadCount = 0;
-    int uploadPages = 0;
-    int deleteCount = 0;
-    int deletePages = 0;
-    int updateCount = 0;
-    int updateDelta = 0;
-};
-
-EffectModel::RowShare EffectModel::shareOf(const Effect *e, bool normalMode) const
-{
-    RowShare share;
-    const int pages = pagesOf(e->currentEffectFile());
-    const int inDevice = int(e->pageSizeInDevice());
-    const bool selected = e->checked() && e->available();
-    if (selected) {
-        share.checkedCount = 1;
-        share.checkedPages = pages;
-    }
-    if (!normalMode)
-        return share;
-    switch (e->action()) {
-    case Effect::UploadAction:
-        if (selected) {
-            share.online = pages;
-            share.uploadCount = 1;
-            share.uploadPages = pages;
-        }
-        break;
-    case Effect::DeleteAction:
-        if (!e->checked() && e->available()) {
-            share.deleteCount = 1;
-            share.deletePages = inDevice;
-        }
-        break;
-    case Effect::UpdateAction:
-        share.online = pages;
-        share.updateCount = 1;
-        share.updateDelta = inDevice - pages;
-        break;
-    case Effect::NoneAction:
-        if (e->checked())
-            share.online = inDevice;
-        break;
-    case Effect::UndefinedAction:
-        break;
-    }
-    return share;
-}
-
-void EffectModel::addShare(const RowShare &share, int sign)
-{
-    m_checkedEffectsCount += sign * share.checkedCount;
-    m_checkedEffectsPageSize += sign * share.checkedPages;
-    m_checkedEffectsPageSizeOnline += sign * share.online;
-    m_forUploadEffectsCountOnline += sign * share.uploadCount;
-    m_forUploadEffectsPageSizeOnline += sign * share.uploadPages;
-    m_forDeleteEffectsCountOnline += sign * share.deleteCount;
-    m_forDeleteEffectsPageSizeOnline += sign * share.deletePages;
-    m_forUpdateEffectsCountOnline += sign * share.updateCount;
-    m_forUpdateEffectsPageSizeDeltaOnline += sign * share.updateDelta;
-}
-
-template <typename Change>
-void EffectModel::changeRow(Effect *e, Change change)
-{
-    const bool normalMode = AppGlobalVaribles::instance()->isNormalMode();
-    const Counters counts = counters();
-    const RowShare before = shareOf(e, normalMode);
-    const EffectFile *oldFile = e->currentEffectFile();
-    const bool wasSelected = e->checked() && e->available();
-
-    change();
-
-    const RowShare after = shareOf(e, normalMode);
-    const EffectFile *newFile = e->currentEffectFile();
-    const bool isSelected = e->checked() && e->available();
-    if (wasSelected != isSelected || oldFile != newFile) {
-        if (wasSelected)
-            countDependencies(oldFile, -1, normalMode);
-        if (isSelected)
-            countDependencies(newFile, 1, normalMode);
-    }
-    addShare(before, -1);
-    addShare(after, 1);
-    // Bindings on the counters (the memory gauge, "Selected") follow every edit.
-    notifyChangedCounters(counts);
-}
-
-void EffectModel::countDependencies(const EffectFile *file, int sign, bool normalMode)
-{
-    if (!file)
-        return;
-    for (const QString &name : file->dependenciesRef()) {
-        EffectDependencieFile *dependency = dependencyFile(name);
-        if (!dependency)
-            continue;
-        const int pages = int(dependency->pageSize());
-        if (sign > 0) {
-            dependency->setUsesCounter(dependency->usesCounter() + 1);
-            if (dependency->usesCounter() != 1)
-                continue;
-            m_dependenciesFilesCount += 1;
-        } else {
-            if (dependency->usesCounter() == 0)
-                continue;
-            dependency->setUsesCounter(dependency->usesCounter() - 1);
-            if (dependency->usesCounter() != 0)
-                continue;
-            m_dependenciesFilesCount -= 1;
-        }
-        // The first user brings the file onto the pedal, the last one takes it off.
-        m_checkedEffectsPageSize += sign * pages;
-        if (normalMode)
-            m_checkedEffectsPageSizeOnline += sign * pages;
-    }
-}
-
-bool EffectModel::setChecked(const QModelIndex &index, bool checked)
-{
-    Effect *e = m_effects.at(index.row());
-    if (e->checked() == checked)
-        return false;
-    // An effect the selected pedal cannot take is never selected.
-    if (!e->available())
-        return true;
-
-    const bool normalMode = AppGlobalVaribles::instance()->isNormalMode();
-    changeRow(e, [&]() {
-        e->setChecked(checked);
-        if (!normalMode)
-            return;
-        const Effect::Action action = e->action();
-        if (checked && action == Effect::DeleteAction) {
-            // Back on the list: kept as it is, or replaced when an update is wanted.
-            const bool updatePending = (e->versionUpdateAvailable() && !e->skipVersionUpdate())
-                                       || (e->smallSizeUpdateAvailable() && !e->skipSmallSizeUpdate());
-            e->setAction(updatePending ? Effect::UpdateAction : Effect::NoneAction);
-        } else if (checked && action == Effect::NoneAction) {
-            e->setAction(Effect::UploadAction);
-        } else if (!checked && (action == Effect::UpdateAction || action == Effect::NoneAction)) {
-            e->setAction(Effect::DeleteAction);
-        } else if (!checked && action == Effect::UploadAction) {
-            e->setAction(Effect::NoneAction);
-        }
-    });
-
-    emit dataChanged(index, index,
-                     {CheckedRole, ActionRole, CheckedEffectsPageSizeRole, OtherFilesInFsCountOnlineRole,
-                      CheckedEffectsPageSizeOnlineRole, ForUploadEffectsCountOnlineRole,
-                      ForUploadEffectsPageSizeOnlineRole, ForDeleteEffectsCountOnlineRole,
-                      ForDeleteEffectsPageSizeOnlineRole, ForUpdateEffectsCountOnlineRole,
-                      ForUpdateEffectsPageSizeDeltaOnlineRole});
-    return true;
-}
-
-bool EffectModel::setAction(const QModelIndex &index, int value)
-{
-    if (value < Effect::UndefinedAction || value > Effect::DeleteAction)
-        return false;
-    Effect *e = m_effects.at(index.row());
-    const auto to = static_cast<Effect::Action>(value);
-    if (e->action() == to)
-        return false;
-
-    changeRow(e, [&]() {
-        // A finished update leaves nothing to update.
-        if (e->action() == Effect::UpdateAction && to == Effect::NoneAction) {
-            e->setVersionUpdateAvailable(false);
-            e->setSmallSizeUpdateAvailable(false);
-        }
-        e->setAction(to);
-    });
-    emit dataChanged(index, index, {ActionRole, VersionUpdateAvailableRole, SmallSizeUpdateAvailableRole});
-    return true;
-}
-
-bool EffectModel::setSkipUpdate(const QModelIndex &index, bool skip, int role)
-{
-    Effect *e = m_effects.at(index.row());
-    const bool isVersion = role == SkipVersionUpdateRole;
-    if ((isVersion ? e->skipVersionUpdate() : e->skipSmallSizeUpdate()) == skip)
-        return false;
-
-    changeRow(e, [&]() {
-        if (isVersion)
-            e->setSkipVersionUpdate(skip);
-        else
-            e->setSkipSmallSizeUpdate(skip);
-        const bool otherPending = isVersion ? e->smallSizeUpdateAvailable() && !e->skipSmallSizeUpdate()
-                                            : e->versionUpdateAvailable() && !e->skipVersionUpdate();
-        const bool thisAvailable = isVersion ? e->versionUpdateAvailable() : e->smallSizeUpdateAvailable();
-        if (skip && !otherPending && e->action() == Effect::UpdateAction) {
-            e->setAction(Effect::NoneAction);
-        } else if (!skip && thisAvailable && e->checked() && e->action() == Effect::NoneAction) {
-            // Only a kept effect on the pedal turns into an update; an upload or a
-            // deletion keeps its plan even when stale update flags are left on it.
-            e->setAction(Effect::UpdateAction);
-        }
-    });
-    emit dataChanged(index, index, {role, ActionRole});
-    return true;
-}
-
 void EffectModel::appendEffect(Effect *effect)
 {
     const int row = m_effects.size();
@@ -579,154 +324,3 @@ bool EffectModel::isNewerVersion(const QString &libraryVersion, const QString &d
     qlonglong device = 0;
     return versionNumber(libraryVersion, &library) && versionNumber(deviceVersion, &device) && library > device;
 }
-
-int EffectModel::chooseEffectFile(const Effect *e) const
-{
-    const AppGlobalVaribles *globals = AppGlobalVaribles::instance();
-    const int device = globals->currentDeviceIndex();
-    const QVector<EffectFile *> &files = e->effectFilesRef();
-
-    int bestShrinked = -1;
-    int bestFull = -1;
-    int shrinkedRank = 0;
-    int fullRank = 0;
-    for (int i = 0; i < files.size(); ++i) {
-        const auto &devices = files.at(i)->supportedDevicesRef();
-        const auto entry = devices.constFind(device);
-        if (entry == devices.constEnd())
-            continue;
-        const int rank = entry.value();
-        // Only a strictly better rank wins: the catalogues list newer versions first.
-        if (files.at(i)->shrinked()) {
-            if (bestShrinked < 0 || rank < shrinkedRank) {
-                bestShrinked = i;
-                shrinkedRank = rank;
-            }
-        } else if (bestFull < 0 || rank < fullRank) {
-            bestFull = i;
-            fullRank = rank;
-        }
-    }
-    return globals->writeShrinkedEffects() && bestShrinked >= 0 ? bestShrinked : bestFull;
-}
-
-void EffectModel::applyEffectFile(int row, int chosen)
-{
-    // Runs inside recount, which recomputes the counters itself: the fields are
-    // stored directly and each change is reported as setData would report it.
-    Effect *e = m_effects.at(row);
-    const EffectFile *file = chosen >= 0 ? e->effectFilesRef().at(chosen) : nullptr;
-    const auto special = [file](QString (EffectFile::*value)() const, const QString &defaultValue) {
-        return file && !(file->*value)().isEmpty() ? (file->*value)() : defaultValue;
-    };
-    const quint8 typeNumber = file && file->typeNumber() != EffectFile::NoTypeNumber ? file->typeNumber()
-                                                                                       : e->defaultTypeNumber();
-    const QString eng = special(&EffectFile::descriptionEng, e->defaultDescriptionEng());
-    const QString rus = special(&EffectFile::descriptionRus, e->defaultDescriptionRus());
-    const QString chs = special(&EffectFile::descriptionChs, e->defaultDescriptionChs());
-    const quint32 number = chosen >= 0 ? quint32(chosen) : 0;
-
-    const QModelIndex idx = index(row);
-    const auto update = [&](bool changed, auto apply, QVector<int> roles) {
-        if (!changed)
-            return;
-        apply();
-        emit dataChanged(idx, idx, roles);
-    };
-    update(e->typeNumber() != typeNumber, [&] { e->setTypeNumber(typeNumber); }, {TypeNumberRole});
-    update(e->descriptionEng() != eng, [&] { e->setDescriptionEng(eng); }, {DescriptionEngRole});
-    update(e->descriptionRus() != rus, [&] { e->setDescriptionRus(rus); }, {DescriptionRusRole});
-    update(e->descriptionChs() != chs, [&] { e->setDescriptionChs(chs); }, {DescriptionChsRole});
-    update(e->available() != (file != nullptr), [&] { e->setAvailable(file != nullptr); }, {AvailableRole});
-    update(e->currentEffectFileNumber() != number, [&] { e->setCurrentEffectFileNumber(number); },
-           {CurrentEffectFileNumberRole, CurrentEffectFileNameRole, IconFileRole, CurrentEffectFileVersionRole,
-            CurrentEffectFilePageSizeRole});
-}
-
-EffectModel::Counters EffectModel::counters() const
-{
-    return {{m_allEffectsCount, m_checkedEffectsCount, m_dependenciesFilesCount, m_otherFilesInFsCountOnline,
-             m_checkedEffectsPageSize, m_checkedEffectsPageSizeOnline, m_forUploadEffectsCountOnline,
-             m_forUploadEffectsPageSizeOnline, m_forDeleteEffectsCountOnline, m_forDeleteEffectsPageSizeOnline,
-             m_forUpdateEffectsCountOnline, m_forUpdateEffectsPageSizeDeltaOnline}};
-}
-
-void EffectModel::notifyChangedCounters(const Counters &before)
-{
-    static void (EffectModel::*const signalOf[12])() = {
-        &EffectModel::allEffectsCountChanged, &EffectModel::checkedEffectsCountChanged,
-        &EffectModel::dependenciesFilesCountChanged, &EffectModel::otherFilesInFsCountOnlineChanged,
-        &EffectModel::checkedEffectsPageSizeChanged, &EffectModel::checkedEffectsPageSizeOnlineChanged,
-        &EffectModel::forUploadEffectsCountOnlineChanged, &EffectModel::forUploadEffectsPageSizeOnlineChanged,
-        &EffectModel::forDeleteEffectsCountOnlineChanged, &EffectModel::forDeleteEffectsPageSizeOnlineChanged,
-        &EffectModel::forUpdateEffectsCountOnlineChanged, &EffectModel::forUpdateEffectsPageSizeDeltaOnlineChanged};
-    const Counters after = counters();
-    for (int i = 0; i < 12; ++i) {
-        if (after.values[i] != before.values[i])
-            emit(this->*signalOf[i])();
-    }
-}
-
-void EffectModel::recount()
-{
-    const AppGlobalVaribles *globals = AppGlobalVaribles::instance();
-    const bool normalMode = globals->isNormalMode();
-    const bool checkNewer = globals->checkForNewerVersionOfEffects();
-    const bool checkSmaller = globals->checkForSmallerSizeEffects();
-    const Counters before = counters();
-
-    m_checkedEffectsCount = 0;
-    m_dependenciesFilesCount = 0;
-    m_checkedEffectsPageSize = 0;
-    m_checkedEffectsPageSizeOnline = 0;
-    m_forUploadEffectsCountOnline = 0;
-    m_forUploadEffectsPageSizeOnline = 0;
-    m_forDeleteEffectsCountOnline = 0;
-    m_forDeleteEffectsPageSizeOnline = 0;
-    m_forUpdateEffectsCountOnline = 0;
-    m_forUpdateEffectsPageSizeDeltaOnline = 0;
-    for (EffectDependencieFile *dependency : qAsConst(m_dependencyFiles))
-        dependency->setUsesCounter(0);
-
-    for (int row = 0; row < m_effects.size(); ++row) {
-        applyEffectFile(row, chooseEffectFile(m_effects.at(row)));
-        Effect *e = m_effects.at(row);
-        const EffectFile *file = e->currentEffectFile();
-        const bool selected = e->checked() && e->available();
-
-        // Kept and updated effects are classified anew against the chosen file.
-        if (normalMode && (e->action() == Effect::NoneAction || e->action() == Effect::UpdateAction)) {
-            Effect::Action action = Effect::NoneAction;
-            if (selected) {
-                const bool newer = checkNewer && file && isNewerVersion(file->version(), e->versionInDevice());
-                const bool smaller = checkSmaller && pagesOf(file) < int(e->pageSizeInDevice());
-                e->setVersionUpdateAvailable(newer);
-                e->setSmallSizeUpdateAvailable(smaller);
-                if ((newer && !e->skipVersionUpdate()) || (smaller && !e->skipSmallSizeUpdate()))
-                    action = Effect::UpdateAction;
-            }
-            e->setAction(action);
-        }
-
-        addShare(shareOf(e, normalMode), 1);
-        if (selected)
-            countDependencies(file, 1, normalMode);
-        const QModelIndex idx = index(row);
-        emit dataChanged(idx, idx, {ActionRole, VersionUpdateAvailableRole, SmallSizeUpdateAvailableRole});
-    }
-    notifyChangedCounters(before);
-}
-
-void EffectModel::setAllEffectsCount(int v) { assign(this, m_allEffectsCount, v, &EffectModel::allEffectsCountChanged); }
-void EffectModel::setCheckedEffectsCount(int v) { assign(this, m_checkedEffectsCount, v, &EffectModel::checkedEffectsCountChanged); }
-void EffectModel::setDependenciesFilesCount(uint v) { assign(this, m_dependenciesFilesCount, v, &EffectModel::dependenciesFilesCountChanged); }
-void EffectModel::setOtherFilesInFsCountOnline(uint v) { assign(this, m_otherFilesInFsCountOnline, v, &EffectModel::otherFilesInFsCountOnlineChanged); }
-void EffectModel::setCheckedEffectsPageSize(int v) { assign(this, m_checkedEffectsPageSize, v, &EffectModel::checkedEffectsPageSizeChanged); }
-void EffectModel::setCheckedEffectsPageSizeOnline(int v) { assign(this, m_checkedEffectsPageSizeOnline, v, &EffectModel::checkedEffectsPageSizeOnlineChanged); }
-void EffectModel::setForUploadEffectsCountOnline(int v) { assign(this, m_forUploadEffectsCountOnline, v, &EffectModel::forUploadEffectsCountOnlineChanged); }
-void EffectModel::setForUploadEffectsPageSizeOnline(int v) { assign(this, m_forUploadEffectsPageSizeOnline, v, &EffectModel::forUploadEffectsPageSizeOnlineChanged); }
-void EffectModel::setForDeleteEffectsCountOnline(int v) { assign(this, m_forDeleteEffectsCountOnline, v, &EffectModel::forDeleteEffectsCountOnlineChanged); }
-void EffectModel::setForDeleteEffectsPageSizeOnline(int v) { assign(this, m_forDeleteEffectsPageSizeOnline, v, &EffectModel::forDeleteEffectsPageSizeOnlineChanged); }
-void EffectModel::setForUpdateEffectsCountOnline(int v) { assign(this, m_forUpdateEffectsCountOnline, v, &EffectModel::forUpdateEffectsCountOnlineChanged); }
-void EffectModel::setForUpdateEffectsPageSizeDeltaOnline(int v) { assign(this, m_forUpdateEffectsPageSizeDeltaOnline, v, &EffectModel::forUpdateEffectsPageSizeDeltaOnlineChanged); }
-void EffectModel::setEffectListRewriteNeeded(bool v) { assign(this, m_effectListRewriteNeeded, v, &EffectModel::effectListRewriteNeededChanged); }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "models/SelectionContext.h"
+#include "models/SelectionCounters.h"
+
 #include <QAbstractListModel>
 #include <QMap>
 #include <QVector>
+
+#include <functional>
 
 class BaseFile;
 class Effect;
@@ -11,7 +16,8 @@ class EffectFile;
 
 // The effects of one generation as a list model, and the bookkeeping of a
 // write: every check, uncheck and action change keeps the page and file
-// counters current, so that they always match what recount() would compute.
+// counters (a SelectionCounters ledger) current, so that they always match
+// what recount() would compute. Its owner gives it the selection context.
 class EffectModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -80,6 +86,11 @@ public:
 
     explicit EffectModel(QObject *parent = nullptr);
 
+    // The pedal model, mode, write options and language the table works for. A new
+    // context takes effect at the next recount (the language at once).
+    const SelectionContext &context() const { return m_context; }
+    void setContext(const SelectionContext &context);
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -109,17 +120,19 @@ public:
     static bool isNewerVersion(const QString &libraryVersion, const QString &deviceVersion);
 
     int allEffectsCount() const { return m_allEffectsCount; }
-    int checkedEffectsCount() const { return m_checkedEffectsCount; }
-    uint dependenciesFilesCount() const { return m_dependenciesFilesCount; }
+    int checkedEffectsCount() const { return m_ledger.checkedCount; }
+    uint dependenciesFilesCount() const { return m_ledger.dependencyFiles; }
     uint otherFilesInFsCountOnline() const { return m_otherFilesInFsCountOnline; }
-    int checkedEffectsPageSize() const { return m_checkedEffectsPageSize; }
-    int checkedEffectsPageSizeOnline() const { return m_checkedEffectsPageSizeOnline; }
-    int forUploadEffectsCountOnline() const { return m_forUploadEffectsCountOnline; }
-    int forUploadEffectsPageSizeOnline() const { return m_forUploadEffectsPageSizeOnline; }
-    int forDeleteEffectsCountOnline() const { return m_forDeleteEffectsCountOnline; }
-    int forDeleteEffectsPageSizeOnline() const { return m_forDeleteEffectsPageSizeOnline; }
-    int forUpdateEffectsCountOnline() const { return m_forUpdateEffectsCountOnline; }
-    int forUpdateEffectsPageSizeDeltaOnline() const { return m_forUpdateEffectsPageSizeDeltaOnline; }
+    int checkedEffectsPageSize() const { return m_ledger.checkedPages; }
+    int checkedEffectsPageSizeOnline() const { return m_ledger.onlinePages; }
+    int forUploadEffectsCountOnline() const { return m_ledger.uploadCount; }
+    int forUploadEffectsPageSizeOnline() const { return m_ledger.uploadPages; }
+    int forDeleteEffectsCountOnline() const { return m_ledger.deleteCount; }
+    int forDeleteEffectsPageSizeOnline() const { return m_ledger.deletePages; }
+    int forUpdateEffectsCountOnline() const { return m_ledger.updateCount; }
+    int forUpdateEffectsPageSizeDeltaOnline() const { return m_ledger.updateDelta; }
+    // The selection ledger as a whole.
+    const SelectionCounters &ledger() const { return m_ledger; }
     bool effectListRewriteNeeded() const { return m_effectListRewriteNeeded; }
 
 public slots:
@@ -169,40 +182,30 @@ private:
     QString descriptionInInterfaceLanguage(const Effect *effect) const;
     int pageSizeWithDependencies(const EffectFile *file) const;
 
-    struct RowShare;
-    // What one row adds to the counters in its present state.
-    RowShare shareOf(const Effect *effect, bool normalMode) const;
-    void addShare(const RowShare &share, int sign);
+    // What one row adds to the ledger in its present state.
+    SelectionCounters shareOf(const Effect *effect) const;
     // Applies a change of one row and moves the counters by the difference of the
     // row's share before and after it, so they stay equal to a full recount.
-    template <typename Change>
-    void changeRow(Effect *effect, Change change);
+    void changeRow(Effect *effect, const std::function<void()> &change);
 
-    int chooseEffectFile(const Effect *effect) const;
     void applyEffectFile(int row, int chosen);
     bool setChecked(const QModelIndex &index, bool checked);
     bool setAction(const QModelIndex &index, int action);
     bool setSkipUpdate(const QModelIndex &index, bool skip, int role);
     bool setCounter(const QModelIndex &index, int role, const QVariant &value);
     // Adds (sign +1) or removes (sign -1) one checked user of each dependency of a file.
-    void countDependencies(const EffectFile *file, int sign, bool normalMode);
+    void countDependencies(const EffectFile *file, int sign);
 
     Counters counters() const;
     void notifyChangedCounters(const Counters &before);
+    // Sets one ledger figure from outside (a write's or the import's result).
+    void setLedgerValue(int SelectionCounters::*member, int value, void (EffectModel::*changed)());
 
     QVector<Effect *> m_effects;
+    SelectionContext m_context;
+    SelectionCounters m_ledger;
     int m_allEffectsCount = 0;
-    int m_checkedEffectsCount = 0;
-    uint m_dependenciesFilesCount = 0;
     uint m_otherFilesInFsCountOnline = 0;
-    int m_checkedEffectsPageSize = 0;
-    int m_checkedEffectsPageSizeOnline = 0;
-    int m_forUploadEffectsCountOnline = 0;
-    int m_forUploadEffectsPageSizeOnline = 0;
-    int m_forDeleteEffectsCountOnline = 0;
-    int m_forDeleteEffectsPageSizeOnline = 0;
-    int m_forUpdateEffectsCountOnline = 0;
-    int m_forUpdateEffectsPageSizeDeltaOnline = 0;
     bool m_effectListRewriteNeeded = false;
     QMap<QString, EffectDependencieFile *> m_dependencyFiles;
     QMap<QString, BaseFile *> m_commonFiles;

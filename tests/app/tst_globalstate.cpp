@@ -1,5 +1,10 @@
 #include "testsupport.h"
 #include "app/AppGlobalVaribles.h"
+#include "device/Device.h"
+#include "device/DeviceManager.h"
+#include "device/PedalSelection.h"
+#include "models/EffectManager.h"
+#include "models/LibraryOptions.h"
 
 #include <QMetaProperty>
 #include <QSettings>
@@ -16,6 +21,8 @@ private slots:
     void settersSignalOnlyOnChange_data();
     void settersSignalOnlyOnChange();
     void currentDeviceIndexSetsGeneration();
+    void backendFollowsBeforeTheInterfaceIsTold();
+    void modeFromTheDeviceRecordsReachesTheInterface();
     void updateUrlSignalsOwnChange();
     void settingsStoreIsShared();
 };
@@ -113,6 +120,61 @@ void TestGlobalState::currentDeviceIndexSetsGeneration()
     QCOMPARE(indexSpy.count(), 1);
     g->setCurrentDeviceIndex(3); // G1on
     QCOMPARE(int(g->currentEffectGeneration()), 1);
+}
+
+// A binding that reads the backend when a value changes sees the backend already changed.
+void TestGlobalState::backendFollowsBeforeTheInterfaceIsTold()
+{
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    DeviceManager *devices = DeviceManager::instance();
+    EffectManager *library = EffectManager::instance();
+    g->setWriteDrums(false);
+    g->setCurrentDeviceIndex(0); // MS-50G, generation 1
+
+    QStringList seen;
+    auto recordIndex = connect(g, &AppGlobalVaribles::currentDeviceIndexChanged, this, [&] {
+        seen << QStringLiteral("index %1 %2 %3")
+                    .arg(PedalSelection::program()->deviceIndex())
+                    .arg(devices->currentDeviceName())
+                    .arg(library->effectModel()->context().deviceNumber);
+    });
+    auto recordGeneration = connect(g, &AppGlobalVaribles::currentEffectGenerationChanged, this, [&] {
+        seen << QStringLiteral("generation %1 %2")
+                    .arg(LibraryOptions::program()->generation())
+                    .arg(library->effectModel() == library->librarySet(2)->effectModel);
+    });
+    const quint32 pagesWithoutDrums = [&] {
+        g->setCurrentDeviceIndex(15); // G3n, generation 2
+        return devices->currentFsPageSize();
+    }();
+    auto recordDrums = connect(g, &AppGlobalVaribles::writeDrumsChanged, this, [&] {
+        seen << QStringLiteral("drums %1").arg(devices->currentFsPageSize() < pagesWithoutDrums);
+    });
+    g->setWriteDrums(true);
+    disconnect(recordIndex);
+    disconnect(recordGeneration);
+    disconnect(recordDrums);
+    QCOMPARE(seen, (QStringList{QStringLiteral("index 15 G3n 15"), QStringLiteral("generation 2 1"),
+                                QStringLiteral("drums 1")}));
+    g->setWriteDrums(false);
+}
+
+// The device records switch the mode when a pedal in normal mode connects or leaves;
+// the interface hears of it through the program's property.
+void TestGlobalState::modeFromTheDeviceRecordsReachesTheInterface()
+{
+    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    DeviceManager *devices = DeviceManager::instance();
+    g->setIsNormalMode(false);
+    QSignalSpy modeSpy(g, &AppGlobalVaribles::isNormalModeChanged);
+    devices->device(DeviceManager::G1_Four)->setIsNormalMode(true);
+    devices->deviceConnected(DeviceManager::G1_Four);
+    QVERIFY(g->isNormalMode());
+    QCOMPARE(modeSpy.count(), 1);
+    devices->deviceDisconnected(DeviceManager::G1_Four);
+    QVERIFY(!g->isNormalMode());
+    QCOMPARE(modeSpy.count(), 2);
+    devices->device(DeviceManager::G1_Four)->setIsNormalMode(false);
 }
 
 void TestGlobalState::updateUrlSignalsOwnChange()

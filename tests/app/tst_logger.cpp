@@ -1,3 +1,4 @@
+#include "app/AppGlobalVaribles.h"
 #include "base/Logger.h"
 
 #include <QDir>
@@ -18,6 +19,12 @@ private slots:
     void unwritableFolderStaysSilent();
 };
 
+// The first lines of the program's log name the program and its version.
+static QString title()
+{
+    return AppGlobalVaribles::instance()->programTitle();
+}
+
 static QStringList readLines(const QString &path)
 {
     QFile f(path);
@@ -31,7 +38,7 @@ void TestLogger::disabledCreatesNothing()
     QTemporaryDir tmp;
     const QString folder = tmp.path() + "/Stompvault/logs";
     {
-        Logger logger(false, folder);
+        Logger logger(false, folder, title());
         logger.log(QStringLiteral("ignored"));
         QVERIFY(!logger.isOpen());
     }
@@ -43,7 +50,7 @@ void TestLogger::fileLayout()
     QTemporaryDir tmp;
     const QString folder = tmp.path() + "/Stompvault/logs";
     {
-        Logger logger(true, folder);
+        Logger logger(true, folder, title());
         QVERIFY(logger.isOpen());
         logger.log(QStringLiteral("DeviceSearch::start"));
     }
@@ -66,8 +73,8 @@ void TestLogger::eachStartTruncates()
 {
     QTemporaryDir tmp;
     const QString folder = tmp.path() + "/logs";
-    { Logger first(true, folder); first.log(QStringLiteral("first run")); }
-    { Logger second(true, folder); second.log(QStringLiteral("second run")); }
+    { Logger first(true, folder, title()); first.log(QStringLiteral("first run")); }
+    { Logger second(true, folder, title()); second.log(QStringLiteral("second run")); }
     const QString text = readLines(folder + "/debug.log").join('\n');
     QVERIFY(!text.contains(QStringLiteral("first run")));
     QVERIFY(text.contains(QStringLiteral("second run")));
@@ -77,7 +84,7 @@ void TestLogger::eachStartTruncates()
 void TestLogger::multiLineMessageKeptAsIs()
 {
     QTemporaryDir tmp;
-    { Logger logger(true, tmp.path()); logger.log(QStringLiteral("out message:\nF0 52 00 6E F7")); }
+    { Logger logger(true, tmp.path(), title()); logger.log(QStringLiteral("out message:\nF0 52 00 6E F7")); }
     const QStringList lines = readLines(tmp.path() + "/debug.log");
     const int at = lines.indexOf(QRegularExpression(".* - out message:$"));
     QVERIFY(at > 0);
@@ -89,7 +96,7 @@ void TestLogger::twoThreadsWriteWholeLines()
     QTemporaryDir tmp;
     const int perThread = 500;
     {
-        Logger logger(true, tmp.path());
+        Logger logger(true, tmp.path(), title());
         auto writer = [&logger](const QString &tag) {
             for (int i = 0; i < perThread; ++i)
                 logger.log(QStringLiteral("%1 message %2 %3").arg(tag).arg(i).arg(QString(40, 'x')));
@@ -125,7 +132,7 @@ void TestLogger::unwritableFolderStaysSilent()
     QFile blocker(tmp.path() + "/notAFolder");
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    Logger logger(true, tmp.path() + "/notAFolder/logs");
+    Logger logger(true, tmp.path() + "/notAFolder/logs", title());
     QVERIFY(logger.isEnabled());
     QVERIFY(!logger.isOpen());
     logger.log(QStringLiteral("dropped"));

@@ -6,6 +6,7 @@
 #include "library/EffectDependencieFile.h"
 #include "library/EffectFile.h"
 #include "models/EffectManager.h"
+#include "models/SelectionContext.h"
 #include "testsupport.h"
 
 #include <QMap>
@@ -79,7 +80,16 @@ inline EffectCataloguePaths fixtureCatalogues()
             data + QStringLiteral("effects_zd2.json"), data + QStringLiteral("common_zd2.json")};
 }
 
-// The global options the model reads, at their defaults for a G1 Four.
+// The context an effect table is given, at its defaults for a G1 Four.
+inline SelectionContext fixtureContext(int deviceIndex = 9)
+{
+    SelectionContext context;
+    context.deviceNumber = deviceIndex;
+    context.language = QStringLiteral("en_US");
+    return context;
+}
+
+// The global options the library follows, at their defaults for a G1 Four.
 inline void resetGlobals(int deviceIndex = 9)
 {
     AppGlobalVaribles *globals = AppGlobalVaribles::instance();

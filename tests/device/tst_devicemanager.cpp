@@ -16,6 +16,7 @@ class TestDeviceManager : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void followsTheSelectionItIsGiven();
 
     void deviceNumberFromIdentity_data();
     void deviceNumberFromIdentity();
@@ -453,6 +454,7 @@ void TestDeviceManager::writeDrumsReadFromSettings()
     m_globals->setWriteDrums(!writeDrums);
     m_globals->setCurrentDeviceIndex(DeviceManager::G3n);
 
+    m_globals->readStoredWriteDrums();
     DeviceManager manager;
     QCOMPARE(m_globals->writeDrums(), writeDrums);
     QCOMPARE(manager.currentFsPageSize(), writeDrums ? 1534u : 1682u);
@@ -482,6 +484,33 @@ void TestDeviceManager::chosenPortsPerModel()
     AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
     QCOMPARE(m_manager->currentDevicePortName(), QStringLiteral("ZOOM A:MIDI 1"));
     m_manager->setDevicePorts(DeviceManager::G1_Four, PedalPorts());
+}
+
+// A manager given its own selection reads the model, the drum option and the mode
+// from it alone, and writes the mode of a connecting pedal there.
+void TestDeviceManager::followsTheSelectionItIsGiven()
+{
+    DrumManager noDrums(QStringLiteral("/nonexistent/drums.json"));
+    PedalSelection selection;
+    selection.setDeviceIndex(DeviceManager::G3n);
+    DeviceManager manager(DeviceManager::defaultCataloguePath(), &noDrums, &selection);
+    QCOMPARE(manager.selection(), &selection);
+    QCOMPARE(manager.currentDeviceName(), QStringLiteral("G3n"));
+    QSignalSpy nameChanged(&manager, &DeviceManager::currentDeviceNameChanged);
+
+    m_globals->setCurrentDeviceIndex(DeviceManager::G5n);
+    QCOMPARE(manager.currentDeviceName(), QStringLiteral("G3n"));
+    QCOMPARE(nameChanged.count(), 0);
+    selection.setDeviceIndex(DeviceManager::G1_Four);
+    QCOMPARE(manager.currentDeviceName(), QStringLiteral("G1 Four"));
+    QCOMPARE(nameChanged.count(), 1);
+
+    manager.device(DeviceManager::G1_Four)->setIsNormalMode(true);
+    manager.deviceConnected(DeviceManager::G1_Four);
+    QVERIFY(selection.normalMode());
+    QVERIFY(!m_globals->isNormalMode());
+    manager.deviceDisconnected(DeviceManager::G1_Four);
+    QVERIFY(!selection.normalMode());
 }
 
 QTEST_GUILESS_MAIN(TestDeviceManager)

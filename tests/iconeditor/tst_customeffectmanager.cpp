@@ -3,6 +3,7 @@
 #include "iconeditor/EffectIconModel.h"
 #include "iconeditor/IconPatterns.h"
 #include "iconeditor/IconRunLength.h"
+#include "models/LibraryOptions.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@ class TestCustomEffectManager : public QObject
 private slots:
     void init();
     void currentModelFollowsGeneration();
+    void followsTheOptionsItIsGiven();
     void decodeFromStart();
     void continueFromUserOffset();
     void earlyEndKeepsRestOfPicture();
@@ -363,6 +365,23 @@ void TestCustomEffectManager::saveIconStaysInOutputFolder()
     manager.saveIcon(0);
     QVERIFY(QFile::exists(manager.outputFolder() + m_tmp->path() + QStringLiteral("/folder/MyComp.png")));
     QVERIFY(!QFile::exists(m_tmp->path() + QStringLiteral("/folder/MyComp.png")));
+}
+
+// A workbench given its own options follows their generation, not the program's.
+void TestCustomEffectManager::followsTheOptionsItIsGiven()
+{
+    LibraryOptions options;
+    options.setGeneration(1);
+    AppGlobalVaribles::instance()->setCurrentEffectGeneration(2);
+    CustomEffectManager manager(&options);
+    QCOMPARE(manager.effectIconModel(), manager.iconModel(CustomEffectManager::Icon_128x96));
+    QSignalSpy changed(&manager, &CustomEffectManager::effectIconModelChanged);
+    AppGlobalVaribles::instance()->setCurrentEffectGeneration(1);
+    AppGlobalVaribles::instance()->setCurrentEffectGeneration(2);
+    QCOMPARE(changed.count(), 0);
+    options.setGeneration(2);
+    QCOMPARE(manager.effectIconModel(), manager.iconModel(CustomEffectManager::Icon_23x32));
+    QCOMPARE(changed.count(), 1);
 }
 
 QTEST_MAIN(TestCustomEffectManager)

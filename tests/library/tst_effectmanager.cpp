@@ -1,5 +1,8 @@
 #include "EffectFixtures.h"
+#include "device/PedalSelection.h"
 #include "models/EffectManager.h"
+#include "library/LibraryTables.h"
+#include "models/LibraryOptions.h"
 #include "models/EffectModel.h"
 #include "models/EffectProxyModel.h"
 #include "models/EffectProxyTableModel.h"
@@ -11,6 +14,12 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace EffectFixtures;
@@ -60,6 +69,9 @@ private slots:
     void builtInLibraryLoads();
     void publishedToQml();
     void proxyChainKeepsModelContracts();
+    void followsTheInputsItIsGiven();
+    void folderReadFromTheGivenSource_data();
+    void folderReadFromTheGivenSource();
 };
 
 void TestEffectManager::generationTwoBeforeAnyModelIsSelected()
@@ -440,6 +452,92 @@ void TestEffectManager::proxyChainKeepsModelContracts()
         manager.effectFilteredByDeviceAndTypeTableProxyModel()->index(0, 0));
     manager.recountCheckedEffectsPageSize();
     QCOMPARE(manager.effectFilteredByDeviceAndTypeTableProxyModel()->rowCount(), 5);
+}
+
+// A library given its own options and selection follows those alone: the program's
+// do not reach it, and each of its inputs reaches its tables.
+void TestEffectManager::followsTheInputsItIsGiven()
+{
+    LibraryOptions options;
+    PedalSelection selection;
+    options.setGeneration(2);
+    selection.setDeviceIndex(9); // G1 Four
+    EffectManager manager(fixtureCatalogues(), &options, &selection);
+    QSignalSpy modelChanged(&manager, &EffectManager::effectModelChanged);
+    QSignalSpy recounted(&manager, &EffectManager::checkedEffectsPageSizeChanged);
+    QCOMPARE(manager.effectModel(), manager.librarySet(2)->effectModel);
+
+    // The program's selection and options change; this library stays as it is.
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0); // MS-50G, generation 1
+    AppGlobalVaribles::instance()->setWriteShrinkedEffects(false);
+    QCOMPARE(manager.effectModel(), manager.librarySet(2)->effectModel);
+    QCOMPARE(modelChanged.count(), 0);
+    QCOMPARE(recounted.count(), 0);
+    QCOMPARE(manager.selectionContext().deviceNumber, 9);
+    QVERIFY(manager.selectionContext().preferShrinked);
+
+    // Its own selection and options reach both tables.
+    selection.setDeviceIndex(0);
+    selection.setNormalMode(true);
+    options.setLanguage(QStringLiteral("ru_RU"));
+    for (quint8 generation : {1, 2}) {
+        const SelectionContext context = manager.librarySet(generation)->effectModel->context();
+        QCOMPARE(context.deviceNumber, 0);
+        QVERIFY(context.normalMode);
+        QCOMPARE(context.language, QStringLiteral("ru_RU"));
+    }
+    options.setGeneration(1);
+    QCOMPARE(manager.effectModel(), manager.librarySet(1)->effectModel);
+    QCOMPARE(modelChanged.count(), 1);
+    // The switch recounted for the MS-50G: the shrinked file is chosen.
+    QCOMPARE(manager.effectModel()->effect(0)->currentEffectFileNumber(), 1u);
+    options.setPreferShrinked(false);
+    QVERIFY(!manager.effectModel()->context().preferShrinked);
+    QCOMPARE(manager.effectModel()->effect(0)->currentEffectFileNumber(), 0u);
+    QCOMPARE(recounted.count(), 2);
+}
+
+void TestEffectManager::folderReadFromTheGivenSource_data()
+{
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QList<int>>("asked");
+    QTest::newRow("folder off") << false << QList<int>{2, 1};
+    QTest::newRow("folder on, nothing in it") << true << QList<int>{2, 1};
+}
+
+// The folder of a generation is asked for when that generation is built, and again when
+// a list of it is saved; an empty folder adds no filter row.
+void TestEffectManager::folderReadFromTheGivenSource()
+{
+    QFETCH(bool, read);
+    QTemporaryDir folder;
+    QList<int> asked;
+    LibraryOptions options;
+    options.setFolderSource([&](quint8 generation) {
+        asked.append(generation);
+        LibraryFolder source;
+        source.read = read;
+        source.folderUrl = QUrl::fromLocalFile(folder.path()).toString();
+        return source;
+    });
+    PedalSelection selection;
+    EffectManager manager(fixtureCatalogues(), &options, &selection);
+    const QStringList zd2Filters = filterNames(manager.librarySet(2)->filterDeviceModel);
+    const QStringList zdlFilters = filterNames(manager.librarySet(1)->filterDeviceModel);
+    QTEST(asked, "asked");
+    // Built once: asking again reads nothing.
+    manager.librarySet(1);
+    QTEST(asked, "asked");
+    QVERIFY(!zd2Filters.contains(LibraryTables::fromFolderName()));
+    QVERIFY(!zdlFilters.contains(LibraryTables::fromFolderName()));
+    QCOMPARE(zdlFilters.size(), 8);
+
+    const QString list = folder.filePath(QStringLiteral("list.json"));
+    QCOMPARE(manager.saveEffectListToFile(QUrl::fromLocalFile(list).toString(), 1), QStringLiteral("Ok"));
+    QCOMPARE(asked.last(), 1);
+    QFile saved(list);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(saved.readAll()).object().contains(QStringLiteral("EffectsFromFolder")), read);
 }
 
 QTEST_GUILESS_MAIN(TestEffectManager)

@@ -28,7 +28,7 @@ private slots:
     void everyStepInTheDebugLog();
 
 private:
-    QStringList deviceFilterNames(const EffectManager &manager, quint8 generation) const;
+    QStringList deviceFilterNames(EffectManager &manager, quint8 generation) const;
 
     QScopedPointer<EffectFolder> m_folder;
 };
@@ -50,7 +50,7 @@ void TestEffectsFromFolder::init()
         settings->remove(key);
 }
 
-QStringList TestEffectsFromFolder::deviceFilterNames(const EffectManager &manager, quint8 generation) const
+QStringList TestEffectsFromFolder::deviceFilterNames(EffectManager &manager, quint8 generation) const
 {
     QStringList names;
     const FilterModel *filters = manager.librarySet(generation)->filterDeviceModel;

@@ -28,6 +28,13 @@ QVector<int> minus(const QVector<int> &a, const QVector<int> &b)
     return d;
 }
 
+void setNormalMode(EffectModel &model, bool normalMode)
+{
+    SelectionContext context = model.context();
+    context.normalMode = normalMode;
+    model.setContext(context);
+}
+
 FileRecipe g1Four(quint32 pages, quint8 rank = 10)
 {
     FileRecipe recipe;
@@ -72,6 +79,7 @@ private slots:
 void TestEffectModel::modelContract()
 {
     EffectModel model;
+    model.setContext(fixtureContext());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.appendEffect(makeEffect(&model, QStringLiteral("A"), {g1Four(3)}));
     model.appendEffect(makeEffect(&model, QStringLiteral("B"), {g1Four(2)}));
@@ -83,6 +91,7 @@ void TestEffectModel::modelContract()
 void TestEffectModel::roleNamesAndColumns()
 {
     EffectModel model;
+    model.setContext(fixtureContext());
     const auto roles = model.roleNames();
     QCOMPARE(roles.size(), 40);
     QCOMPARE(model.columnCount(), 40);
@@ -138,13 +147,16 @@ void TestEffectModel::fileChoice()
     QFETCH(QVector<FileRecipe>, files);
     QFETCH(bool, preferShrinked);
     EffectModel model;
+    model.setContext(fixtureContext());
     Effect *effect = makeEffect(&model, QStringLiteral("A"), files);
     // Stale values of an earlier choice: the choice restores the defaults.
     effect->setTypeNumber(99);
     effect->setDescriptionEng(QStringLiteral("stale"));
     effect->setCurrentEffectFileNumber(quint32(files.size() - 1));
     model.appendEffect(effect);
-    AppGlobalVaribles::instance()->setWriteShrinkedEffects(preferShrinked);
+    SelectionContext context = fixtureContext();
+    context.preferShrinked = preferShrinked;
+    model.setContext(context);
     model.recount();
 
     QTEST(int(effect->currentEffectFileNumber()), "chosen");
@@ -157,6 +169,7 @@ void TestEffectModel::fileChoice()
 void TestEffectModel::dependencyCountingSequence()
 {
     EffectModel model;
+    model.setContext(fixtureContext());
     EffectDependencieFile *drive = makeDependency(&model, QStringLiteral("CMN_DRV.ZDL"), 6);
     model.setDependencyFile(drive->inDeviceFileName(), drive);
     FileRecipe a = g1Four(4), b = g1Four(2), c = g1Four(1);
@@ -189,10 +202,11 @@ void TestEffectModel::dependencyCountingSequence()
 void TestEffectModel::uncheckableWhenUnavailable()
 {
     EffectModel model;
+    model.setContext(fixtureContext());
     FileRecipe other = g1Four(2);
     other.ranks = {{15, 10}};
     model.appendEffect(makeEffect(&model, QStringLiteral("A"), {other}));
-    AppGlobalVaribles::instance()->setIsNormalMode(true);
+    setNormalMode(model, true);
     model.recount();
     QVERIFY(!model.effect(0)->available());
 
@@ -210,10 +224,11 @@ void TestEffectModel::uncheckableWhenUnavailable()
 void TestEffectModel::checkUncheckRoundTripRestoresCounters()
 {
     EffectModel model;
+    model.setContext(fixtureContext());
     model.appendEffect(makeEffect(&model, QStringLiteral("A"), {g1Four(5)}));
     Effect *effect = model.effect(0);
     effect->setAction(Effect::NoneAction);
-    AppGlobalVaribles::instance()->setIsNormalMode(true);
+    setNormalMode(model, true);
     model.recount();
     const QVector<int> before = onlineCounters(model);
 
@@ -282,6 +297,7 @@ void TestEffectModel::transitions()
     QFETCH(QVector<int>, delta);
 
     EffectModel model;
+    model.setContext(fixtureContext());
     Effect *effect = makeEffect(&model, QStringLiteral("A"), {g1Four(5)});
     effect->setAction(static_cast<Effect::Action>(action));
     effect->setChecked(checked);
@@ -290,7 +306,7 @@ void TestEffectModel::transitions()
     effect->setVersionUpdateAvailable(flagsAvailable);
     effect->setSmallSizeUpdateAvailable(flagsAvailable);
     model.appendEffect(effect);
-    AppGlobalVaribles::instance()->setIsNormalMode(true);
+    setNormalMode(model, true);
     model.recount();
     QCOMPARE(int(effect->action()), action);
     if (role == EffectModel::SkipVersionUpdateRole && action == Effect::UploadAction)
@@ -312,6 +328,7 @@ void TestEffectModel::writerFinishesUploadAndUpdate()
 {
     // The writer sets the action first, then what the pedal now holds.
     EffectModel model;
+    model.setContext(fixtureContext());
     Effect *upload = makeEffect(&model, QStringLiteral("U"), {g1Four(5)});
     upload->setAction(Effect::UploadAction);
     upload->setChecked(true);
@@ -322,7 +339,7 @@ void TestEffectModel::writerFinishesUploadAndUpdate()
     update->setVersionInDevice(QStringLiteral("1.00"));
     model.appendEffect(upload);
     model.appendEffect(update);
-    AppGlobalVaribles::instance()->setIsNormalMode(true);
+    setNormalMode(model, true);
     model.recount();
     QCOMPARE(onlineCounters(model), (QVector<int>{10, 1, 5, 0, 0, 1, -2}));
     QVERIFY(update->versionUpdateAvailable());
@@ -361,6 +378,7 @@ void TestEffectModel::headerData()
     QFETCH(int, section);
     QFETCH(int, orientation);
     EffectModel model;
+    model.setContext(fixtureContext());
     QTEST(model.headerData(section, Qt::Orientation(orientation), Qt::DisplayRole), "text");
     QTEST(model.headerData(section, Qt::Orientation(orientation), Qt::ToolTipRole), "text");
 }
@@ -391,10 +409,11 @@ void TestEffectModel::displayColumns()
     QFETCH(bool, sizeUpdate);
     QFETCH(bool, skipSize);
     EffectModel model;
+    model.setContext(fixtureContext());
     Effect *effect = makeEffect(&model, QStringLiteral("Z Tron"), {g1Four(5)}, QStringLiteral("Filter"));
     model.appendEffect(effect);
     model.recount();
-    AppGlobalVaribles::instance()->setIsNormalMode(normalMode);
+    setNormalMode(model, normalMode);
     effect->setChecked(true);
     effect->setLocked(true);
     effect->setVersionInDevice(QStringLiteral("1.00"));
@@ -435,12 +454,15 @@ void TestEffectModel::descriptionLanguage()
     QFETCH(QString, rus);
     QFETCH(QString, chs);
     EffectModel model;
+    model.setContext(fixtureContext());
     Effect *effect = makeEffect(&model, QStringLiteral("A"), {g1Four(1)});
     effect->setDescriptionEng(QStringLiteral("eng"));
     effect->setDescriptionRus(rus);
     effect->setDescriptionChs(chs);
     model.appendEffect(effect);
-    AppGlobalVaribles::instance()->setTranslatorName(language);
+    SelectionContext context = fixtureContext();
+    context.language = language;
+    model.setContext(context);
     QTEST(model.data(model.index(0), EffectModel::DescriptionRole).toString(), "expected");
     QTEST(model.data(model.index(0, EffectManager::DescriptionColumn), EffectModel::DisplayRole).toString(), "expected");
 }
@@ -469,6 +491,7 @@ void TestEffectModel::versionComparison()
 void TestEffectModel::readOnlyRolesAndBadValues()
 {
     EffectModel model;
+    model.setContext(fixtureContext());
     model.appendEffect(makeEffect(&model, QStringLiteral("A"), {g1Four(1), g1Four(2)}));
     model.recount();
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -491,6 +514,7 @@ void TestEffectModel::readOnlyRolesAndBadValues()
 void TestEffectModel::counterRolesWriteCounters()
 {
     EffectModel model;
+    model.setContext(fixtureContext());
     model.appendEffect(makeEffect(&model, QStringLiteral("A"), {g1Four(1)}));
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QVERIFY(model.setData(model.index(0), 3u, EffectModel::OtherFilesInFsCountOnlineRole));
@@ -509,6 +533,7 @@ void TestEffectModel::counterRolesWriteCounters()
 void TestEffectModel::lockingTouchesNoCounter()
 {
     EffectModel model;
+    model.setContext(fixtureContext());
     model.appendEffect(makeEffect(&model, QStringLiteral("A"), {g1Four(1)}));
     model.recount();
     QVERIFY(model.setData(model.index(0), true, EffectModel::LockedRole));

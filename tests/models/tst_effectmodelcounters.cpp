@@ -147,7 +147,7 @@ void TestEffectModelCounters::countersStayExact()
 {
     QFETCH(quint32, seed);
     QRandomGenerator random(seed);
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    SelectionContext context = fixtureContext();
     const QStringList dependencyNames{QStringLiteral("CMN_DRV.ZDL"), QStringLiteral("CMN_BASS.ZDL"),
                                       QStringLiteral("EXTRA.ZDL")};
     const QStringList versions{QStringLiteral("1.00"), QStringLiteral("1.10"), QStringLiteral("2.0"),
@@ -155,6 +155,7 @@ void TestEffectModelCounters::countersStayExact()
     const int devices[] = {9, 15, 17};
 
     EffectModel model;
+    model.setContext(context);
     for (int i = 0; i < dependencyNames.size(); ++i)
         model.setDependencyFile(dependencyNames[i], makeDependency(&model, dependencyNames[i], quint32(2 + i)));
     for (int row = 0; row < 14; ++row) {
@@ -177,7 +178,8 @@ void TestEffectModelCounters::countersStayExact()
         }
         model.appendEffect(makeEffect(&model, QStringLiteral("FX%1").arg(row), files));
     }
-    globals->setIsNormalMode(true);
+    context.normalMode = true;
+    model.setContext(context);
     model.recount();
     std::vector<std::unique_ptr<CounterShadow>> shadows;
     for (const char *name : {"checkedEffectsCount", "dependenciesFilesCount", "checkedEffectsPageSize",
@@ -189,7 +191,7 @@ void TestEffectModelCounters::countersStayExact()
 
     const auto randomRow = [&]() { return model.index(random.bounded(model.rowCount())); };
     for (int step = 0; step < 4000; ++step) {
-        const bool normalMode = globals->isNormalMode();
+        const bool normalMode = context.normalMode;
         const int operation = random.bounded(11);
         const QModelIndex index = randomRow();
         Effect *e = model.effect(index.row());
@@ -235,15 +237,17 @@ void TestEffectModelCounters::countersStayExact()
             model.recount();
             break;
         case 6: // another pedal model or another write option
-            globals->setCurrentDeviceIndex(devices[random.bounded(3)]);
-            globals->setWriteShrinkedEffects(random.bounded(2) == 1);
-            globals->setCheckForNewerVersionOfEffects(random.bounded(4) != 0);
-            globals->setCheckForSmallerSizeEffects(random.bounded(4) != 0);
+            context.deviceNumber = devices[random.bounded(3)];
+            context.preferShrinked = random.bounded(2) == 1;
+            context.checkNewerVersion = random.bounded(4) != 0;
+            context.checkSmallerSize = random.bounded(4) != 0;
+            model.setContext(context);
             model.recount();
             break;
         case 7: // a pedal connects or leaves; the effects frame recounts
             if (random.bounded(4) == 0) {
-                globals->setIsNormalMode(!normalMode);
+                context.normalMode = !normalMode;
+                model.setContext(context);
                 model.recount();
             }
             break;
@@ -265,7 +269,7 @@ void TestEffectModelCounters::countersStayExact()
             break;
         }
 
-        const Expected expected = recompute(model, globals->isNormalMode());
+        const Expected expected = recompute(model, context.normalMode);
         if (actual(model) != expected.values()) {
             qWarning() << "step" << step << "operation" << operation << "row" << index.row();
             QCOMPARE(actual(model), expected.values());

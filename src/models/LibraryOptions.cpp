@@ -1,0 +1,32 @@
+#include "models/LibraryOptions.h"
+
+namespace {
+template <typename T, typename Signal>
+void assign(LibraryOptions *self, T &member, const T &value, Signal changed)
+{
+    if (member == value)
+        return;
+    member = value;
+    emit(self->*changed)();
+}
+}
+
+LibraryOptions::LibraryOptions(QObject *parent) : QObject(parent) {}
+
+LibraryOptions *LibraryOptions::program()
+{
+    static LibraryOptions *const object = new LibraryOptions();
+    return object;
+}
+
+LibraryFolder LibraryOptions::folder(quint8 generation) const
+{
+    return m_folderSource ? m_folderSource(generation) : LibraryFolder();
+}
+
+void LibraryOptions::setGeneration(quint8 v) { assign(this, m_generation, v, &LibraryOptions::generationChanged); }
+void LibraryOptions::setPreferShrinked(bool v) { assign(this, m_preferShrinked, v, &LibraryOptions::preferShrinkedChanged); }
+void LibraryOptions::setCheckNewerVersion(bool v) { assign(this, m_checkNewerVersion, v, &LibraryOptions::checkNewerVersionChanged); }
+void LibraryOptions::setCheckSmallerSize(bool v) { assign(this, m_checkSmallerSize, v, &LibraryOptions::checkSmallerSizeChanged); }
+void LibraryOptions::setLanguage(const QString &v) { assign(this, m_language, v, &LibraryOptions::languageChanged); }
+void LibraryOptions::setFolderSource(const FolderSource &source) { m_folderSource = source; }
