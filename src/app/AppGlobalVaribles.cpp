@@ -1,5 +1,6 @@
 #include "app/AppGlobalVaribles.h"
 
+#include "base/PropertySetter.h"
 #include "device/DeviceManager.h"
 #include "buildconfig.h"
 
@@ -7,14 +8,7 @@
 #include <QSettings>
 
 namespace {
-template <typename T, typename Signal>
-void assign(AppGlobalVaribles *self, T &member, const T &value, Signal changed)
-{
-    if (member == value)
-        return;
-    member = value;
-    emit(self->*changed)();
-}
+using Property::assign;
 }
 
 AppGlobalVaribles *AppGlobalVaribles::instance()
