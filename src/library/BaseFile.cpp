@@ -4,7 +4,7 @@ BaseFile::BaseFile(QObject *parent) : QObject(parent) {}
 
 quint32 BaseFile::pageCountOf(quint32 byteSize)
 {
-    return byteSize / pageDataBytes + (byteSize % pageDataBytes != 0 ? 1 : 0);
+    return quint32(FlashPages::filePagesOf(byteSize));
 }
 
 void BaseFile::setInDeviceFileName(const QString &inDeviceFileName)

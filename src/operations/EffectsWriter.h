@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FlashPages.h"
 #include "midi/Midi.h"
 
 #include "operations/EffectListBuilder.h"
@@ -28,7 +29,7 @@ class EffectsWriter : public QObject
     Q_OBJECT
 public:
     static const QString ok;
-    static constexpr int flashPageSize = 4096;
+    static constexpr int flashPageSize = FlashPages::pageBytes;
 
     explicit EffectsWriter(QObject *parent = nullptr);
 

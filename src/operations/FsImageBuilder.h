@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FlashPages.h"
 #include "operations/Zd2Patch.h"
 
 #include <QByteArray>
@@ -78,9 +79,9 @@ struct FsImageResult
 // nothing but the file reader, so it can be checked without a pedal.
 namespace FsImageBuilder {
 
-constexpr int flashPageSize = 4096;
-constexpr int pageHeaderSize = 6;
-constexpr int pageDataSize = flashPageSize - pageHeaderSize; // 4090
+constexpr int flashPageSize = FlashPages::pageBytes;
+constexpr int pageHeaderSize = FlashPages::pageHeaderBytes;
+constexpr int pageDataSize = FlashPages::pageDataBytes;
 constexpr int directoryAddress = 0x3000;
 constexpr int directoryEntrySize = 32;
 constexpr int pageIndexBase = 0xA000;
