@@ -9,6 +9,8 @@
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
 #include "library/EffectFile.h"
+#include "library/EffectFileBytes.h"
+#include "library/PedalFileName.h"
 #include "models/EffectManager.h"
 #include "midi/EffectListRecords.h"
 #include "models/EffectModel.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-const QString effectListName = QStringLiteral("FLST_SEQ.ZT2");
+const QString effectListName = QString::fromLatin1(PedalFileName::effectListZt2);
 
 QString suffixOf(const QString &name)
 {
@@ -331,8 +333,7 @@ QString Midi::importInstalledEffectsGen1()
 
     auto slotRecord = [](quint32 value) {
         QByteArray record(18, '\0');
-        for (int i = 0; i < 4; ++i)
-            record[i] = char((value >> (8 * i)) & 0xFF);
+        EffectFileBytes::putUint(record, 0, value, 4);
         return record;
     };
     const QByteArray fixedSlot = slotRecord(1);

@@ -6,6 +6,7 @@
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
 #include "library/EffectFile.h"
+#include "library/PedalFileName.h"
 #include "operations/EffectListBuilder.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const QString effectListName = QStringLiteral("FLST_SEQ.ZT2");
+const QString effectListName = QString::fromLatin1(PedalFileName::effectListZt2);
 
 void log(const QString &message)
 {

@@ -1,5 +1,8 @@
 #include "operations/FsImageBuilder.h"
 
+#include "library/EffectFileBytes.h"
+#include "library/PedalFileName.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -17,8 +20,8 @@ constexpr int directoryHeaderSize = 8;
 constexpr int directoryEnd = effectListAddress;
 constexpr int nameFieldSize = 12;
 constexpr int msTypeOffset = 60;
-const QString effectListZdtName = QStringLiteral("FLST_SEQ.ZDT");
-const QString effectListZt2Name = QStringLiteral("FLST_SEQ.ZT2");
+const QString effectListZdtName = QString::fromLatin1(PedalFileName::effectListZdt);
+const QString effectListZt2Name = QString::fromLatin1(PedalFileName::effectListZt2);
 
 QString tr(const char *text)
 {
@@ -27,8 +30,7 @@ QString tr(const char *text)
 
 void putLe(QByteArray &image, int at, quint32 value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i)
-        image[at + i] = char((value >> (8 * i)) & 0xFF);
+    EffectFileBytes::putUint(image, at, value, bytes);
 }
 
 // Lays the pedal's structures into one growing byte array.

@@ -5,6 +5,7 @@
 #include "library/Effect.h"
 #include "library/EffectDependencieFile.h"
 #include "library/EffectFile.h"
+#include "library/PedalFileName.h"
 #include "models/EffectModel.h"
 #include "operations/WritePlan.h"
 
@@ -12,7 +13,7 @@ namespace FsImagePlan {
 
 namespace {
 
-const QString guardFileName = QStringLiteral("GUARDZDL.ZT2");
+const QString guardFileName = QString::fromLatin1(PedalFileName::guardFile);
 const QString bassEqualiserName = QStringLiteral("B_OUT_EQ.BDL");
 const QString guitarEqualiserName = QStringLiteral("G_OUT_EQ.BDL");
 

@@ -1,5 +1,7 @@
 #include "operations/Zd2Patch.h"
 
+#include "library/EffectFileBytes.h"
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -26,17 +28,13 @@ void replaceIndex(QByteArray &data, Family family, bool normalMode)
     const int offset = normalMode ? 0x0C : 18;
     if (family == Family::Other || data.size() < offset + 4)
         return;
-    quint32 value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= quint32(quint8(data.at(offset + i))) << (8 * i);
+    const quint32 value = EffectFileBytes::u32At(data, offset);
     const std::initializer_list<quint32> replaced =
         family == Family::Four ? std::initializer_list<quint32>{144, 8, 5, 4, 1}
                                : std::initializer_list<quint32>{144, 8, 2, 4, 6};
     if (std::find(replaced.begin(), replaced.end(), value) == replaced.end())
         return;
-    const quint32 seven = 7;
-    for (int i = 0; i < 4; ++i)
-        data[offset + i] = char((seven >> (8 * i)) & 0xFF);
+    EffectFileBytes::putUint(data, offset, 7, 4);
 }
 
 }
