@@ -10,6 +10,7 @@
 #include "library/Effect.h"
 #include "library/EffectFile.h"
 #include "library/EffectFileBytes.h"
+#include "library/EffectVersion.h"
 #include "library/PedalFileName.h"
 #include "models/EffectManager.h"
 #include "midi/EffectListRecords.h"
@@ -35,11 +36,7 @@ QString suffixOf(const QString &name)
 
 bool Midi::versionIsOlder(const QString &a, const QString &b)
 {
-    bool aOk = false;
-    bool bOk = false;
-    const qlonglong first = QString(a).remove(QLatin1Char('.')).toLongLong(&aOk);
-    const qlonglong second = QString(b).remove(QLatin1Char('.')).toLongLong(&bOk);
-    return aOk && bOk && first < second;
+    return EffectVersion::isOlder(a, b);
 }
 
 QString Midi::effectListUnreadableText()

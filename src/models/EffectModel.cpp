@@ -5,6 +5,7 @@
 #include "library/Effect.h"
 #include "library/EffectDependencieFile.h"
 #include "library/EffectFile.h"
+#include "library/EffectVersion.h"
 #include "models/EffectManager.h"
 
 #include <QFileInfo>
@@ -23,14 +24,6 @@ void assign(EffectModel *self, T &member, const T &value, Signal changed)
 int pagesOf(const EffectFile *file)
 {
     return file ? int(file->pageSize()) : 0;
-}
-
-// Version texts compare as the numbers left when their dots are removed.
-bool versionNumber(const QString &version, qlonglong *number)
-{
-    bool ok = false;
-    *number = QString(version).remove(QLatin1Char('.')).toLongLong(&ok, 10);
-    return ok;
 }
 
 }
@@ -575,9 +568,7 @@ EffectFile *EffectModel::currentEffectFile(int row) const
 
 bool EffectModel::isNewerVersion(const QString &libraryVersion, const QString &deviceVersion)
 {
-    qlonglong library = 0;
-    qlonglong device = 0;
-    return versionNumber(libraryVersion, &library) && versionNumber(deviceVersion, &device) && library > device;
+    return EffectVersion::isOlder(deviceVersion, libraryVersion);
 }
 
 int EffectModel::chooseEffectFile(const Effect *e) const
