@@ -3,6 +3,7 @@
 #include "app/AppGlobalVaribles.h"
 #include "base/Logger.h"
 #include "buildconfig.h"
+#include "update/UpdateOffer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -245,17 +246,12 @@ void Updater::onCheckFinished(QNetworkReply *reply)
     const QString hash = info.value(QStringLiteral("hashSha256")).toString();
     setGlobal([hash](AppGlobalVaribles *g) { g->setFileHash(hash); });
 
-    if (m_config.versionBuild >= versionBuild) {
-        emit checkingResultSignal(QString(), QString());
-        return;
-    }
-
     // A settings object of our own: the one of the global state belongs to the GUI thread.
     const QSettings *shared = AppGlobalVaribles::instance()->settings();
     const QSettings settings(shared->format(), shared->scope(), shared->organizationName(),
                              shared->applicationName());
     const int skippedBuild = settings.value(QStringLiteral("main/skipUpdateBuildNumber"), 0).toInt();
-    if (skippedBuild >= versionBuild && !m_isManualCheck) {
+    if (!UpdateOffer::isOffered(m_config.versionBuild, versionBuild, skippedBuild, m_isManualCheck)) {
         emit checkingResultSignal(QString(), QString());
         return;
     }
