@@ -132,14 +132,12 @@ bool EffectsWriter::effectBytes(const Effect *effect, const EffectFile *file, QB
     if (DeviceManager::instance()->currentDeviceEffectGeneration() != 2)
         return true;
 
-    const QHash<QString, quint8> &typeNumbers = EffectManager::instance()->typeNumberByTypeName();
-    if (effect->isFromResource() || setting("main/replaceTypeNumberZd2"))
-        Zd2Patch::setTypeNumber(data, typeNumbers.value(effect->type(), 0));
-    if ((effect->isFromResource() || setting("main/replace0xCIndexZd2")) && effect->typeNumber() != 0) {
-        const DeviceManager *devices = DeviceManager::instance();
-        Zd2Patch::replaceIndex(data, Zd2Patch::familyOf(devices->currentDeviceNumber(), *devices),
-                               AppGlobalVaribles::instance()->isNormalMode());
-    }
+    const DeviceManager *devices = DeviceManager::instance();
+    Zd2Patch::apply(data,
+                    Zd2Patch::forEffect(*effect, true, Zd2Patch::familyOf(devices->currentDeviceNumber(), *devices),
+                                        EffectManager::instance()->typeNumberByTypeName().value(effect->type(), 0),
+                                        {setting("main/replaceTypeNumberZd2"), setting("main/replace0xCIndexZd2")}),
+                    AppGlobalVaribles::instance()->isNormalMode());
     return true;
 }
 

@@ -19,7 +19,6 @@ const char directoryHeaderGen2[] = {'\x01', '\xA5', '\x03', '\x00', '\xFF', '\xF
 constexpr int directoryHeaderSize = 8;
 constexpr int directoryEnd = effectListAddress;
 constexpr int nameFieldSize = 12;
-constexpr int msTypeOffset = 60;
 const QString effectListZdtName = QString::fromLatin1(PedalFileName::effectListZdt);
 const QString effectListZt2Name = QString::fromLatin1(PedalFileName::effectListZt2);
 
@@ -197,15 +196,8 @@ bool readSourceFile(const FsImageFile &file, QByteArray *bytes)
 
 void applyPatches(QByteArray &bytes, const FsImagePatches &patches)
 {
-    if (patches.msTypeByte60) {
-        if (bytes.size() <= msTypeOffset)
-            bytes.append(QByteArray(msTypeOffset + 1 - bytes.size(), '\0'));
-        bytes[msTypeOffset] = char(*patches.msTypeByte60);
-    }
-    if (patches.typeNumberByte95)
-        Zd2Patch::setTypeNumber(bytes, *patches.typeNumberByte95);
     // The image carries the index where a normal-mode write finds it, at 0x0C.
-    Zd2Patch::replaceIndex(bytes, patches.indexFamily, true);
+    Zd2Patch::apply(bytes, patches, true);
 }
 
 FsImageResult effectListZdt(const QVector<FlstZdtEntry> &entries)

@@ -11,15 +11,7 @@
 #include <optional>
 
 // Byte changes made to a file's own bytes before it is cut into pages.
-struct FsImagePatches
-{
-    // An MS pedal files some types under other group numbers; byte 60 follows.
-    std::optional<quint8> msTypeByte60;
-    // The type number of a second-generation effect (byte 95).
-    std::optional<quint8> typeNumberByte95;
-    // Family whose index values at bytes 12-15 are replaced by 7 (Other: none).
-    Zd2Patch::Family indexFamily = Zd2Patch::Family::Other;
-};
+using FsImagePatches = Zd2Patch::Patches;
 
 // One file that goes into the image.
 struct FsImageFile

@@ -31,15 +31,12 @@ FsImagePatches effectPatches(DeviceManager::DeviceNumber number, const Device &d
                              const Effect &effect, const QHash<QString, quint8> &typeNumberByTypeName,
                              const Options &options)
 {
-    FsImagePatches patches;
+    FsImagePatches patches =
+        Zd2Patch::forEffect(effect, device.effectGeneration() == 2, Zd2Patch::familyOf(number, devices),
+                            typeNumberByTypeName.value(effect.type(), 0),
+                            {options.replaceTypeNumberZd2, options.replace0xCIndexZd2});
     if (devices.isMsDevice(number) && (effect.typeNumber() == 22 || effect.typeNumber() == 20))
         patches.msTypeByte60 = zdtGroupKey(true, effect.typeNumber());
-    if (device.effectGeneration() == 2) {
-        if (effect.isFromResource() || options.replaceTypeNumberZd2)
-            patches.typeNumberByte95 = typeNumberByTypeName.value(effect.type(), 0);
-        if ((effect.isFromResource() || options.replace0xCIndexZd2) && effect.typeNumber() != 0)
-            patches.indexFamily = Zd2Patch::familyOf(number, devices);
-    }
     return patches;
 }
 
