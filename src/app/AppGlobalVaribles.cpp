@@ -1,6 +1,7 @@
 #include "app/AppGlobalVaribles.h"
 
 #include "base/PropertySetter.h"
+#include "base/SettingsKeys.h"
 #include "device/DeviceManager.h"
 #include "buildconfig.h"
 
@@ -30,7 +31,7 @@ AppGlobalVaribles::AppGlobalVaribles()
                                    : QCoreApplication::organizationName(),
                                QStringLiteral("Stompvault 2"), this);
     m_isEnabledDeveloperFunctions =
-        m_settings->value(QStringLiteral("main/enableDeveloperFunctions"), false).toBool();
+        m_settings->value(SettingsKeys::key(SettingsKeys::enableDeveloperFunctions), false).toBool();
 }
 
 QString AppGlobalVaribles::versionShort(int major, int minor, int patch)
@@ -59,7 +60,7 @@ QString AppGlobalVaribles::updateServer() const
 {
     // Like the server's credentials, its address is configuration: a build setting that
     // the settings store may override. An empty one means no update is offered.
-    return m_settings->value(QStringLiteral("update/server"), QString::fromUtf8(BuildConfig::updateServer)).toString();
+    return m_settings->value(SettingsKeys::key(SettingsKeys::updateServer), QString::fromUtf8(BuildConfig::updateServer)).toString();
 }
 
 

@@ -1,6 +1,7 @@
 #include "base/Logger.h"
 
 #include "app/AppGlobalVaribles.h"
+#include "base/SettingsKeys.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,7 +17,7 @@ Logger *Logger::instance()
 {
     static Logger *const object = [] {
         const bool enabled = AppGlobalVaribles::instance()->settings()
-                                 ->value(QStringLiteral("main/enableDebugLog"), false).toBool();
+                                 ->value(SettingsKeys::key(SettingsKeys::enableDebugLog), false).toBool();
         g_instance = new Logger(enabled, defaultLogFolder());
         return g_instance;
     }();

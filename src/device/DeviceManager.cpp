@@ -6,6 +6,7 @@
 #include "device/DrumManager.h"
 #include "base/Logger.h"
 #include "base/PropertySetter.h"
+#include "base/SettingsKeys.h"
 
 #include <QSettings>
 
@@ -56,7 +57,7 @@ DeviceManager::DeviceManager(const QString &cataloguePath, DrumManager *drums, Q
         m_deviceModel.append(device);
 
     AppGlobalVaribles *globals = AppGlobalVaribles::instance();
-    globals->setWriteDrums(globals->settings()->value(QStringLiteral("main/writeDrums")).toBool());
+    globals->setWriteDrums(globals->settings()->value(SettingsKeys::key(SettingsKeys::writeDrums)).toBool());
     updateCurrentFsPageSize();
 
     connect(globals, &AppGlobalVaribles::currentDeviceIndexChanged, this, &DeviceManager::currentDeviceChanged);

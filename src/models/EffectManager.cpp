@@ -1,6 +1,7 @@
 #include "models/EffectManager.h"
 
 #include "app/AppGlobalVaribles.h"
+#include "base/SettingsKeys.h"
 #include "models/EffectCatalogue.h"
 #include "library/EffectDependencieFile.h"
 #include "library/EffectFile.h"
@@ -92,8 +93,7 @@ void EffectManager::buildGeneration(quint8 generation)
 
     // Effect files from the user's folder are read once, with the built-in ones.
     const QSettings *settings = AppGlobalVaribles::instance()->settings();
-    const QString readKey = generation == 1 ? QStringLiteral("main/readEffectsZdlFromFolder")
-                                            : QStringLiteral("main/readEffectsZd2FromFolder");
+    const QString readKey = SettingsKeys::readEffectsFromFolder(generation);
     if (settings->value(readKey, false).toBool() && readEffectsFromFolder(generation))
         set.filterDeviceModel->addFilter(LibraryTables::fromFolderName());
 }
@@ -112,15 +112,8 @@ void EffectManager::loadGeneration(EffectLibrarySet &set, const QString &effects
 bool EffectManager::readEffectsFromFolder(quint8 generation)
 {
     const QSettings *settings = AppGlobalVaribles::instance()->settings();
-    const bool zdl = generation == 1;
-    const QString folderUrl =
-        settings->value(zdl ? QStringLiteral("main/effectsZdlFolderPath") : QStringLiteral("main/effectsZd2FolderPath"))
-            .toString();
-    const bool prefer = settings
-                            ->value(zdl ? QStringLiteral("main/effectsZdlPreferLoadFromFolder")
-                                        : QStringLiteral("main/effectsZd2PreferLoadFromFolder"),
-                                    false)
-                            .toBool();
+    const QString folderUrl = settings->value(SettingsKeys::effectsFolderPath(generation)).toString();
+    const bool prefer = settings->value(SettingsKeys::effectsPreferLoadFromFolder(generation), false).toBool();
     FolderEffectReader::Tables tables;
     tables.typeNameByZdlTypeNumber = m_typeNameByZdlTypeNumber;
     tables.typeNameByDeviceType = m_typeNameByDeviceType;

@@ -2,6 +2,7 @@
 #include "models/EffectManager.h"
 
 #include "app/AppGlobalVaribles.h"
+#include "base/SettingsKeys.h"
 #include "models/EffectListFile.h"
 #include "models/EffectModel.h"
 #include "library/LibraryPaths.h"
@@ -20,8 +21,7 @@ QString localPathOf(const QString &url)
 
 QString EffectManager::saveEffectListToFile(QString fileName, uchar generation)
 {
-    const QString key = generation == 1 ? QStringLiteral("main/readEffectsZdlFromFolder")
-                                        : QStringLiteral("main/readEffectsZd2FromFolder");
+    const QString key = SettingsKeys::readEffectsFromFolder(generation);
     const bool withFolderEffects = AppGlobalVaribles::instance()->settings()->value(key, false).toBool();
     return EffectListFile::save(localPathOf(fileName), generation, *librarySet(generation), withFolderEffects);
 }

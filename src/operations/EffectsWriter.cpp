@@ -11,6 +11,7 @@
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
 #include "base/Logger.h"
+#include "base/SettingsKeys.h"
 #include "midi/MidiTiming.h"
 #include "operations/WritePlan.h"
 
@@ -136,7 +137,7 @@ bool EffectsWriter::effectBytes(const Effect *effect, const EffectFile *file, QB
     Zd2Patch::apply(data,
                     Zd2Patch::forEffect(*effect, true, Zd2Patch::familyOf(devices->currentDeviceNumber(), *devices),
                                         EffectManager::instance()->typeNumberByTypeName().value(effect->type(), 0),
-                                        {setting("main/replaceTypeNumberZd2"), setting("main/replace0xCIndexZd2")}),
+                                        {setting(SettingsKeys::replaceTypeNumberZd2), setting(SettingsKeys::replace0xCIndexZd2)}),
                     AppGlobalVaribles::instance()->isNormalMode());
     return true;
 }
@@ -265,7 +266,7 @@ QString EffectsWriter::writeInNormalMode()
     m_total = 0;
     m_listOptions = EffectListBuilder::Options();
     m_listOptions.typeNumberByTypeName = &library->typeNumberByTypeName();
-    m_listOptions.replaceTypeNumber = setting("main/replaceTypeNumberZd2");
+    m_listOptions.replaceTypeNumber = setting(SettingsKeys::replaceTypeNumberZd2);
     m_listOptions.msPlus = msPlus;
     m_listOptions.namesOnPedal = true;
     // The pedal's entries for the files the import kept stay in every list written.

@@ -4,6 +4,7 @@
 #include "operations/EffectsWriter.h"
 
 #include "app/AppGlobalVaribles.h"
+#include "base/SettingsKeys.h"
 #include "operations/DemoGuard.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
@@ -54,8 +55,8 @@ EffectsWriter::UpdateModeImage EffectsWriter::updateModeImage(const std::optiona
 
     FsImagePlan::Options options;
     options.writeDrums = AppGlobalVaribles::instance()->writeDrums();
-    options.replaceTypeNumberZd2 = settingOn("main/replaceTypeNumberZd2");
-    options.replace0xCIndexZd2 = settingOn("main/replace0xCIndexZd2");
+    options.replaceTypeNumberZd2 = settingOn(SettingsKeys::replaceTypeNumberZd2);
+    options.replace0xCIndexZd2 = settingOn(SettingsKeys::replace0xCIndexZd2);
     EffectListBuilder::Options list;
     list.typeNumberByTypeName = &library->typeNumberByTypeName();
     list.replaceTypeNumber = options.replaceTypeNumberZd2;
