@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVector>
 
 class QSortFilterProxyModel;
@@ -104,6 +105,13 @@ public:
     const QHash<int, QString> &typeNameByZdlTypeNumber() const { return m_typeNameByZdlTypeNumber; }
     const QStringList &legacyEffectNames() const { return m_legacyEffectNames; }
     quint32 defaultZicSize() const { return m_defaultZicSize; }
+
+    // Whether an effect's card or table cell shows the pedal's copy of COLUMN (VersionColumn
+    // or PageSizeColumn) rather than the chosen file's (EffectShownValue). EFFECT holds the
+    // effect's roles action, checked, available and the four update flags; SETTINGS checkNewer
+    // and checkSmaller. The interface passes them in so that its bindings follow them.
+    Q_INVOKABLE bool showsPedalValue(const QVariantMap &effect, bool normalMode, const QVariantMap &settings,
+                                     int column) const;
 
 public slots:
     void changeEffectModel();

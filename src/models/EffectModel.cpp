@@ -7,6 +7,7 @@
 #include "library/EffectFile.h"
 #include "library/EffectVersion.h"
 #include "models/EffectManager.h"
+#include "models/EffectShownValue.h"
 
 #include <QFileInfo>
 
@@ -164,21 +165,21 @@ QString EffectModel::descriptionInInterfaceLanguage(const Effect *effect) const
 QVariant EffectModel::displayValue(const Effect *e, int column) const
 {
     const EffectFile *file = e->currentEffectFile();
-    const bool normalMode = AppGlobalVaribles::instance()->isNormalMode();
-    const bool versionUpdatePending = e->versionUpdateAvailable() && !e->skipVersionUpdate();
-    const bool sizeUpdatePending = e->smallSizeUpdateAvailable() && !e->skipSmallSizeUpdate();
+    const AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    const EffectShownValue::State shown = EffectShownValue::of(*e, globals->isNormalMode(),
+                                                               globals->checkForNewerVersionOfEffects(),
+                                                               globals->checkForSmallerSizeEffects());
     switch (column) {
     case EffectManager::SelectColumn: return e->checked();
     case EffectManager::LockColumn: return e->locked();
     case EffectManager::NameColumn: return e->name();
     case EffectManager::TypeColumn: return e->type();
     case EffectManager::VersionColumn:
-        // A declined update keeps showing what the pedal holds.
-        if (normalMode && e->versionUpdateAvailable() && e->skipVersionUpdate() && !sizeUpdatePending)
+        if (EffectShownValue::showsPedalValue(shown, EffectShownValue::Field::Version))
             return e->versionInDevice();
         return file ? file->version() : QString();
     case EffectManager::PageSizeColumn:
-        if (normalMode && e->smallSizeUpdateAvailable() && e->skipSmallSizeUpdate() && !versionUpdatePending)
+        if (EffectShownValue::showsPedalValue(shown, EffectShownValue::Field::PageSize))
             return e->pageSizeInDevice();
         return file ? file->pageSize() : 0u;
     case EffectManager::DescriptionColumn: return descriptionInInterfaceLanguage(e);
