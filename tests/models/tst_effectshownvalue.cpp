@@ -92,7 +92,7 @@ private slots:
         QTest::addColumn<bool>("pedal");
         QTest::newRow("both options on") << true << true << true << false;
         QTest::newRow("newer versions not looked for") << false << true << true << true;
-        QTest::newRow("smaller files looked for only") << false << true << true << true;
+        QTest::newRow("neither looked for") << false << false << true << true;
         QTest::newRow("effect not available") << true << true << false << true;
     }
     void updateSwitchedOffKeepsThePedalsCopy()
