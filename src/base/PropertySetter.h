@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 // The body of a QObject property setter: stores VALUE in MEMBER and emits CHANGED of
 // OWNER only when the value is new. Returns whether it changed, for setters that do
 // more after a change.
