@@ -95,6 +95,7 @@ Rectangle {
         opacity: model.available ? 1 : 0.4
     }
     Label {
+        objectName: "cellText"
         anchors.fill: parent
         anchors.leftMargin: 6
         anchors.rightMargin: 6
