@@ -1,6 +1,8 @@
 #pragma once
 
 #include "device/DeviceManager.h"
+#include "library/Zd2Parser.h"
+#include "library/ZdlParser.h"
 
 #include <QByteArray>
 
@@ -14,9 +16,9 @@ class Effect;
 namespace Zd2Patch {
 
 // Byte of the file holding the effect's type number.
-constexpr int typeNumberOffset = 95;
+constexpr int typeNumberOffset = Zd2Parser::typeNumberOffset;
 // Byte of an MS pedal's file holding the group number it is filed under.
-constexpr int msTypeOffset = 60;
+constexpr int msTypeOffset = ZdlParser::typeNumberOffset;
 
 enum class Family { Other, Four, GB3nOrG5n };
 

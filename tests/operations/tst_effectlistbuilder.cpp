@@ -5,6 +5,10 @@
 #include "operations/Zd2Patch.h"
 #include "library/Effect.h"
 #include "library/EffectFileBytes.h"
+#include "library/LibraryTables.h"
+#include "library/Zd2Parser.h"
+#include "library/ZdlParser.h"
+#include "EffectFileFixtures.h"
 
 #include <QtTest>
 
@@ -422,6 +426,35 @@ private slots:
             else
                 QCOMPARE(data.at(at), '\0');
         }
+    }
+
+    // A patched file reads back with the number written: the patch and the readers share the layout.
+    void patchedFilesReadBack_data()
+    {
+        QTest::addColumn<bool>("secondGeneration");
+        QTest::addColumn<int>("number");
+        QTest::newRow("ZD2 type number 8") << true << 8;
+        QTest::newRow("ZD2 type number 0") << true << 0;
+        QTest::newRow("MS group 13") << false << 13;
+        QTest::newRow("MS group 12") << false << 12;
+    }
+    void patchedFilesReadBack()
+    {
+        QFETCH(bool, secondGeneration);
+        QFETCH(int, number);
+        Zd2Patch::Patches patches;
+        if (secondGeneration)
+            patches.typeNumberByte95 = quint8(number);
+        else
+            patches.msTypeByte60 = quint8(number);
+        QByteArray data = secondGeneration ? EffectFileFixtures::zd2() : EffectFileFixtures::zdl();
+        const int size = data.size();
+        Zd2Patch::apply(data, patches, true);
+        QCOMPARE(data.size(), size);
+        const ParsedEffectFile parsed =
+            secondGeneration ? Zd2Parser::parse(data, "BASSDRV.ZD2", LibraryTables::typeNameByDeviceType())
+                             : ZdlParser::parse(data, "COMP.ZDL", {{number, QStringLiteral("Group")}});
+        QCOMPARE(int(parsed.typeNumber), number);
     }
 
     // Which pedals get the index replacement, for the normal-mode write and the image alike.
