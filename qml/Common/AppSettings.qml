@@ -1,6 +1,7 @@
 pragma Singleton
 import QtQuick 2.15
 import Qt.labs.settings 1.1
+import DeviceManager 1.0
 
 // Every persisted user-interface setting, in the same store the backend reads
 // (organisation "Stompvault", application "Stompvault 2"). Stored values are checked
@@ -61,8 +62,8 @@ QtObject {
     property string lastUsedFsBinFolder: ""
     property string lastUsedFwBinFolder: ""
 
-    // Number of pedal models (DeviceManager's DeviceCount): a stored model outside 0..22 is reset.
-    readonly property int deviceCount: 23
+    // Number of pedal models: a stored model outside them is reset.
+    readonly property int deviceCount: DeviceManager.DeviceCount
 
     // The stores are only addressed by key: each value is read once, here, and written back
     // on every change. (Properties bound to a store by alias were written back with their

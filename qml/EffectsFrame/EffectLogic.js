@@ -1,11 +1,12 @@
 .pragma library
+.import EffectManager 1.0 as Library
 // What a card or table row shows for one effect: pass the effect's roles (the delegate's
-// model object) and the program state; nothing here reads the backend itself.
+// model object) and the program state; the rules themselves are the library's.
 
-var NoneAction = 1
-var UploadAction = 2
-var UpdateAction = 3
-var DeleteAction = 4
+var NoneAction = Library.EffectManager.NoneAction
+var UploadAction = Library.EffectManager.UploadAction
+var UpdateAction = Library.EffectManager.UpdateAction
+var DeleteAction = Library.EffectManager.DeleteAction
 
 function iconSource(e) {
     if (e.isFromResource)
@@ -40,31 +41,24 @@ function sizePending(e, settings) {
     return e.checked && e.available && settings.checkSmaller && e.smallSizeUpdateAvailable
 }
 
-// An update of the file in the pedal will really happen.
-function updateApplies(e, settings) {
-    return e.available && ((settings.checkNewer && e.versionUpdateAvailable && !e.skipVersionUpdate)
-                           || (settings.checkSmaller && e.smallSizeUpdateAvailable && !e.skipSmallSizeUpdate))
-}
-
-// Shows the pedal's value or the library's by the pending action (both texts use one rule).
-function shownValue(e, normalMode, settings, inDevice, inLibrary) {
-    if (!normalMode)
-        return inLibrary
-    switch (e.action) {
-    case NoneAction: return e.checked ? inDevice : inLibrary
-    case UploadAction: return inLibrary
-    case UpdateAction: return updateApplies(e, settings) ? inLibrary : inDevice
-    case DeleteAction: return inDevice
-    default: return inLibrary
-    }
+// Shows the pedal's value or the library's, by the library's rule for the column (the
+// effect's roles are read here, so that a binding follows every one of them).
+function shownValue(e, normalMode, settings, column, inDevice, inLibrary) {
+    var state = { action: e.action, checked: e.checked, available: e.available,
+                  versionUpdateAvailable: e.versionUpdateAvailable, skipVersionUpdate: e.skipVersionUpdate,
+                  smallSizeUpdateAvailable: e.smallSizeUpdateAvailable, skipSmallSizeUpdate: e.skipSmallSizeUpdate }
+    var s = { checkNewer: settings.checkNewer, checkSmaller: settings.checkSmaller }
+    return Library.EffectManager.showsPedalValue(state, normalMode, s, column) ? inDevice : inLibrary
 }
 
 function versionText(e, normalMode, settings) {
-    return shownValue(e, normalMode, settings, e.versionInDevice, e.currentEffectFileVersion)
+    return shownValue(e, normalMode, settings, Library.EffectManager.VersionColumn,
+                      e.versionInDevice, e.currentEffectFileVersion)
 }
 
 function pageSizeText(e, normalMode, settings) {
-    return shownValue(e, normalMode, settings, e.pageSizeInDevice, e.currentEffectFilePageSize)
+    return shownValue(e, normalMode, settings, Library.EffectManager.PageSizeColumn,
+                      e.pageSizeInDevice, e.currentEffectFilePageSize)
 }
 
 // A click on the card (or a plain cell) selects or unselects, unless locked or unavailable.

@@ -26,15 +26,15 @@ Item {
     function columnWidth(column) {
         var t = scale_
         switch (column) {
-        case 0:
-        case 1: return Math.max(60, 50 * t)
-        case 2: return 124 + (t - 1) * growth
-        case 3: return 140 + (t - 1) * growth
-        case 4: return 70 + (t - 1) * growth
-        case 5: return 50 + (t - 1) * growth
+        case EffectManager.SelectColumn:
+        case EffectManager.LockColumn: return Math.max(60, 50 * t)
+        case EffectManager.NameColumn: return 124 + (t - 1) * growth
+        case EffectManager.TypeColumn: return 140 + (t - 1) * growth
+        case EffectManager.VersionColumn: return 70 + (t - 1) * growth
+        case EffectManager.PageSizeColumn: return 50 + (t - 1) * growth
         default:
             var used = 0
-            for (var c = 0; c < 6; ++c)
+            for (var c = 0; c < EffectManager.DescriptionColumn; ++c)
                 used += columnWidth(c)
             return Math.max(120, table.width - used - 30)
         }
@@ -53,7 +53,7 @@ Item {
         x: -tableView.contentX
         height: 30
         Repeater {
-            model: 7
+            model: EffectManager.ColumnCount
             delegate: Rectangle {
                 width: table.columnWidth(index)
                 height: 30

@@ -1,6 +1,8 @@
 #include "app/AppGlobalVaribles.h"
 
 #include "base/Logger.h"
+#include "base/PropertySetter.h"
+#include "base/SettingsKeys.h"
 #include "device/DeviceManager.h"
 #include "device/PedalSelection.h"
 #include "models/LibraryOptions.h"
@@ -10,14 +12,7 @@
 #include <QSettings>
 
 namespace {
-template <typename T, typename Signal>
-void assign(AppGlobalVaribles *self, T &member, const T &value, Signal changed)
-{
-    if (member == value)
-        return;
-    member = value;
-    emit(self->*changed)();
-}
+using Property::assign;
 
 // Passes a value down to the backend's object, then tells the interface when it changed.
 template <typename Owner, typename T>
@@ -33,14 +28,10 @@ void forward(AppGlobalVaribles *self, Owner *owner, T (Owner::*get)() const, voi
 // A generation's effect folder as the user set it in the settings store.
 LibraryFolder storedFolder(const QSettings *settings, quint8 generation)
 {
-    const bool zdl = generation == 1;
     LibraryFolder folder;
-    folder.read = settings->value(zdl ? QStringLiteral("main/readEffectsZdlFromFolder")
-                                      : QStringLiteral("main/readEffectsZd2FromFolder"), false).toBool();
-    folder.folderUrl = settings->value(zdl ? QStringLiteral("main/effectsZdlFolderPath")
-                                           : QStringLiteral("main/effectsZd2FolderPath")).toString();
-    folder.preferFolder = settings->value(zdl ? QStringLiteral("main/effectsZdlPreferLoadFromFolder")
-                                              : QStringLiteral("main/effectsZd2PreferLoadFromFolder"), false).toBool();
+    folder.read = settings->value(SettingsKeys::readEffectsFromFolder(generation), false).toBool();
+    folder.folderUrl = settings->value(SettingsKeys::effectsFolderPath(generation)).toString();
+    folder.preferFolder = settings->value(SettingsKeys::effectsPreferLoadFromFolder(generation), false).toBool();
     return folder;
 }
 }
@@ -64,7 +55,7 @@ AppGlobalVaribles::AppGlobalVaribles()
                                    : QCoreApplication::organizationName(),
                                QStringLiteral("Stompvault 2"), this);
     m_isEnabledDeveloperFunctions =
-        m_settings->value(QStringLiteral("main/enableDeveloperFunctions"), false).toBool();
+        m_settings->value(SettingsKeys::key(SettingsKeys::enableDeveloperFunctions), false).toBool();
 
     // The backend's inputs: given here, read by the backend from its own objects.
     m_selection = PedalSelection::program();
@@ -72,7 +63,7 @@ AppGlobalVaribles::AppGlobalVaribles()
     const QSettings *settings = m_settings;
     m_library->setFolderSource([settings](quint8 generation) { return storedFolder(settings, generation); });
     Logger::setProgramSetup(
-        [settings] { return settings->value(QStringLiteral("main/enableDebugLog"), false).toBool(); },
+        [settings] { return settings->value(SettingsKeys::key(SettingsKeys::enableDebugLog), false).toBool(); },
         programTitle());
     readStoredWriteDrums();
     // The pedal search and the device records change the mode too.
@@ -81,7 +72,7 @@ AppGlobalVaribles::AppGlobalVaribles()
 
 void AppGlobalVaribles::readStoredWriteDrums()
 {
-    setWriteDrums(m_settings->value(QStringLiteral("main/writeDrums")).toBool());
+    setWriteDrums(m_settings->value(SettingsKeys::key(SettingsKeys::writeDrums)).toBool());
 }
 
 bool AppGlobalVaribles::isNormalMode() const { return m_selection->normalMode(); }
@@ -118,7 +109,7 @@ QString AppGlobalVaribles::updateServer() const
 {
     // Like the server's credentials, its address is configuration: a build setting that
     // the settings store may override. An empty one means no update is offered.
-    return m_settings->value(QStringLiteral("update/server"), QString::fromUtf8(BuildConfig::updateServer)).toString();
+    return m_settings->value(SettingsKeys::key(SettingsKeys::updateServer), QString::fromUtf8(BuildConfig::updateServer)).toString();
 }
 
 

@@ -1,5 +1,7 @@
 #include "app/AppScreenInfo.h"
 
+#include "base/PropertySetter.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -22,11 +24,8 @@ int AppScreenInfo::screens() const
 
 void AppScreenInfo::setCenterWindowPositionHor(int value)
 {
-    if (m_centerWindowPositionHor == value)
-        return;
-    m_centerWindowPositionHor = value;
-    emit centerWindowPositionHorChanged();
-    pickCurrentScreen();
+    if (Property::assign(this, m_centerWindowPositionHor, value, &AppScreenInfo::centerWindowPositionHorChanged))
+        pickCurrentScreen();
 }
 
 void AppScreenInfo::onScreensChanged()

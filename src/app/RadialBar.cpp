@@ -1,17 +1,12 @@
 #include "app/RadialBar.h"
 
+#include "base/PropertySetter.h"
+
 #include <QPainter>
 #include <QPen>
 
 namespace {
-template <typename T, typename Signal>
-void assign(RadialBar *self, T &member, const T &value, Signal changed)
-{
-    if (member == value)
-        return;
-    member = value;
-    emit(self->*changed)();
-}
+using Property::assign;
 
 // The painter takes arc angles in sixteenths of a degree.
 int sixteenths(qreal degrees)
@@ -92,11 +87,8 @@ void RadialBar::setMaxValue(qreal v) { assign(this, m_maxValue, v, &RadialBar::m
 
 void RadialBar::setValue(qreal v)
 {
-    if (m_value == v)
-        return;
-    m_value = v;
-    emit valueChanged();
-    update();
+    if (assign(this, m_value, v, &RadialBar::valueChanged))
+        update();
 }
 
 void RadialBar::setDialWidth(int v) { assign(this, m_dialWidth, v, &RadialBar::dialWidthChanged); }

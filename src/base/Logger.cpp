@@ -1,5 +1,6 @@
 #include "base/Logger.h"
 
+
 #include <QDateTime>
 #include <QDir>
 #include <QStandardPaths>

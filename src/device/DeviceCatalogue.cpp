@@ -101,7 +101,7 @@ qint32 flashPageCount(qint64 byteSize)
 {
     if (byteSize <= 0)
         return 0;
-    return qint32(byteSize / flashPageBytes + (byteSize % flashPageBytes != 0 ? 1 : 0));
+    return qint32(FlashPages::flashPagesOf(quint64(byteSize)));
 }
 
 QVector<Device *> read(const QString &path, QString *errorText)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FlashPages.h"
+
 #include <QString>
 #include <QVector>
 
@@ -10,7 +12,7 @@ class Device;
 namespace DeviceCatalogue {
 
 // Bytes in one flash page; firmware images and the file-system area count whole pages.
-constexpr qint32 flashPageBytes = 4096;
+constexpr qint32 flashPageBytes = FlashPages::pageBytes;
 
 QString builtInPath();
 

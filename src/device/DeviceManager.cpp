@@ -4,6 +4,8 @@
 #include "device/DeviceCatalogue.h"
 #include "device/DrumManager.h"
 #include "base/Logger.h"
+#include "base/PropertySetter.h"
+#include "base/SettingsKeys.h"
 
 namespace {
 QHash<QString, int> namesOfRange(int first, int last)
@@ -113,10 +115,7 @@ quint8 DeviceManager::effectGenerationOf(int number) const
 
 void DeviceManager::setCurrentFsPageSizeOnline(quint32 pages)
 {
-    if (m_currentFsPageSizeOnline == pages)
-        return;
-    m_currentFsPageSizeOnline = pages;
-    emit currentFsPageSizeOnlineChanged();
+    Property::assign(this, m_currentFsPageSizeOnline, pages, &DeviceManager::currentFsPageSizeOnlineChanged);
 }
 
 void DeviceManager::updateCurrentFsPageSize()

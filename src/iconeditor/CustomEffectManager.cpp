@@ -1,5 +1,6 @@
 #include "iconeditor/CustomEffectManager.h"
 
+#include "base/PropertySetter.h"
 #include "library/EffectFile.h"
 #include "iconeditor/EffectIconModel.h"
 #include "models/EffectManager.h"
@@ -80,26 +81,17 @@ void CustomEffectManager::setCurrentModel(IconModel which)
 
 void CustomEffectManager::setIconOffset(int value)
 {
-    if (m_iconOffset == value)
-        return;
-    m_iconOffset = value;
-    emit iconOffsetChanged();
+    Property::assign(this, m_iconOffset, value, &CustomEffectManager::iconOffsetChanged);
 }
 
 void CustomEffectManager::setIconLength(int value)
 {
-    if (m_iconLength == value)
-        return;
-    m_iconLength = value;
-    emit iconLengthChanged();
+    Property::assign(this, m_iconLength, value, &CustomEffectManager::iconLengthChanged);
 }
 
 void CustomEffectManager::setIconLengthHex(int value)
 {
-    if (m_iconLengthHex == value)
-        return;
-    m_iconLengthHex = value;
-    emit iconLengthHexChanged();
+    Property::assign(this, m_iconLengthHex, value, &CustomEffectManager::iconLengthHexChanged);
 }
 
 CustomEffectManager::EffectRowFiles CustomEffectManager::lookup(int effectIndex) const

@@ -1,40 +1,30 @@
 #include "library/BaseFile.h"
 
+#include "base/PropertySetter.h"
+
 BaseFile::BaseFile(QObject *parent) : QObject(parent) {}
 
 quint32 BaseFile::pageCountOf(quint32 byteSize)
 {
-    return byteSize / pageDataBytes + (byteSize % pageDataBytes != 0 ? 1 : 0);
+    return quint32(FlashPages::filePagesOf(byteSize));
 }
 
 void BaseFile::setInDeviceFileName(const QString &inDeviceFileName)
 {
-    if (m_inDeviceFileName == inDeviceFileName)
-        return;
-    m_inDeviceFileName = inDeviceFileName;
-    emit inDeviceFileNameCganged();
+    Property::assign(this, m_inDeviceFileName, inDeviceFileName, &BaseFile::inDeviceFileNameCganged);
 }
 
 void BaseFile::setFileName(const QString &fileName)
 {
-    if (m_fileName == fileName)
-        return;
-    m_fileName = fileName;
-    emit fileChanged();
+    Property::assign(this, m_fileName, fileName, &BaseFile::fileChanged);
 }
 
 void BaseFile::setByteSize(quint32 byteSize)
 {
-    if (m_byteSize == byteSize)
-        return;
-    m_byteSize = byteSize;
-    emit byteSizeChanged();
+    Property::assign(this, m_byteSize, byteSize, &BaseFile::byteSizeChanged);
 }
 
 void BaseFile::setPageSize(quint32 pageSize)
 {
-    if (m_pageSize == pageSize)
-        return;
-    m_pageSize = pageSize;
-    emit pageSizeChanged();
+    Property::assign(this, m_pageSize, pageSize, &BaseFile::pageSizeChanged);
 }

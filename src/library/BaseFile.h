@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FlashPages.h"
+
 #include <QObject>
 #include <QString>
 
@@ -11,7 +13,7 @@ class BaseFile : public QObject
     Q_OBJECT
 public:
     // Bytes of file data one page of the pedal's file system carries.
-    static constexpr quint32 pageDataBytes = 4090;
+    static constexpr quint32 pageDataBytes = FlashPages::pageDataBytes;
 
     explicit BaseFile(QObject *parent = nullptr);
 

@@ -1,16 +1,10 @@
 #include "library/Effect.h"
 
+#include "base/PropertySetter.h"
 #include "library/EffectFile.h"
 
 namespace {
-template <typename T, typename Signal>
-void assign(Effect *self, T &member, const T &value, Signal changed)
-{
-    if (member == value)
-        return;
-    member = value;
-    emit(self->*changed)();
-}
+using Property::assign;
 }
 
 Effect::Effect(QObject *parent)

@@ -1,5 +1,7 @@
 #include "library/EffectDependencieFile.h"
 
+#include "base/PropertySetter.h"
+
 EffectDependencieFile::EffectDependencieFile(QObject *parent)
     : BaseFile(parent)
 {
@@ -7,8 +9,5 @@ EffectDependencieFile::EffectDependencieFile(QObject *parent)
 
 void EffectDependencieFile::setUsesCounter(quint32 usesCounter)
 {
-    if (m_usesCounter == usesCounter)
-        return;
-    m_usesCounter = usesCounter;
-    emit usesCounterChanged();
+    Property::assign(this, m_usesCounter, usesCounter, &EffectDependencieFile::usesCounterChanged);
 }

@@ -2,14 +2,30 @@
 
 namespace EffectFileBytes {
 
-quint32 u32At(const QByteArray &data, qint64 offset)
+namespace {
+bool fits(const QByteArray &data, qint64 offset, int byteCount)
 {
-    if (offset < 0 || offset + 4 > data.size())
+    return byteCount >= 1 && byteCount <= 4 && offset >= 0 && offset + byteCount <= data.size();
+}
+}
+
+quint32 uintAt(const QByteArray &data, qint64 offset, int byteCount)
+{
+    if (!fits(data, offset, byteCount))
         return 0;
     quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
+    for (int i = byteCount - 1; i >= 0; --i)
         value = (value << 8) | quint8(data[int(offset) + i]);
     return value;
+}
+
+bool putUint(QByteArray &data, qint64 offset, quint32 value, int byteCount)
+{
+    if (!fits(data, offset, byteCount))
+        return false;
+    for (int i = 0; i < byteCount; ++i)
+        data[int(offset) + i] = char((value >> (8 * i)) & 0xFF);
+    return true;
 }
 
 QString textAt(const QByteArray &data, qint64 offset, bool *terminated)

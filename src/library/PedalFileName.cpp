@@ -47,9 +47,9 @@ bool isValid(const QString &name)
 bool isPedalOwnedName(const QString &name)
 {
     static const QStringList owned = {
-        QStringLiteral("FLST_SEQ.ZT2"), // effect list of the second generation
-        QStringLiteral("FLST_SEQ.ZDT"), // effect list of the first generation
-        QStringLiteral("GUARDZDL.ZT2"),
+        QString::fromLatin1(effectListZt2),
+        QString::fromLatin1(effectListZdt),
+        QString::fromLatin1(guardFile),
         QStringLiteral("B_OUT_EQ.BDL"), // output equalisers
         QStringLiteral("G_OUT_EQ.BDL"),
         QStringLiteral("CMN_DRV.ZDL"),  // code shared by several effects

@@ -13,6 +13,14 @@ constexpr int maxLength = 12;
 constexpr int maxStemLength = 8;
 constexpr int maxSuffixLength = 3;
 
+// The pedal's own files that the program reads or writes by name.
+constexpr char effectListZt2[] = "FLST_SEQ.ZT2"; // effect list of the second generation
+constexpr char effectListZdt[] = "FLST_SEQ.ZDT"; // effect list of the first generation
+constexpr char guardFile[] = "GUARDZDL.ZT2";
+// Entries of the effect list that stand for the pedal's built-in effects, not for a file.
+constexpr char bypassEntry[] = "BYPASS.ZD2";
+constexpr char blankEntry[] = "BLANK.ZD2";
+
 // Empty when the name may be sent to the pedal, otherwise one sentence saying why not.
 QString check(const QString &name);
 bool isValid(const QString &name);

@@ -8,7 +8,6 @@ namespace Zd2Parser {
 
 namespace {
 constexpr int versionOffset = 89;
-constexpr int typeNumberOffset = 95;
 constexpr int effectIndexOffset = 96;
 constexpr int nameOffset = 100;
 constexpr int typeWordOffset = 111;

@@ -9,6 +9,9 @@
 // a type name.
 namespace Zd2Parser {
 
+// Byte of the file holding the effect's type number (the program sets it on writing).
+constexpr int typeNumberOffset = 95;
+
 ParsedEffectFile parse(const QByteArray &data, const QString &fileName,
                        const QHash<QString, QString> &typeNames);
 

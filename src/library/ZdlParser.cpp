@@ -8,7 +8,6 @@ namespace ZdlParser {
 
 namespace {
 constexpr int labelOffset = 28;
-constexpr int typeNumberOffset = 60;
 constexpr int effectIndexOffset = 64;
 constexpr int versionOffset = 68;
 const QByteArray startLabel = QByteArrayLiteral("ZOOM EFFECT DLL SYSTEM VER 1.00");

@@ -1,5 +1,8 @@
 #include "midi/EffectListRecords.h"
 
+#include "library/EffectFileBytes.h"
+#include "library/PedalFileName.h"
+
 namespace EffectListRecords {
 
 namespace {
@@ -33,17 +36,14 @@ bool allZero(const char *bytes, int length)
 
 quint32 littleEndian32(const char *bytes)
 {
-    quint32 value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= quint32(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    return value;
+    return EffectFileBytes::u32At(QByteArray::fromRawData(bytes, 4), 0);
 }
 
 }
 
 bool isBuiltInEntry(const QString &name)
 {
-    return name == QLatin1String("BYPASS.ZD2") || name == QLatin1String("BLANK.ZD2");
+    return name == QLatin1String(PedalFileName::bypassEntry) || name == QLatin1String(PedalFileName::blankEntry);
 }
 
 List parse(const QByteArray &bytes, qint64 announced)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FlashPages.h"
 #include "device/DeviceManager.h"
 #include "midi/ImportedEffects.h"
 #include "midi/MidiContext.h"
@@ -110,7 +111,7 @@ public:
     // --- flash programming (firmware-update mode) ---
     // Bytes of flash written by one block message.
     static constexpr int flashBlockSize = 2048;
-    static constexpr int flashPageSize = 4096;
+    static constexpr int flashPageSize = FlashPages::pageBytes;
     // Pause after an erase request before its acknowledgement is awaited.
     static int eraseWaitMs(quint32 byteCount);
     QString eraseFlash(quint32 address, quint32 byteCount, const QString &message, float completionPercent);

@@ -51,7 +51,7 @@ float fraction(int done, int total)
 
 int pagesOf(qint64 bytes)
 {
-    return int((bytes + Midi::flashPageSize - 1) / Midi::flashPageSize);
+    return bytes > 0 ? int(FlashPages::flashPagesOf(quint64(bytes))) : 0;
 }
 
 QString localPath(const QString &fileName)

@@ -11,6 +11,9 @@
 
 #include "device/Device.h"
 #include "device/DeviceManager.h"
+#include "library/EffectFileBytes.h"
+#include "library/EffectVersion.h"
+#include "library/PedalFileName.h"
 #include "midi/EffectListRecords.h"
 #include "midi/MidiTiming.h"
 #include "midi/PatchReply.h"
@@ -20,7 +23,7 @@
 
 namespace {
 
-const QString effectListName = QStringLiteral("FLST_SEQ.ZT2");
+const QString effectListName = QString::fromLatin1(PedalFileName::effectListZt2);
 
 // Whether the probe patch kept ROW's effect in SLOT: the slot holds its identifier
 // and the identifier names that row (first generation).
@@ -47,11 +50,7 @@ MidiInstalledEffects::MidiInstalledEffects(Midi &midi, MidiExchange &core, MidiF
 
 bool Midi::versionIsOlder(const QString &a, const QString &b)
 {
-    bool aOk = false;
-    bool bOk = false;
-    const qlonglong first = QString(a).remove(QLatin1Char('.')).toLongLong(&aOk);
-    const qlonglong second = QString(b).remove(QLatin1Char('.')).toLongLong(&bOk);
-    return aOk && bOk && first < second;
+    return EffectVersion::isOlder(a, b);
 }
 
 QString Midi::effectListUnreadableText()
@@ -307,8 +306,7 @@ QString MidiInstalledEffects::importGen1(const LibraryLookup &library, ImportedE
 
     auto slotRecord = [](quint32 value) {
         QByteArray record(18, '\0');
-        for (int i = 0; i < 4; ++i)
-            record[i] = char((value >> (8 * i)) & 0xFF);
+        EffectFileBytes::putUint(record, 0, value, 4);
         return record;
     };
     const QByteArray fixedSlot = slotRecord(1);

@@ -1,5 +1,7 @@
 #include "midi/PatchReply.h"
 
+#include "library/EffectFileBytes.h"
+
 namespace PatchReply {
 
 Patch parse(const MidiMessage &reply, unsigned char modelByte, int minimumBodyBytes)
@@ -33,11 +35,7 @@ Patch parse(const MidiMessage &reply, unsigned char modelByte, int minimumBodyBy
 
 quint32 slotValue(const QByteArray &body, int slot)
 {
-    const int offset = slot * slotBytes;
-    quint32 value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= quint32(static_cast<unsigned char>(body.at(offset + i))) << (8 * i);
-    return value;
+    return EffectFileBytes::u32At(body, slot * slotBytes);
 }
 
 }

@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVector>
 
 class LibraryOptions;
@@ -117,6 +118,13 @@ public:
     quint32 defaultZicSize() const { return m_defaultZicSize; }
     // What the effect tables are given: the selected model, the mode, the options, the language.
     SelectionContext selectionContext() const;
+
+    // Whether an effect's card or table cell shows the pedal's copy of COLUMN (VersionColumn
+    // or PageSizeColumn) rather than the chosen file's (EffectShownValue). EFFECT holds the
+    // effect's roles action, checked, available and the four update flags; SETTINGS checkNewer
+    // and checkSmaller. The interface passes them in so that its bindings follow them.
+    Q_INVOKABLE bool showsPedalValue(const QVariantMap &effect, bool normalMode, const QVariantMap &settings,
+                                     int column) const;
 
 public slots:
     void changeEffectModel();

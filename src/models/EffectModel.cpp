@@ -4,21 +4,11 @@
 #include "library/Effect.h"
 #include "library/EffectDependencieFile.h"
 #include "library/EffectFile.h"
+#include "library/EffectVersion.h"
 #include "models/EffectManager.h"
+#include "models/EffectShownValue.h"
 
 #include <QFileInfo>
-
-namespace {
-
-// Version texts compare as the numbers left when their dots are removed.
-bool versionNumber(const QString &version, qlonglong *number)
-{
-    bool ok = false;
-    *number = QString(version).remove(QLatin1Char('.')).toLongLong(&ok, 10);
-    return ok;
-}
-
-}
 
 EffectModel::EffectModel(QObject *parent)
     : QAbstractListModel(parent)
@@ -156,21 +146,20 @@ QString EffectModel::descriptionInInterfaceLanguage(const Effect *effect) const
 QVariant EffectModel::displayValue(const Effect *e, int column) const
 {
     const EffectFile *file = e->currentEffectFile();
-    const bool normalMode = m_context.normalMode;
-    const bool versionUpdatePending = e->versionUpdateAvailable() && !e->skipVersionUpdate();
-    const bool sizeUpdatePending = e->smallSizeUpdateAvailable() && !e->skipSmallSizeUpdate();
+    const EffectShownValue::State shown = EffectShownValue::of(*e, m_context.normalMode,
+                                                               m_context.checkNewerVersion,
+                                                               m_context.checkSmallerSize);
     switch (column) {
     case EffectManager::SelectColumn: return e->checked();
     case EffectManager::LockColumn: return e->locked();
     case EffectManager::NameColumn: return e->name();
     case EffectManager::TypeColumn: return e->type();
     case EffectManager::VersionColumn:
-        // A declined update keeps showing what the pedal holds.
-        if (normalMode && e->versionUpdateAvailable() && e->skipVersionUpdate() && !sizeUpdatePending)
+        if (EffectShownValue::showsPedalValue(shown, EffectShownValue::Field::Version))
             return e->versionInDevice();
         return file ? file->version() : QString();
     case EffectManager::PageSizeColumn:
-        if (normalMode && e->smallSizeUpdateAvailable() && e->skipSmallSizeUpdate() && !versionUpdatePending)
+        if (EffectShownValue::showsPedalValue(shown, EffectShownValue::Field::PageSize))
             return e->pageSizeInDevice();
         return file ? file->pageSize() : 0u;
     case EffectManager::DescriptionColumn: return descriptionInInterfaceLanguage(e);
@@ -320,7 +309,5 @@ EffectFile *EffectModel::currentEffectFile(int row) const
 
 bool EffectModel::isNewerVersion(const QString &libraryVersion, const QString &deviceVersion)
 {
-    qlonglong library = 0;
-    qlonglong device = 0;
-    return versionNumber(libraryVersion, &library) && versionNumber(deviceVersion, &device) && library > device;
+    return EffectVersion::isOlder(deviceVersion, libraryVersion);
 }

@@ -3,6 +3,8 @@
 // model or option.
 #include "models/EffectModel.h"
 
+#include "base/PropertySetter.h"
+
 #include "library/Effect.h"
 #include "library/EffectDependencieFile.h"
 #include "library/EffectFile.h"
@@ -10,14 +12,7 @@
 
 namespace {
 
-template <typename T, typename Signal>
-void assign(EffectModel *self, T &member, const T &value, Signal changed)
-{
-    if (member == value)
-        return;
-    member = value;
-    emit(self->*changed)();
-}
+using Property::assign;
 
 int pagesOf(const EffectFile *file)
 {

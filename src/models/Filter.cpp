@@ -1,5 +1,7 @@
 #include "models/Filter.h"
 
+#include "base/PropertySetter.h"
+
 Filter::Filter(QObject *parent)
     : QObject(parent), m_name(QStringLiteral("Filter"))
 {
@@ -17,24 +19,15 @@ Filter::Filter(const QString &name, int number, QObject *parent)
 
 void Filter::setName(const QString &name)
 {
-    if (m_name == name)
-        return;
-    m_name = name;
-    emit nameChanged();
+    Property::assign(this, m_name, name, &Filter::nameChanged);
 }
 
 void Filter::setNumber(int number)
 {
-    if (m_number == number)
-        return;
-    m_number = number;
-    emit numberChanged();
+    Property::assign(this, m_number, number, &Filter::numberChanged);
 }
 
 void Filter::setChecked(bool checked)
 {
-    if (m_checked == checked)
-        return;
-    m_checked = checked;
-    emit checkedChanged();
+    Property::assign(this, m_checked, checked, &Filter::checkedChanged);
 }

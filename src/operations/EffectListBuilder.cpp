@@ -2,6 +2,8 @@
 
 #include "library/Effect.h"
 #include "library/EffectFile.h"
+#include "library/EffectFileBytes.h"
+#include "library/PedalFileName.h"
 #include "models/EffectModel.h"
 
 #include <QMap>
@@ -59,7 +61,7 @@ QByteArray build(const QVector<const Effect *> &effects, const Options &options)
     if (!options.msPlus) {
         putMarker(list, next++, ">>>", 0);
         char *bypass = record(list, next++);
-        putText(bypass, "BYPASS.ZD2", 12);
+        putText(bypass, PedalFileName::bypassEntry, PedalFileName::maxLength);
         bypass[inUseOffset] = 1;
         putMarker(list, next++, "<<<", 0);
     } else {
@@ -86,12 +88,10 @@ QByteArray build(const QVector<const Effect *> &effects, const Options &options)
             const QString name = onPedal ? effect->fileNameInDevice() : file->inDeviceFileName();
             const QString version = onPedal && !effect->versionInDevice().isEmpty() ? effect->versionInDevice()
                                                                                      : file->version();
-            putText(r, name.toLatin1(), 12);
+            putText(r, name.toLatin1(), PedalFileName::maxLength);
             putText(r + versionOffset, version.toLatin1(), versionLength);
             r[inUseOffset] = 1;
-            const quint32 id = file->effectIndex();
-            for (int i = 0; i < 4; ++i)
-                r[idOffset + i] = char((id >> (8 * i)) & 0xFF);
+            EffectFileBytes::putUint(list, qint64(r - list.constData()) + idOffset, file->effectIndex(), 4);
         }
         for (const QByteArray &kept : foreign.value(group.key())) {
             if (char *r = record(list, next++))

@@ -3,11 +3,12 @@
 #include "base/Logger.h"
 #include "midi/MidiTiming.h"
 #include "operations/DemoGuard.h"
+#include "library/PedalFileName.h"
 #include "operations/WritePlan.h"
 
 namespace {
 
-const QString effectListName = QStringLiteral("FLST_SEQ.ZT2");
+const QString effectListName = QString::fromLatin1(PedalFileName::effectListZt2);
 
 void log(const QString &message)
 {

@@ -1,5 +1,8 @@
 #include "operations/FsImageBuilder.h"
 
+#include "library/EffectFileBytes.h"
+#include "library/PedalFileName.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -16,9 +19,8 @@ const char directoryHeaderGen2[] = {'\x01', '\xA5', '\x03', '\x00', '\xFF', '\xF
 constexpr int directoryHeaderSize = 8;
 constexpr int directoryEnd = effectListAddress;
 constexpr int nameFieldSize = 12;
-constexpr int msTypeOffset = 60;
-const QString effectListZdtName = QStringLiteral("FLST_SEQ.ZDT");
-const QString effectListZt2Name = QStringLiteral("FLST_SEQ.ZT2");
+const QString effectListZdtName = QString::fromLatin1(PedalFileName::effectListZdt);
+const QString effectListZt2Name = QString::fromLatin1(PedalFileName::effectListZt2);
 
 QString tr(const char *text)
 {
@@ -27,8 +29,7 @@ QString tr(const char *text)
 
 void putLe(QByteArray &image, int at, quint32 value, int bytes)
 {
-    for (int i = 0; i < bytes; ++i)
-        image[at + i] = char((value >> (8 * i)) & 0xFF);
+    EffectFileBytes::putUint(image, at, value, bytes);
 }
 
 // Lays the pedal's structures into one growing byte array.
@@ -195,15 +196,8 @@ bool readSourceFile(const FsImageFile &file, QByteArray *bytes)
 
 void applyPatches(QByteArray &bytes, const FsImagePatches &patches)
 {
-    if (patches.msTypeByte60) {
-        if (bytes.size() <= msTypeOffset)
-            bytes.append(QByteArray(msTypeOffset + 1 - bytes.size(), '\0'));
-        bytes[msTypeOffset] = char(*patches.msTypeByte60);
-    }
-    if (patches.typeNumberByte95)
-        Zd2Patch::setTypeNumber(bytes, *patches.typeNumberByte95);
     // The image carries the index where a normal-mode write finds it, at 0x0C.
-    Zd2Patch::replaceIndex(bytes, patches.indexFamily, true);
+    Zd2Patch::apply(bytes, patches, true);
 }
 
 FsImageResult effectListZdt(const QVector<FlstZdtEntry> &entries)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FlashPages.h"
 #include "operations/Zd2Patch.h"
 
 #include <QByteArray>
@@ -10,15 +11,7 @@
 #include <optional>
 
 // Byte changes made to a file's own bytes before it is cut into pages.
-struct FsImagePatches
-{
-    // An MS pedal files some types under other group numbers; byte 60 follows.
-    std::optional<quint8> msTypeByte60;
-    // The type number of a second-generation effect (byte 95).
-    std::optional<quint8> typeNumberByte95;
-    // Family whose index values at bytes 12-15 are replaced by 7 (Other: none).
-    Zd2Patch::Family indexFamily = Zd2Patch::Family::Other;
-};
+using FsImagePatches = Zd2Patch::Patches;
 
 // One file that goes into the image.
 struct FsImageFile
@@ -78,9 +71,9 @@ struct FsImageResult
 // nothing but the file reader, so it can be checked without a pedal.
 namespace FsImageBuilder {
 
-constexpr int flashPageSize = 4096;
-constexpr int pageHeaderSize = 6;
-constexpr int pageDataSize = flashPageSize - pageHeaderSize; // 4090
+constexpr int flashPageSize = FlashPages::pageBytes;
+constexpr int pageHeaderSize = FlashPages::pageHeaderBytes;
+constexpr int pageDataSize = FlashPages::pageDataBytes;
 constexpr int directoryAddress = 0x3000;
 constexpr int directoryEntrySize = 32;
 constexpr int pageIndexBase = 0xA000;

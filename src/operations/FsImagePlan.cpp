@@ -5,6 +5,7 @@
 #include "library/Effect.h"
 #include "library/EffectDependencieFile.h"
 #include "library/EffectFile.h"
+#include "library/PedalFileName.h"
 #include "models/EffectModel.h"
 #include "operations/WritePlan.h"
 
@@ -12,7 +13,7 @@ namespace FsImagePlan {
 
 namespace {
 
-const QString guardFileName = QStringLiteral("GUARDZDL.ZT2");
+const QString guardFileName = QString::fromLatin1(PedalFileName::guardFile);
 const QString bassEqualiserName = QStringLiteral("B_OUT_EQ.BDL");
 const QString guitarEqualiserName = QStringLiteral("G_OUT_EQ.BDL");
 
@@ -30,15 +31,12 @@ FsImagePatches effectPatches(DeviceManager::DeviceNumber number, const Device &d
                              const Effect &effect, const QHash<QString, quint8> &typeNumberByTypeName,
                              const Options &options)
 {
-    FsImagePatches patches;
+    FsImagePatches patches =
+        Zd2Patch::forEffect(effect, device.effectGeneration() == 2, Zd2Patch::familyOf(number, devices),
+                            typeNumberByTypeName.value(effect.type(), 0),
+                            {options.replaceTypeNumberZd2, options.replace0xCIndexZd2});
     if (devices.isMsDevice(number) && (effect.typeNumber() == 22 || effect.typeNumber() == 20))
         patches.msTypeByte60 = zdtGroupKey(true, effect.typeNumber());
-    if (device.effectGeneration() == 2) {
-        if (effect.isFromResource() || options.replaceTypeNumberZd2)
-            patches.typeNumberByte95 = typeNumberByTypeName.value(effect.type(), 0);
-        if ((effect.isFromResource() || options.replace0xCIndexZd2) && effect.typeNumber() != 0)
-            patches.indexFamily = Zd2Patch::familyOf(number, devices);
-    }
     return patches;
 }
 

@@ -1,5 +1,6 @@
 #include "operations/FsImageReader.h"
 
+#include "library/EffectFileBytes.h"
 #include "operations/FsImageBuilder.h"
 
 #include <QSet>
@@ -10,10 +11,7 @@ namespace {
 
 quint32 le(const QByteArray &bytes, int at, int count)
 {
-    quint32 value = 0;
-    for (int i = 0; i < count; ++i)
-        value |= quint32(quint8(bytes[at + i])) << (8 * i);
-    return value;
+    return EffectFileBytes::uintAt(bytes, at, count);
 }
 
 bool readChain(const QByteArray &image, const QString &name, quint16 firstPage, quint32 size, QByteArray *data,

@@ -64,10 +64,11 @@ QByteArray NormalWritePlan::patched(QByteArray bytes, const Effect &effect, cons
 {
     if (context.pedalGeneration != 2)
         return bytes;
-    if (effect.isFromResource() || context.replaceTypeNumberZd2)
-        Zd2Patch::setTypeNumber(bytes, context.typeNumberByTypeName.value(effect.type(), 0));
-    if ((effect.isFromResource() || context.replace0xCIndexZd2) && effect.typeNumber() != 0)
-        Zd2Patch::replaceIndex(bytes, context.zd2Family, true);
+    Zd2Patch::apply(bytes,
+                    Zd2Patch::forEffect(effect, true, context.zd2Family,
+                                        context.typeNumberByTypeName.value(effect.type(), 0),
+                                        {context.replaceTypeNumberZd2, context.replace0xCIndexZd2}),
+                    true);
     return bytes;
 }
 

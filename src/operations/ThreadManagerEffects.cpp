@@ -4,6 +4,7 @@
 #include "operations/ThreadManager.h"
 
 #include "app/AppGlobalVaribles.h"
+#include "base/SettingsKeys.h"
 #include "device/DrumManager.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
@@ -32,8 +33,8 @@ WriteContext ThreadManager::writeContext() const
     context.zd2Family = Zd2Patch::familyOf(context.deviceNumber, *devices);
     context.typeNumberByTypeName = EffectManager::instance()->typeNumberByTypeName();
     context.writeDrums = app->writeDrums();
-    context.replaceTypeNumberZd2 = settings->value(QStringLiteral("main/replaceTypeNumberZd2"), false).toBool();
-    context.replace0xCIndexZd2 = settings->value(QStringLiteral("main/replace0xCIndexZd2"), false).toBool();
+    context.replaceTypeNumberZd2 = settings->value(SettingsKeys::key(SettingsKeys::replaceTypeNumberZd2), false).toBool();
+    context.replace0xCIndexZd2 = settings->value(SettingsKeys::key(SettingsKeys::replace0xCIndexZd2), false).toBool();
     context.lastImport = m_lastImport;
     return context;
 }

@@ -1,9 +1,43 @@
 #include "operations/Zd2Patch.h"
 
+#include "library/Effect.h"
+#include "library/EffectFileBytes.h"
+
 #include <algorithm>
 #include <initializer_list>
 
 namespace Zd2Patch {
+
+namespace {
+void setByte(QByteArray &data, int offset, quint8 value)
+{
+    if (data.size() <= offset)
+        data.append(QByteArray(offset + 1 - data.size(), '\0'));
+    data[offset] = char(value);
+}
+}
+
+Patches forEffect(const Effect &effect, bool secondGeneration, Family family, quint8 catalogueTypeNumber,
+                  const Options &options)
+{
+    Patches patches;
+    if (!secondGeneration)
+        return patches;
+    if (effect.isFromResource() || options.replaceTypeNumber)
+        patches.typeNumberByte95 = catalogueTypeNumber;
+    if ((effect.isFromResource() || options.replaceIndex) && effect.typeNumber() != 0)
+        patches.indexFamily = family;
+    return patches;
+}
+
+void apply(QByteArray &data, const Patches &patches, bool normalMode)
+{
+    if (patches.msTypeByte60)
+        setByte(data, msTypeOffset, *patches.msTypeByte60);
+    if (patches.typeNumberByte95)
+        setTypeNumber(data, *patches.typeNumberByte95);
+    replaceIndex(data, patches.indexFamily, normalMode);
+}
 
 Family familyOf(DeviceManager::DeviceNumber number, const DeviceManager &devices)
 {
@@ -16,9 +50,7 @@ Family familyOf(DeviceManager::DeviceNumber number, const DeviceManager &devices
 
 void setTypeNumber(QByteArray &data, quint8 typeNumber)
 {
-    if (data.size() <= typeNumberOffset)
-        data.append(QByteArray(typeNumberOffset + 1 - data.size(), '\0'));
-    data[typeNumberOffset] = char(typeNumber);
+    setByte(data, typeNumberOffset, typeNumber);
 }
 
 void replaceIndex(QByteArray &data, Family family, bool normalMode)
@@ -26,17 +58,13 @@ void replaceIndex(QByteArray &data, Family family, bool normalMode)
     const int offset = normalMode ? 0x0C : 18;
     if (family == Family::Other || data.size() < offset + 4)
         return;
-    quint32 value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= quint32(quint8(data.at(offset + i))) << (8 * i);
+    const quint32 value = EffectFileBytes::u32At(data, offset);
     const std::initializer_list<quint32> replaced =
         family == Family::Four ? std::initializer_list<quint32>{144, 8, 5, 4, 1}
                                : std::initializer_list<quint32>{144, 8, 2, 4, 6};
     if (std::find(replaced.begin(), replaced.end(), value) == replaced.end())
         return;
-    const quint32 seven = 7;
-    for (int i = 0; i < 4; ++i)
-        data[offset + i] = char((seven >> (8 * i)) & 0xFF);
+    EffectFileBytes::putUint(data, offset, 7, 4);
 }
 
 }

@@ -2,7 +2,9 @@
 
 #include "app/AppGlobalVaribles.h"
 #include "base/Logger.h"
+#include "base/SettingsKeys.h"
 #include "buildconfig.h"
+#include "update/UpdateOffer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -65,9 +67,9 @@ Updater::Config Updater::programConfig()
     config.versionLabel = globals->appVersionLabel();
     config.versionBuild = globals->appVersionBuild();
     const QSettings *settings = globals->settings();
-    config.userName = settings->value(QStringLiteral("update/userName"),
+    config.userName = settings->value(SettingsKeys::key(SettingsKeys::updateUserName),
                                       QString::fromUtf8(BuildConfig::updateUser)).toString();
-    config.password = settings->value(QStringLiteral("update/password"),
+    config.password = settings->value(SettingsKeys::key(SettingsKeys::updatePassword),
                                       QString::fromUtf8(BuildConfig::updatePassword)).toString();
     config.installerPath = QStandardPaths::writableLocation(QStandardPaths::TempLocation)
                            + QStringLiteral("/Stompvault_2-setup.exe");
@@ -245,17 +247,12 @@ void Updater::onCheckFinished(QNetworkReply *reply)
     const QString hash = info.value(QStringLiteral("hashSha256")).toString();
     setGlobal([hash](AppGlobalVaribles *g) { g->setFileHash(hash); });
 
-    if (m_config.versionBuild >= versionBuild) {
-        emit checkingResultSignal(QString(), QString());
-        return;
-    }
-
     // A settings object of our own: the one of the global state belongs to the GUI thread.
     const QSettings *shared = AppGlobalVaribles::instance()->settings();
     const QSettings settings(shared->format(), shared->scope(), shared->organizationName(),
                              shared->applicationName());
-    const int skippedBuild = settings.value(QStringLiteral("main/skipUpdateBuildNumber"), 0).toInt();
-    if (skippedBuild >= versionBuild && !m_isManualCheck) {
+    const int skippedBuild = settings.value(SettingsKeys::key(SettingsKeys::skipUpdateBuildNumber), 0).toInt();
+    if (!UpdateOffer::isOffered(m_config.versionBuild, versionBuild, skippedBuild, m_isManualCheck)) {
         emit checkingResultSignal(QString(), QString());
         return;
     }

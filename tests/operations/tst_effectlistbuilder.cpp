@@ -3,6 +3,12 @@
 #include "operations/EffectListBuilder.h"
 #include "models/EffectModel.h"
 #include "operations/Zd2Patch.h"
+#include "library/Effect.h"
+#include "library/EffectFileBytes.h"
+#include "library/LibraryTables.h"
+#include "library/Zd2Parser.h"
+#include "library/ZdlParser.h"
+#include "EffectFileFixtures.h"
 
 #include <QtTest>
 
@@ -332,6 +338,123 @@ private slots:
         // Nothing else changes.
         QCOMPARE(data.left(offset), before.left(offset));
         QCOMPARE(data.mid(offset + 4), before.mid(offset + 4));
+    }
+
+    // Which patches an effect gets: the same choice for the normal-mode write and the image.
+    void patchChoice_data()
+    {
+        QTest::addColumn<bool>("fromResource");
+        QTest::addColumn<int>("typeNumber");
+        QTest::addColumn<bool>("secondGeneration");
+        QTest::addColumn<bool>("replaceTypeNumber");
+        QTest::addColumn<bool>("replaceIndex");
+        QTest::addColumn<int>("byte95"); // -1: not set
+        QTest::addColumn<int>("family");
+        using F = Zd2Patch::Family;
+        QTest::newRow("built-in effect gets both") << true << 3 << true << false << false << 8 << int(F::Four);
+        QTest::newRow("first generation gets none") << true << 3 << false << true << true << -1 << int(F::Other);
+        QTest::newRow("folder effect, options off") << false << 3 << true << false << false << -1 << int(F::Other);
+        QTest::newRow("folder effect, type number on") << false << 3 << true << true << false << 8 << int(F::Other);
+        QTest::newRow("folder effect, index on") << false << 3 << true << false << true << -1 << int(F::Four);
+        QTest::newRow("folder effect, both on") << false << 3 << true << true << true << 8 << int(F::Four);
+        QTest::newRow("type number 0 keeps its index") << true << 0 << true << false << false << 8 << int(F::Other);
+    }
+    void patchChoice()
+    {
+        QFETCH(bool, fromResource);
+        QFETCH(int, typeNumber);
+        QFETCH(bool, secondGeneration);
+        QFETCH(bool, replaceTypeNumber);
+        QFETCH(bool, replaceIndex);
+        QFETCH(int, byte95);
+        QFETCH(int, family);
+        EffectModel model;
+        Effect *effect = makeEffect(&model, "COMP", {FileRecipe()}, "Delay", quint8(typeNumber));
+        effect->setIsFromResource(fromResource);
+        const Zd2Patch::Patches patches = Zd2Patch::forEffect(*effect, secondGeneration, Zd2Patch::Family::Four, 8,
+                                                              {replaceTypeNumber, replaceIndex});
+        QCOMPARE(patches.typeNumberByte95 ? int(*patches.typeNumberByte95) : -1, byte95);
+        QCOMPARE(int(patches.indexFamily), family);
+        QVERIFY(!patches.msTypeByte60);
+    }
+
+    // Every patch through the one routine: the bytes it sets, the index by mode, a short file lengthened.
+    void applyPatches_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("msType");   // -1: none
+        QTest::addColumn<int>("byte95");   // -1: none
+        QTest::addColumn<bool>("normalMode");
+        QTest::addColumn<int>("finalSize");
+        QTest::newRow("nothing to do") << 200 << -1 << -1 << true << 200;
+        QTest::newRow("type number, normal mode") << 200 << -1 << 8 << true << 200;
+        QTest::newRow("type number, update mode") << 200 << -1 << 8 << false << 200;
+        QTest::newRow("MS group byte") << 200 << 13 << -1 << true << 200;
+        QTest::newRow("short file takes byte 95") << 40 << -1 << 3 << true << 96;
+        QTest::newRow("short file takes byte 60") << 40 << 12 << -1 << true << 61;
+        QTest::newRow("empty file, both") << 0 << 12 << 3 << true << 96;
+    }
+    void applyPatches()
+    {
+        QFETCH(int, size);
+        QFETCH(int, msType);
+        QFETCH(int, byte95);
+        QFETCH(bool, normalMode);
+        QFETCH(int, finalSize);
+        QByteArray data(size, '\x11');
+        const int indexAt = normalMode ? 12 : 18;
+        if (size >= indexAt + 4)
+            EffectFileBytes::putUint(data, indexAt, 144, 4);
+        const QByteArray before = data;
+        Zd2Patch::Patches patches;
+        if (msType >= 0)
+            patches.msTypeByte60 = quint8(msType);
+        if (byte95 >= 0)
+            patches.typeNumberByte95 = quint8(byte95);
+        patches.indexFamily = Zd2Patch::Family::GB3nOrG5n;
+        Zd2Patch::apply(data, patches, normalMode);
+        QCOMPARE(data.size(), finalSize);
+        for (int at = 0; at < data.size(); ++at) {
+            if (at == 60 && msType >= 0)
+                QCOMPARE(int(quint8(data.at(at))), msType);
+            else if (at == 95 && byte95 >= 0)
+                QCOMPARE(int(quint8(data.at(at))), byte95);
+            else if (at >= indexAt && at < indexAt + 4 && size >= indexAt + 4)
+                QCOMPARE(int(quint8(data.at(at))), at == indexAt ? 7 : 0);
+            else if (at < size)
+                QCOMPARE(data.at(at), before.at(at));
+            else
+                QCOMPARE(data.at(at), '\0');
+        }
+    }
+
+    // A patched file reads back with the number written: the patch and the readers share the layout.
+    void patchedFilesReadBack_data()
+    {
+        QTest::addColumn<bool>("secondGeneration");
+        QTest::addColumn<int>("number");
+        QTest::newRow("ZD2 type number 8") << true << 8;
+        QTest::newRow("ZD2 type number 0") << true << 0;
+        QTest::newRow("MS group 13") << false << 13;
+        QTest::newRow("MS group 12") << false << 12;
+    }
+    void patchedFilesReadBack()
+    {
+        QFETCH(bool, secondGeneration);
+        QFETCH(int, number);
+        Zd2Patch::Patches patches;
+        if (secondGeneration)
+            patches.typeNumberByte95 = quint8(number);
+        else
+            patches.msTypeByte60 = quint8(number);
+        QByteArray data = secondGeneration ? EffectFileFixtures::zd2() : EffectFileFixtures::zdl();
+        const int size = data.size();
+        Zd2Patch::apply(data, patches, true);
+        QCOMPARE(data.size(), size);
+        const ParsedEffectFile parsed =
+            secondGeneration ? Zd2Parser::parse(data, "BASSDRV.ZD2", LibraryTables::typeNameByDeviceType())
+                             : ZdlParser::parse(data, "COMP.ZDL", {{number, QStringLiteral("Group")}});
+        QCOMPARE(int(parsed.typeNumber), number);
     }
 
     // Which pedals get the index replacement, for the normal-mode write and the image alike.

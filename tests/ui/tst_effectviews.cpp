@@ -75,6 +75,7 @@ private slots:
     void init();
     void cleanup();
     void everyViewShowsTheCurrentState();
+    void versionAndSizeAreTheSameInCardsAndTable();
     void tableOpensWithItsRows_data();
     void tableOpensWithItsRows();
     void cardIsLitOnlyUnderThePointer();
@@ -277,6 +278,57 @@ void TestEffectViews::everyViewShowsTheCurrentState()
     {
         switchTo(view);
         EXPECT(view, written);
+    }
+}
+
+// The version and size a card shows and the table's cells show come from the library's one
+// rule: the model's display columns give the same texts, the pedal's copy where it is kept.
+void TestEffectViews::versionAndSizeAreTheSameInCardsAndTable()
+{
+    QVERIFY(loadMainWindow());
+    QVERIFY(plugPedalWith({m_rows[0], m_rows[1]}));
+    // The pedal's copies differ from the library's files, so that each text tells which one is shown.
+    QVERIFY(model()->setData(model()->index(m_rows[1]), QStringLiteral("0.40"), EffectModel::VersionInDeviceRole));
+    QVERIFY(model()->setData(model()->index(m_rows[1]), 97u, EffectModel::PageSizeInDeviceRole));
+    // One to take off the pedal, one to upload.
+    QVERIFY(QmlDriver::click(card(m_rows[1])));
+    QVERIFY(QmlDriver::click(card(m_rows[2])));
+    QTest::mouseMove(m_window, QPoint(5, 5));
+    QCOMPARE(model()->effect(m_rows[1])->action(), Effect::DeleteAction);
+    QCOMPARE(model()->effect(m_rows[2])->action(), Effect::UploadAction);
+
+    auto modelText = [this](int row, int column) {
+        return model()->data(model()->index(row, column), EffectModel::DisplayRole).toString();
+    };
+    QHash<int, QPair<QString, QString>> cards;
+    for (int row : m_rows) {
+        QQuickItem *shown = nullptr;
+        QTRY_VERIFY((shown = card(row)) != nullptr && QmlDriver::isShown(shown));
+        QObject *version = QmlDriver::find(shown, QStringLiteral("versionButton"));
+        QObject *size = QmlDriver::find(shown, QStringLiteral("sizeButton"));
+        QVERIFY(version && size);
+        cards[row] = {version->property("text").toString(), size->property("text").toString()};
+        QCOMPARE(cards[row].first, modelText(row, EffectManager::VersionColumn));
+        QCOMPARE(cards[row].second, QStringLiteral("S: ") + modelText(row, EffectManager::PageSizeColumn));
+    }
+    // The effect to delete shows what the pedal holds, the one to upload the library's file.
+    QCOMPARE(cards[m_rows[1]].first, QStringLiteral("0.40"));
+    QCOMPARE(cards[m_rows[1]].second, QStringLiteral("S: 97"));
+    const Effect *upload = model()->effect(m_rows[2]);
+    QCOMPARE(cards[m_rows[2]].first, upload->currentEffectFile()->version());
+    QCOMPARE(cards[m_rows[2]].second, QStringLiteral("S: %1").arg(upload->currentEffectFile()->pageSize()));
+
+    switchTo(Table);
+    for (int row : m_rows) {
+        QQuickItem *versionCell = nullptr;
+        QTRY_VERIFY((versionCell = tableCell(row, EffectManager::VersionColumn)) != nullptr);
+        QQuickItem *sizeCell = tableCell(row, EffectManager::PageSizeColumn);
+        QVERIFY(sizeCell);
+        QObject *version = QmlDriver::find(versionCell, QStringLiteral("cellText"));
+        QObject *size = QmlDriver::find(sizeCell, QStringLiteral("cellText"));
+        QVERIFY(version && size);
+        QCOMPARE(version->property("text").toString(), cards[row].first);
+        QCOMPARE(QStringLiteral("S: ") + size->property("text").toString(), cards[row].second);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/AppGlobalVaribles.h"
 #include "LocalHttpServer.h"
+#include "update/UpdateOffer.h"
 #include "update/Updater.h"
 #include "buildconfig.h"
 
@@ -156,6 +157,33 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QByteArray, expected);
         QCOMPARE(Updater::authorizationValue(user, password), expected);
+    }
+
+    // The offer rule alone: newer than this build, and newer than the skipped one unless the user asked.
+    void updateOffer_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("offered");
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<bool>("isOffered");
+        QTest::newRow("newer, none skipped") << 30 << 31 << 0 << false << true;
+        QTest::newRow("same build") << 31 << 31 << 0 << false << false;
+        QTest::newRow("same build, asked") << 31 << 31 << 0 << true << false;
+        QTest::newRow("older build") << 32 << 31 << 0 << true << false;
+        QTest::newRow("skipped exactly") << 30 << 31 << 31 << false << false;
+        QTest::newRow("skipped exactly, asked") << 30 << 31 << 31 << true << true;
+        QTest::newRow("a later build skipped") << 30 << 31 << 40 << false << false;
+        QTest::newRow("newer than the skipped one") << 30 << 32 << 31 << false << true;
+        QTest::newRow("negative skip") << 30 << 31 << -4 << false << true;
+    }
+    void updateOffer()
+    {
+        QFETCH(int, current);
+        QFETCH(int, offered);
+        QFETCH(int, skipped);
+        QFETCH(bool, manual);
+        QTEST(UpdateOffer::isOffered(current, offered, skipped, manual), "isOffered");
     }
 
     void check_data()

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import AppColors 1.0
+import EffectManager 1.0
 import EffectProperty 1.0
 import "../EffectLogic.js" as Logic
 import "../../Common/Controls"
@@ -39,9 +40,9 @@ Rectangle {
                 return
             }
             switch (column) {
-            case 1: Logic.toggleLocked(cell.effect); break
-            case 4: Logic.clickVersion(cell.effect, cell.settings); break
-            case 5: Logic.clickPageSize(cell.effect, cell.settings); break
+            case EffectManager.LockColumn: Logic.toggleLocked(cell.effect); break
+            case EffectManager.VersionColumn: Logic.clickVersion(cell.effect, cell.settings); break
+            case EffectManager.PageSizeColumn: Logic.clickPageSize(cell.effect, cell.settings); break
             default: Logic.toggleChecked(cell.effect)
             }
         }
@@ -51,7 +52,7 @@ Rectangle {
     // what a write does with the effect (installed, upload, update, delete).
     Loader {
         anchors.centerIn: parent
-        active: column === 0
+        active: column === EffectManager.SelectColumn
         sourceComponent: selectCell
     }
     Component {
@@ -80,7 +81,7 @@ Rectangle {
                 height: 20
                 visible: parent.mark !== ""
                 source: parent.mark
-                color: model.action === Logic.DeleteAction ? AppColors.error : AppColors.primary
+                color: model.action === EffectManager.DeleteAction ? AppColors.error : AppColors.primary
             }
         }
     }
@@ -88,25 +89,28 @@ Rectangle {
         anchors.centerIn: parent
         width: 20
         height: 20
-        visible: column === 1
-        source: column === 1 ? (model.locked ? "qrc:/icons/lock_20.png" : "qrc:/icons/unlock_20.png") : ""
+        visible: column === EffectManager.LockColumn
+        source: column === EffectManager.LockColumn ? (model.locked ? "qrc:/icons/lock_20.png" : "qrc:/icons/unlock_20.png") : ""
         color: model.locked ? AppColors.primary : AppColors.onSurfaceInactive
         opacity: model.available ? 1 : 0.4
     }
     Label {
+        objectName: "cellText"
         anchors.fill: parent
         anchors.leftMargin: 6
         anchors.rightMargin: 6
-        visible: column >= 2
+        visible: column >= EffectManager.NameColumn
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         font.pixelSize: cell.textSize
-        readonly property bool pending: column === 4 ? Logic.versionPending(cell.effect, cell.settings)
-                                      : column === 5 ? Logic.sizePending(cell.effect, cell.settings) : false
-        font.strikeout: pending && (column === 4 ? model.skipVersionUpdate : model.skipSmallSizeUpdate)
+        readonly property bool versionColumn: column === EffectManager.VersionColumn
+        readonly property bool sizeColumn: column === EffectManager.PageSizeColumn
+        readonly property bool pending: versionColumn ? Logic.versionPending(cell.effect, cell.settings)
+                                      : sizeColumn ? Logic.sizePending(cell.effect, cell.settings) : false
+        font.strikeout: pending && (versionColumn ? model.skipVersionUpdate : model.skipSmallSizeUpdate)
         color: pending ? AppColors.primary : AppColors.onSurface
-        text: column === 4 ? Logic.versionText(cell.effect, cell.normalMode, cell.settings)
-            : column === 5 ? Logic.pageSizeText(cell.effect, cell.normalMode, cell.settings)
-            : column >= 2 ? (model.display === undefined ? "" : model.display) : ""
+        text: versionColumn ? Logic.versionText(cell.effect, cell.normalMode, cell.settings)
+            : sizeColumn ? Logic.pageSizeText(cell.effect, cell.normalMode, cell.settings)
+            : column >= EffectManager.NameColumn ? (model.display === undefined ? "" : model.display) : ""
     }
 }
