@@ -232,22 +232,7 @@ bool Midi::stopRequested() const
 
 bool Midi::waitForReplyAfter(int firstPauseMs)
 {
-    m_inMessage.clear();
-    for (int take = 0; take < replyTakes; ++take) {
-        if (stopRequested()) {
-            log(QStringLiteral("stop requested: no more waiting for the pedal"));
-            return false;
-        }
-        MidiTiming::sleep(take == 0 ? firstPauseMs : replyPollMs);
-        try {
-            if (m_ports->takeMessage(m_inMessage))
-                return true;
-        } catch (const MidiPortError &) {
-            // A failing take counts as an empty queue; the wait simply runs out.
-            m_inMessage.clear();
-        }
-    }
-    return false;
+    return m_replyWait.wait(*m_ports, m_inMessage, firstPauseMs, [this] { return stopRequested(); });
 }
 
 void Midi::setZoomMessage(std::initializer_list<unsigned char> bytes, unsigned char modelId)

@@ -6,6 +6,7 @@
 #include "midi/MidiPortLayer.h"
 #include "device/PedalPorts.h"
 #include "midi/PedalReplies.h"
+#include "midi/ReplyWait.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -170,6 +171,8 @@ public:
     // The last message sent and the last message taken from the input queue.
     const MidiMessage &outMessage() const { return m_outMessage; }
     const MidiMessage &inMessage() const { return m_inMessage; }
+    // How this link waits for replies: its speed now and its counts.
+    const ReplyWait &replyWait() const { return m_replyWait; }
 
 signals:
     void writeProgress(QString message, float completionPercent);
@@ -271,6 +274,8 @@ private:
     ExitUpdateModeCaller m_flashOperation = ExitUpdateModeCaller::FsImage;
     bool m_deletesAllowed = true;
     std::function<bool()> m_stopCheck;
+    // Changed also where a reply is found malformed (a const report).
+    mutable ReplyWait m_replyWait{replyTakes, replyPollMs};
     // The model of the last pedal that answered checkModel with another model.
     QString m_otherModel;
 };

@@ -80,6 +80,7 @@ bool Midi::exchangeAgainAfterTimeout(const QString &request, int firstPauseMs)
 void Midi::logBadReply(const QString &request, const QString &problem) const
 {
     log(QStringLiteral("Protocol error: the reply to %1 does not fit: %2").arg(request, problem));
+    m_replyWait.badReply();
 }
 
 void Midi::logTranscript(QString &transcript, bool outgoing) const

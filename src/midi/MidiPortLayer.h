@@ -19,7 +19,7 @@ public:
 
 // The narrow link under Midi: lists ports by name, opens one input and one output
 // port by index, sends whole messages and hands out queued incoming messages
-// without blocking. Errors are thrown as MidiPortError.
+// without blocking (or waiting for the next one). Errors are thrown as MidiPortError.
 class MidiPortLayer
 {
 public:
@@ -47,6 +47,10 @@ public:
     virtual void sendMessage(const MidiMessage &message) = 0;
     // Moves the oldest queued message into message; false (and message empty) when none is queued.
     virtual bool takeMessage(MidiMessage &message) = 0;
+    // As takeMessage, but waits up to timeoutMs for a message to be queued and
+    // returns the moment one is. This default looks every millisecond; layers
+    // that learn of each arrival wake at once.
+    virtual bool waitForMessage(MidiMessage &message, int timeoutMs);
 
     using Factory = std::function<std::unique_ptr<MidiPortLayer>()>;
     // The backend every new Midi object gets: RtMidi unless a factory was installed
