@@ -36,6 +36,8 @@ QtObject {
     property bool replaceTypeNumberZd2: false
     property bool replace0xCIndexZd2: false
     property bool effectsZd2PreferLoadFromFolder: false
+    // "Fast" or "Compatible": how the pedal's replies are waited for.
+    property string transferSpeed: "Fast"
 
     // "effectFileSaveSettings"
     property string lastUsedEffectListFileGen1: ""
@@ -83,7 +85,7 @@ QtObject {
                                    "readEffectsZdlFromFolder", "effectsZdlFolderPath",
                                    "effectsZdlPreferLoadFromFolder", "readEffectsZd2FromFolder",
                                    "effectsZd2FolderPath", "replaceTypeNumberZd2", "replace0xCIndexZd2",
-                                   "effectsZd2PreferLoadFromFolder"] },
+                                   "effectsZd2PreferLoadFromFolder", "transferSpeed"] },
         { store: effectFileStore, keys: ["lastUsedEffectListFileGen1", "lastUsedEffectListFileGen2",
                                          "loadLastSevedEffectListFileAtStart",
                                          "saveEffectListFileAtExitProgram"] },
@@ -179,6 +181,7 @@ QtObject {
                                                 AppSettings.AskSave)
         effectsView = oneOf(effectsView, [AppSettings.GroupByType, AppSettings.Flow, AppSettings.Table],
                             AppSettings.GroupByType)
+        transferSpeed = oneOf(transferSpeed, ["Fast", "Compatible"], "Fast")
         effectIconContrast = oneOf(effectIconContrast, [AppSettings.Low, AppSettings.Medium, AppSettings.High],
                                    AppSettings.Medium)
         effectGroupScale = scaleOf(effectGroupScale, 0.8)

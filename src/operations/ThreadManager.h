@@ -32,6 +32,9 @@ class ThreadManager : public QObject
     Q_PROPERTY(QVariantMap importFindings READ importFindings NOTIFY importFindingsChanged)
     // What the last import did to the user's selection (ImportOutcome).
     Q_PROPERTY(int importOutcome READ importOutcome NOTIFY importOutcomeChanged)
+    // How every pedal operation waits for replies: "Fast" (the default) or
+    // "Compatible" (the fixed pace of earlier versions); any other text is Fast.
+    Q_PROPERTY(QString transferSpeed READ transferSpeed WRITE setTransferSpeed NOTIFY transferSpeedChanged)
 public:
     // An import that did not end puts the selection back as it was: only one that
     // ended may replace it.
@@ -85,6 +88,8 @@ public:
     // chose to delete (no other name is accepted), then imports again.
     Q_INVOKABLE QString deleteFilesFromPedal(QStringList names);
     QVariantMap importFindings() const { return m_importFindings; }
+    QString transferSpeed() const;
+    void setTransferSpeed(const QString &speed);
     int importOutcome() const { return m_importOutcome; }
 
     // The update checker (see ThreadManagerUpdate.cpp); none of these blocks. A new check
@@ -128,6 +133,7 @@ signals:
     void deleteFilesSignal(QStringList names);
     void importFindingsChanged();
     void importOutcomeChanged();
+    void transferSpeedChanged();
 
     void startCheckUpdateSignal(bool isManualCheck);
     void checkingResultSignal(QString checkingResult, QString url);
