@@ -9,6 +9,8 @@
 //   bench_normalmode          G3n holding 60 effects; write of 10 uploads + 5 deletions
 //   bench_normalmode --short  G3n holding 6 effects; write of 2 uploads + 1 deletion
 //   --latency-ms L            the pedal's latency (default 5)
+//   bench_normalmode --jack   a 12 KB upload to a G1X Four on the real MIDI ports
+//                             (the simulator program on JACK), per round trip
 #include "app/AppGlobalVaribles.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
@@ -87,6 +89,45 @@ void report(const QString &name, const Measure &compatible, const Measure &fast)
     std::printf("  fast is %.1f x faster\n", fast.wallMs > 0 ? double(compatible.wallMs) / double(fast.wallMs) : 0.0);
 }
 
+// Over the real MIDI path (a simulator program or a pedal on the ports): a 12 KB
+// upload at each speed, per round trip. The pedal's counters are out of reach,
+// so the round trips are the fast link's woken waits (the same exchanges).
+int benchOverPorts(DeviceManager::DeviceNumber model)
+{
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(model);
+    const QByteArray bytes(12 * 1024, 'x');
+    double perTrip[2] = {0, 0};
+    const TransferSpeed speeds[2] = {TransferSpeed::Compatible, TransferSpeed::Fast};
+    int trips = 0;
+    for (int i = 0; i < 2; ++i) {
+        ReplyWait::setChosenSpeed(speeds[i]);
+        Midi midi;
+        if (midi.openPorts() != Midi::ok) {
+            std::fprintf(stderr, "no pedal of the selected model on the MIDI ports\n");
+            return 1;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const int waitsBefore = midi.replyWait().wokenWaits();
+        const QString result = midi.writeFile(QStringLiteral("BENCH.ZD2"), bytes);
+        const double wall = clock.nsecsElapsed() / 1e6;
+        if (speeds[i] == TransferSpeed::Fast)
+            trips = midi.replyWait().wokenWaits() - waitsBefore;
+        midi.deleteFile(QStringLiteral("BENCH.ZD2"));
+        midi.closePorts();
+        if (result != Midi::ok) {
+            std::fprintf(stderr, "upload failed: %s\n", qPrintable(result));
+            return 1;
+        }
+        perTrip[i] = wall;
+    }
+    ReplyWait::setChosenSpeed(TransferSpeed::Fast);
+    std::printf("upload of one 12 KB file over the MIDI ports (%d round trips)\n", trips);
+    std::printf("  compatible %6.0f ms, %5.1f ms per round trip\n", perTrip[0], perTrip[0] / qMax(1, trips));
+    std::printf("  fast       %6.0f ms, %5.1f ms per round trip\n", perTrip[1], perTrip[1] / qMax(1, trips));
+    return 0;
+}
+
 }
 
 int main(int argc, char *argv[])
@@ -105,6 +146,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     MidiTiming::setScale(1.0);
+    if (app.arguments().contains(QStringLiteral("--jack")))
+        return benchOverPorts(DeviceManager::G1X_Four);
 
     EffectModel *model = EffectManager::instance()->effectModel();
     AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
