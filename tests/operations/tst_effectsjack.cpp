@@ -35,6 +35,7 @@ private slots:
     // At the fast speed every reply was taken as it came: no wait ran out and fell back.
     void cleanup()
     {
+        QVERIFY(!m_log->lines().isEmpty()); // the log is read at all
         const QStringList fallBacks = m_log->lines().filter(QStringLiteral("while fast;"));
         QVERIFY2(fallBacks.isEmpty(), qPrintable(fallBacks.join('\n')));
     }
