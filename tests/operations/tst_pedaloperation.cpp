@@ -257,6 +257,11 @@ private slots:
         bus->install();
         AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
         auto pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1 Four")));
+        // Answering like a pedal on USB, the 400 entries a listing may take last
+        // longer than the time-out, however fast the link takes each one.
+        SimulatedPedal::Faults faults;
+        faults.latencyMs = 5;
+        pedal->setFaults(faults);
         bus->plug(pedal);
         auto entry = std::make_shared<MidiMessage>();
         bus->setReplyHook([entry](const MidiMessage &request, std::vector<MidiMessage> replies) {
