@@ -147,6 +147,7 @@ Item {
                 // The stored value is a name, not the list's index.
                 settingName: ""
                 readonly property var speeds: ["Fast", "Compatible"]
+                widthText: "Совместимая"
                 entries: function () { return [qsTr("Fast"), qsTr("Compatible")] }
                 function initialIndex() { return Math.max(0, speeds.indexOf(AppSettings.transferSpeed)) }
                 onChangedByUser: {
