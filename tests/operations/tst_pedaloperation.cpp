@@ -249,6 +249,38 @@ private slots:
         QCOMPARE(owner.runWork(10, 0, QStringLiteral("after"), 500), QStringLiteral("after"));
     }
 
+    // A link that fell back to the compatible pace in one operation waits fast
+    // again once the next operation has begun.
+    void nextOperationStartsFast()
+    {
+        struct SilentLayer : MidiPortLayer
+        {
+            unsigned inputPortCount() override { return 0; }
+            unsigned outputPortCount() override { return 0; }
+            QString inputPortName(unsigned) override { return {}; }
+            QString outputPortName(unsigned) override { return {}; }
+            void openInputPort(unsigned, const QString &) override {}
+            void openOutputPort(unsigned, const QString &) override {}
+            void closeInputPort() override {}
+            void closeOutputPort() override {}
+            bool isInputPortOpen() const override { return true; }
+            bool isOutputPortOpen() const override { return true; }
+            void sendMessage(const MidiMessage &) override {}
+            bool takeMessage(MidiMessage &message) override
+            {
+                message.clear();
+                return false;
+            }
+        } silent;
+        ReplyWait link(3, 1);
+        MidiMessage reply;
+        QVERIFY(!link.wait(silent, reply, 1, [] { return false; }));
+        QCOMPARE(link.speed(), TransferSpeed::Compatible);
+        StandInOwner owner;
+        QCOMPARE(owner.runWork(10, 0, QStringLiteral("next"), 500), QStringLiteral("next"));
+        QCOMPARE(link.speed(), TransferSpeed::Fast);
+    }
+
     // A pedal that never ends an answer: every "next file" request gets a file
     // entry again. The time-out stops the worker within one exchange.
     void neverEndingPedalIsStopped()
