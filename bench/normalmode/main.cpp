@@ -1,10 +1,16 @@
-// Wall time of an import and of a normal-mode write against the simulated pedal
-// at real timing, next to the protocol floor: the sum of the pauses the protocol
-// asks for (the sleeps and the 30 ms before each reply is taken) in the
-// exchanges actually made. Everything above the floor is time lost in the program.
+// Wall time of an import, of a normal-mode write and of one 12 KB upload against
+// the simulated pedal answering after a fixed latency L, at real timing, at both
+// transfer speeds side by side, each next to its floor:
+//   compatible: the sum of the pauses the protocol asks for (the sleeps and the
+//               30 ms before each look at the queue) in the exchanges made;
+//   fast:       L per round trip plus the pauses that stand for the pedal's work.
+// Everything above the floor is time lost in the program.
 //
 //   bench_normalmode          G3n holding 60 effects; write of 10 uploads + 5 deletions
 //   bench_normalmode --short  G3n holding 6 effects; write of 2 uploads + 1 deletion
+//   --latency-ms L            the pedal's latency (default 5)
+//   bench_normalmode --jack   a 12 KB upload to a G1X Four on the real MIDI ports
+//                             (the simulator program on JACK), per round trip
 #include "app/AppGlobalVaribles.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
@@ -12,7 +18,9 @@
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
 #include "LoopbackMidiBus.h"
+#include "midi/Midi.h"
 #include "midi/MidiTiming.h"
+#include "midi/ReplyWait.h"
 #include "operations/ThreadManager.h"
 
 #include <QCoreApplication>
@@ -22,6 +30,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -45,26 +54,78 @@ struct Measure
 {
     QString result;
     qint64 wallMs = 0;
-    long long floorMs = 0;
+    long long pausedMs = 0; // the pauses asked for (MidiTiming)
+    int replies = 0;        // round trips: each reply the pedal sent
+    // Compatible: the pauses (the poll before each look included). Fast: one
+    // latency per round trip plus the pauses that stand for the pedal's work.
+    double floorMs = 0;
 };
 
-Measure measure(const std::function<QString()> &operation)
+Measure measure(TransferSpeed speed, int latencyMs, SimulatedPedal &pedal, const std::function<QString()> &operation)
 {
+    ReplyWait::setChosenSpeed(speed);
+    pedal.resetCounters();
     MidiTiming::resetPausedTotal();
     QElapsedTimer clock;
     clock.start();
     Measure m;
     m.result = operation();
     m.wallMs = clock.elapsed();
-    m.floorMs = MidiTiming::pausedTotalMs();
+    m.pausedMs = MidiTiming::pausedTotalMs();
+    m.replies = pedal.counters().replies;
+    m.floorMs = speed == TransferSpeed::Compatible ? double(m.pausedMs)
+                                                    : double(m.replies) * latencyMs + double(m.pausedMs);
     return m;
 }
 
-void report(const char *name, const Measure &m, int requests)
+void report(const QString &name, const Measure &compatible, const Measure &fast)
 {
-    const double over = m.floorMs > 0 ? 100.0 * double(m.wallMs - m.floorMs) / double(m.floorMs) : 0.0;
-    std::printf("%-34s result %-4s wall %6lld ms  floor %6lld ms  over floor %5.1f %%  requests %d\n", name,
-                qPrintable(m.result), static_cast<long long>(m.wallMs), m.floorMs, over, requests);
+    auto over = [](const Measure &m) { return m.floorMs > 0 ? 100.0 * (double(m.wallMs) - m.floorMs) / m.floorMs : 0.0; };
+    std::printf("%s (%d round trips)\n", qPrintable(name), fast.replies);
+    for (const auto &[label, m] : {std::pair<const char *, const Measure &>{"compatible", compatible},
+                                   std::pair<const char *, const Measure &>{"fast", fast}})
+        std::printf("  %-10s result %-4s wall %6lld ms  floor %8.0f ms  over floor %5.1f %%\n", label,
+                    qPrintable(m.result), static_cast<long long>(m.wallMs), m.floorMs, over(m));
+    std::printf("  fast is %.1f x faster\n", fast.wallMs > 0 ? double(compatible.wallMs) / double(fast.wallMs) : 0.0);
+}
+
+// Over the real MIDI path (a simulator program or a pedal on the ports): a 12 KB
+// upload at each speed, per round trip. The pedal's counters are out of reach,
+// so the round trips are the fast link's woken waits (the same exchanges).
+int benchOverPorts(DeviceManager::DeviceNumber model)
+{
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(model);
+    const QByteArray bytes(12 * 1024, 'x');
+    double perTrip[2] = {0, 0};
+    const TransferSpeed speeds[2] = {TransferSpeed::Compatible, TransferSpeed::Fast};
+    int trips = 0;
+    for (int i = 0; i < 2; ++i) {
+        ReplyWait::setChosenSpeed(speeds[i]);
+        Midi midi;
+        if (midi.openPorts() != Midi::ok) {
+            std::fprintf(stderr, "no pedal of the selected model on the MIDI ports\n");
+            return 1;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const int waitsBefore = midi.replyWait().wokenWaits();
+        const QString result = midi.writeFile(QStringLiteral("BENCH.ZD2"), bytes);
+        const double wall = clock.nsecsElapsed() / 1e6;
+        if (speeds[i] == TransferSpeed::Fast)
+            trips = midi.replyWait().wokenWaits() - waitsBefore;
+        midi.deleteFile(QStringLiteral("BENCH.ZD2"));
+        midi.closePorts();
+        if (result != Midi::ok) {
+            std::fprintf(stderr, "upload failed: %s\n", qPrintable(result));
+            return 1;
+        }
+        perTrip[i] = wall;
+    }
+    ReplyWait::setChosenSpeed(TransferSpeed::Fast);
+    std::printf("upload of one 12 KB file over the MIDI ports (%d round trips)\n", trips);
+    std::printf("  compatible %6.0f ms, %5.1f ms per round trip\n", perTrip[0], perTrip[0] / qMax(1, trips));
+    std::printf("  fast       %6.0f ms, %5.1f ms per round trip\n", perTrip[1], perTrip[1] / qMax(1, trips));
+    return 0;
 }
 
 }
@@ -76,11 +137,17 @@ int main(int argc, char *argv[])
     const int installed = shortMode ? 6 : 60;
     const int uploads = shortMode ? 2 : 10;
     const int deletions = shortMode ? 1 : 5;
+    int latencyMs = 5;
+    const int latencyAt = app.arguments().indexOf(QStringLiteral("--latency-ms"));
+    if (latencyAt > 0 && latencyAt + 1 < app.arguments().size())
+        latencyMs = qBound(0, app.arguments().at(latencyAt + 1).toInt(), 1000);
     if (!mountDataFiles()) {
         std::fprintf(stderr, "cannot mount the data files in %s\n", SV_DATA_DIR);
         return 1;
     }
     MidiTiming::setScale(1.0);
+    if (app.arguments().contains(QStringLiteral("--jack")))
+        return benchOverPorts(DeviceManager::G1X_Four);
 
     EffectModel *model = EffectManager::instance()->effectModel();
     AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
@@ -97,6 +164,9 @@ int main(int argc, char *argv[])
     }
 
     auto pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G3n")));
+    SimulatedPedal::Faults faults;
+    faults.latencyMs = latencyMs;
+    pedal->setFaults(faults);
     PedalFileSystem fs(PedalFileSystem::capacityPagesOf(DeviceManager::G3n));
     QVector<PedalFileSystem::ListedEffect> entries;
     for (int i = 0; i < installed; ++i) {
@@ -107,24 +177,43 @@ int main(int argc, char *argv[])
         fs.put(file->inDeviceFileName(), fileBytes(effect));
     }
     fs.put(QStringLiteral("FLST_SEQ.ZT2"), PedalFileSystem::effectList(entries));
-    pedal->setFileSystem(fs);
     auto bus = LoopbackMidiBus::create();
     bus->install();
     bus->plug(pedal);
+    std::printf("simulated G3n answering after %d ms\n", latencyMs);
 
     ThreadManager *threads = ThreadManager::instance();
-    const Measure import = measure([threads] { return threads->readInstalledEffects(); });
-    report(qPrintable(QStringLiteral("import, %1 effects").arg(installed)), import, pedal->counters().requests);
-
-    for (int i = 0; i < deletions; ++i)
-        model->setData(model->index(rows[i]), false, EffectModel::CheckedRole);
-    for (int i = 0; i < uploads; ++i)
-        model->setData(model->index(rows[installed + i]), true, EffectModel::CheckedRole);
-    pedal->resetCounters();
-    const Measure write = measure([threads] { return threads->writeEffects(); });
-    report(qPrintable(QStringLiteral("write, %1 uploads + %2 deletions").arg(uploads).arg(deletions)), write,
-           pedal->counters().requests);
+    // Each speed starts from the same pedal: import, then the same changes written.
+    Measure import[2];
+    Measure write[2];
+    Measure upload[2];
+    const TransferSpeed speeds[2] = {TransferSpeed::Compatible, TransferSpeed::Fast};
+    for (int i = 0; i < 2; ++i) {
+        pedal->setFileSystem(fs);
+        import[i] = measure(speeds[i], latencyMs, *pedal, [threads] { return threads->readInstalledEffects(); });
+        for (int k = 0; k < deletions; ++k)
+            model->setData(model->index(rows[k]), false, EffectModel::CheckedRole);
+        for (int k = 0; k < uploads; ++k)
+            model->setData(model->index(rows[installed + k]), true, EffectModel::CheckedRole);
+        write[i] = measure(speeds[i], latencyMs, *pedal, [threads] { return threads->writeEffects(); });
+        // One upload of a 12 KB file on a link of its own, opened beforehand.
+        Midi midi;
+        if (midi.openPorts() == Midi::ok) {
+            const QByteArray bytes = QByteArray(12 * 1024, 'x');
+            upload[i] = measure(speeds[i], latencyMs, *pedal,
+                                [&midi, &bytes] { return midi.writeFile(QStringLiteral("BENCH.ZD2"), bytes); });
+            midi.deleteFile(QStringLiteral("BENCH.ZD2"));
+            midi.closePorts();
+        }
+    }
+    report(QStringLiteral("import, %1 effects").arg(installed), import[0], import[1]);
+    report(QStringLiteral("write, %1 uploads + %2 deletions").arg(uploads).arg(deletions), write[0], write[1]);
+    report(QStringLiteral("upload of one 12 KB file"), upload[0], upload[1]);
+    ReplyWait::setChosenSpeed(TransferSpeed::Fast);
 
     LoopbackMidiBus::uninstall();
-    return import.result == QLatin1String("ok") && write.result == QLatin1String("ok") ? 0 : 1;
+    bool ok = true;
+    for (int i = 0; i < 2; ++i)
+        ok = ok && import[i].result == Midi::ok && write[i].result == Midi::ok && upload[i].result == Midi::ok;
+    return ok ? 0 : 1;
 }

@@ -3,10 +3,12 @@
 //  1. Building the largest image a G3n holds (1682 pages with the drums) from
 //     files already in memory: time per build, and the memory the build holds
 //     (the image's buffer plus the largest file) next to the image size.
-//  2. Erasing and programming an image into the simulated pedal at real timing,
-//     next to the protocol floor: the erase wait plus one 30 ms exchange per block.
+//  2. Erasing and programming an image into the simulated pedal (answering after
+//     a latency L, --latency-ms, default 5) at real timing, at both transfer
+//     speeds, each next to its floor: the erase wait plus, compatible, one 30 ms
+//     poll per block or, fast, one round trip of L per block.
 // --short builds fewer times and writes a small image (for CI); the full run
-// writes the whole 1682-page image (about two minutes).
+// writes the whole 1682-page image (about two and a half minutes).
 #include "app/AppGlobalVaribles.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
@@ -14,6 +16,7 @@
 #include "LoopbackMidiBus.h"
 #include "midi/Midi.h"
 #include "midi/MidiTiming.h"
+#include "midi/ReplyWait.h"
 #include "SimulatedPedal.h"
 
 #include <QCoreApplication>
@@ -110,41 +113,71 @@ int benchBuild(QTextStream &out, int rounds)
     return pages == 1682 ? 0 : 1;
 }
 
-int benchWrite(QTextStream &out, int imagePages)
+// One erase and block write of an image at the given speed; false when it failed.
+bool writeImage(QTextStream &out, TransferSpeed speed, int latencyMs, const QByteArray &image, double &wallMs,
+                double &blockPhaseMs)
 {
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
-    MidiTiming::setScale(1.0);
+    ReplyWait::setChosenSpeed(speed);
     auto bus = LoopbackMidiBus::create();
     bus->install();
     auto pedal = std::make_shared<SimulatedPedal>(*PedalModels::byNumber(DeviceManager::G3n),
                                                   SimulatedPedal::Mode::FirmwareUpdate);
+    SimulatedPedal::Faults faults;
+    faults.latencyMs = latencyMs;
+    pedal->setFaults(faults);
     bus->plug(pedal);
     const Device *g3n = DeviceManager::instance()->device(DeviceManager::G3n);
     const quint32 offset = quint32(g3n->fwFsOffset());
-    const QByteArray image = bytesOf(imagePages * 4096, 7);
 
     Midi midi;
     if (midi.openPorts() != Midi::ok) {
         out << "the simulated pedal was not found" << Qt::endl;
-        return 1;
+        LoopbackMidiBus::uninstall();
+        return false;
     }
     QElapsedTimer clock;
     clock.start();
     QString result = midi.eraseFlash(offset, quint32(image.size()), QStringLiteral("Erasing flash memory"), 0.0f);
+    const double erased = clock.nsecsElapsed() / 1e6;
     if (result == Midi::ok)
         result = midi.dataTransmit(offset, image, true);
-    const double wall = clock.nsecsElapsed() / 1e6;
+    wallMs = clock.nsecsElapsed() / 1e6;
+    blockPhaseMs = wallMs - erased;
     LoopbackMidiBus::uninstall();
     if (result != Midi::ok || pedal->flash().read(offset, quint32(image.size())) != image) {
         out << "write failed: " << result << Qt::endl;
-        return 1;
+        return false;
     }
+    return true;
+}
+
+int benchWrite(QTextStream &out, int imagePages, int latencyMs)
+{
+    AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
+    MidiTiming::setScale(1.0);
+    const QByteArray image = bytesOf(imagePages * 4096, 7);
     const int blocks = image.size() / Midi::flashBlockSize;
-    // The erase waits its pause and one poll; every block waits one poll for its acknowledgement.
-    const double floor = Midi::eraseWaitMs(quint32(image.size())) + Midi::replyPollMs
-                         + double(blocks) * Midi::replyPollMs;
-    out << "write: " << imagePages << " pages, " << blocks << " blocks in " << wall << " ms; protocol floor "
-        << floor << " ms; over the floor " << (wall - floor) / floor * 100.0 << " % (goal < 5 %)" << Qt::endl;
+    const double eraseWait = Midi::eraseWaitMs(quint32(image.size()));
+    out << "write: " << imagePages << " pages, " << blocks << " blocks, pedal latency " << latencyMs << " ms"
+        << Qt::endl;
+    double blockPhase[2] = {0, 0};
+    const TransferSpeed speeds[2] = {TransferSpeed::Compatible, TransferSpeed::Fast};
+    for (int i = 0; i < 2; ++i) {
+        double wall = 0;
+        if (!writeImage(out, speeds[i], latencyMs, image, wall, blockPhase[i]))
+            return 1;
+        // Compatible: the erase wait, one poll for its acknowledgement and one per block.
+        // Fast: the erase wait and one round trip per acknowledgement.
+        const bool compatible = speeds[i] == TransferSpeed::Compatible;
+        const double floor = compatible ? eraseWait + Midi::replyPollMs + double(blocks) * Midi::replyPollMs
+                                        : eraseWait + double(blocks + 1) * latencyMs;
+        const double blockFloor = compatible ? double(blocks) * Midi::replyPollMs : double(blocks) * latencyMs;
+        out << "  " << (compatible ? "compatible" : "fast      ") << " " << wall << " ms; floor " << floor
+            << " ms; over the floor " << (wall - floor) / floor * 100.0 << " %; block phase " << blockPhase[i]
+            << " ms (floor " << blockFloor << " ms)" << Qt::endl;
+        ReplyWait::setChosenSpeed(TransferSpeed::Fast);
+    }
+    out << "  block phase fast is " << blockPhase[0] / blockPhase[1] << " x faster (goal >= 3)" << Qt::endl;
     return 0;
 }
 
@@ -156,6 +189,10 @@ int main(int argc, char *argv[])
     const bool shortRun = app.arguments().contains(QStringLiteral("--short"));
     QTextStream out(stdout);
     int failures = benchBuild(out, shortRun ? 5 : 50);
-    failures += benchWrite(out, shortRun ? 64 : 1682);
+    int latencyMs = 5;
+    const int latencyAt = app.arguments().indexOf(QStringLiteral("--latency-ms"));
+    if (latencyAt > 0 && latencyAt + 1 < app.arguments().size())
+        latencyMs = qBound(0, app.arguments().at(latencyAt + 1).toInt(), 1000);
+    failures += benchWrite(out, shortRun ? 64 : 1682, latencyMs);
     return failures == 0 ? 0 : 1;
 }

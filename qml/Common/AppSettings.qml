@@ -37,6 +37,8 @@ QtObject {
     property bool replaceTypeNumberZd2: false
     property bool replace0xCIndexZd2: false
     property bool effectsZd2PreferLoadFromFolder: false
+    // "Fast" or "Compatible": how the pedal's replies are waited for.
+    property string transferSpeed: "Fast"
 
     // "effectFileSaveSettings"
     property string lastUsedEffectListFileGen1: ""
@@ -84,7 +86,7 @@ QtObject {
                                    "readEffectsZdlFromFolder", "effectsZdlFolderPath",
                                    "effectsZdlPreferLoadFromFolder", "readEffectsZd2FromFolder",
                                    "effectsZd2FolderPath", "replaceTypeNumberZd2", "replace0xCIndexZd2",
-                                   "effectsZd2PreferLoadFromFolder"] },
+                                   "effectsZd2PreferLoadFromFolder", "transferSpeed"] },
         { store: effectFileStore, keys: ["lastUsedEffectListFileGen1", "lastUsedEffectListFileGen2",
                                          "loadLastSevedEffectListFileAtStart",
                                          "saveEffectListFileAtExitProgram"] },
@@ -180,6 +182,7 @@ QtObject {
                                                 AppSettings.AskSave)
         effectsView = oneOf(effectsView, [AppSettings.GroupByType, AppSettings.Flow, AppSettings.Table],
                             AppSettings.GroupByType)
+        transferSpeed = oneOf(transferSpeed, ["Fast", "Compatible"], "Fast")
         effectIconContrast = oneOf(effectIconContrast, [AppSettings.Low, AppSettings.Medium, AppSettings.High],
                                    AppSettings.Medium)
         effectGroupScale = scaleOf(effectGroupScale, 0.8)

@@ -5,6 +5,7 @@ import AppColors 1.0
 import AppDialog 1.0
 import AppGlobalVaribles 1.0
 import AppSettings 1.0
+import ThreadManager 1.0
 import Translator 1.0
 import "../Common/Controls"
 
@@ -138,6 +139,25 @@ Item {
                 settingName: "saveEffectListFileAtExitProgram"
                 widthText: "Сохранять автоматически"
                 entries: function () { return [qsTr("Autosave"), qsTr("Ask to save"), qsTr("Don't save")] }
+            }
+
+            RowLabel { text: qsTr("Transfer speed:") + Translator.emptyString }
+            SettingList {
+                objectName: "transferSpeedList"
+                // The stored value is a name, not the list's index.
+                settingName: ""
+                readonly property var speeds: ["Fast", "Compatible"]
+                widthText: "Совместимая"
+                entries: function () { return [qsTr("Fast"), qsTr("Compatible")] }
+                function initialIndex() { return Math.max(0, speeds.indexOf(AppSettings.transferSpeed)) }
+                onChangedByUser: {
+                    AppSettings.transferSpeed = speeds[index]
+                    ThreadManager.transferSpeed = speeds[index]
+                }
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTr("Compatible waits a fixed time before each look for the pedal's reply, as earlier versions did: for a MIDI interface that loses replies at full speed.")
+                              + Translator.emptyString
             }
 
             SectionHeading { text: qsTr("Read effects from folder:") + Translator.emptyString }

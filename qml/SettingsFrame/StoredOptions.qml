@@ -1,10 +1,12 @@
 import QtQuick 2.15
 import AppGlobalVaribles 1.0
 import AppSettings 1.0
+import ThreadManager 1.0
 import Translator 1.0
 
 // Puts the stored options into effect when the program starts: the language, and the
-// options the backend reads at run time. The settings frame is made only when first shown.
+// options the backend reads at run time (the transfer speed goes to ThreadManager). The
+// settings frame is made only when first shown.
 QtObject {
     // AppGlobalVaribles properties kept equal to the setting of the same name.
     readonly property var globalOptions: ["writeShrinkedEffects", "checkForNewerVersionOfEffects",
@@ -29,5 +31,6 @@ QtObject {
         applyLanguage(languageIndex())
         for (var i = 0; i < globalOptions.length; ++i)
             AppGlobalVaribles[globalOptions[i]] = AppSettings[globalOptions[i]]
+        ThreadManager.transferSpeed = AppSettings.transferSpeed
     }
 }

@@ -1780,6 +1780,22 @@ Previous file: %4</source>
         <source>Replace 0xC index:</source>
         <translation>Заменять индекс 0xC:</translation>
     </message>
+    <message>
+        <source>Transfer speed:</source>
+        <translation>Скорость передачи:</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Быстрая</translation>
+    </message>
+    <message>
+        <source>Compatible</source>
+        <translation>Совместимая</translation>
+    </message>
+    <message>
+        <source>Compatible waits a fixed time before each look for the pedal&apos;s reply, as earlier versions did: for a MIDI interface that loses replies at full speed.</source>
+        <translation>Совместимая ждёт одно и то же время перед каждой проверкой ответа педали, как прежние версии: для MIDI-интерфейса, который теряет ответы на полной скорости.</translation>
+    </message>
 </context>
 <context>
     <name>SideToolBar</name>

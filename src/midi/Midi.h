@@ -7,6 +7,7 @@
 #include "midi/MidiEncoding.h"
 #include "midi/MidiExchange.h"
 #include "midi/MidiPortLayer.h"
+#include "midi/ReplyWait.h"
 #include "device/PedalPorts.h"
 #include "midi/PedalReplies.h"
 
@@ -188,6 +189,8 @@ public:
 
     // The exchange core every command goes through (for tests that count its looks at the input queue).
     const MidiExchange &exchangeCore() const { return *m_core; }
+    // How this link waits for replies: its speed now and its counts.
+    const ReplyWait &replyWait() const { return m_core->replyWait(); }
 
 signals:
     void writeProgress(QString message, float completionPercent);

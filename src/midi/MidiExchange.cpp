@@ -59,6 +59,7 @@ void MidiExchange::log(const QString &message) const
 void MidiExchange::logBadReply(const QString &request, const QString &problem) const
 {
     log(QStringLiteral("Protocol error: the reply to %1 does not fit: %2").arg(request, problem));
+    m_replyWait.badReply();
 }
 
 void MidiExchange::logTranscript(QString &transcript, bool outgoing) const
@@ -253,24 +254,15 @@ bool MidiExchange::takeMessage(MidiMessage &message)
     return m_ports->takeMessage(message);
 }
 
+bool MidiExchange::waitForMessage(MidiMessage &message, int timeoutMs)
+{
+    ++m_queueLooks;
+    return m_ports->waitForMessage(message, timeoutMs);
+}
+
 bool MidiExchange::waitForReplyAfter(int firstPauseMs)
 {
-    m_inMessage.clear();
-    for (int take = 0; take < replyTakes; ++take) {
-        if (stopRequested()) {
-            log(QStringLiteral("stop requested: no more waiting for the pedal"));
-            return false;
-        }
-        MidiTiming::sleep(take == 0 ? firstPauseMs : replyPollMs);
-        try {
-            if (takeMessage(m_inMessage))
-                return true;
-        } catch (const MidiPortError &) {
-            // A failing take counts as an empty queue; the wait simply runs out.
-            m_inMessage.clear();
-        }
-    }
-    return false;
+    return m_replyWait.wait(*this, m_inMessage, firstPauseMs, [this] { return stopRequested(); });
 }
 
 bool MidiExchange::exchange(int firstPauseMs)

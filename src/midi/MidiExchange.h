@@ -3,6 +3,7 @@
 #include "device/PedalPorts.h"
 #include "midi/MidiEncoding.h"
 #include "midi/MidiPortLayer.h"
+#include "midi/ReplyWait.h"
 
 #include <QString>
 #include <QVector>
@@ -16,7 +17,7 @@
 // that waits for a reply (with the retry after a time-out, the discarding of
 // late replies and the stop check). The command groups build their requests
 // and read the replies through it; none of them reaches the ports.
-class MidiExchange
+class MidiExchange : private ReplyQueue
 {
 public:
     // Number of takes of the waiting rule and the pause before each take.
@@ -96,6 +97,9 @@ public:
     // Every look at the input queue made so far (all of them are made here).
     quint64 queueLooks() const { return m_queueLooks; }
 
+    // How this link waits for replies: its speed now and its counts.
+    const ReplyWait &replyWait() const { return m_replyWait; }
+
     // --- debug log ---
     void log(const QString &message) const;
     // The debug-log line of a reply that does not fit the request it answers.
@@ -103,7 +107,9 @@ public:
     void logTranscript(QString &transcript, bool outgoing) const;
 
 private:
-    bool takeMessage(MidiMessage &message);
+    // The port layer's queue, every look at it counted.
+    bool takeMessage(MidiMessage &message) override;
+    bool waitForMessage(MidiMessage &message, int timeoutMs) override;
 
     std::unique_ptr<MidiPortLayer> m_ports;
     MidiMessage m_outMessage;
@@ -111,4 +117,6 @@ private:
     std::function<bool()> m_stopCheck;
     std::function<unsigned char()> m_modelByte;
     quint64 m_queueLooks = 0;
+    // Changed also where a reply is found malformed (a const report).
+    mutable ReplyWait m_replyWait{replyTakes, replyPollMs};
 };

@@ -2,7 +2,9 @@
 
 #include "midi/RtMidiPortLayer.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
+#include <QThread>
 
 namespace {
 QMutex factoryMutex;
@@ -33,4 +35,16 @@ std::unique_ptr<MidiPortLayer> MidiPortLayer::create()
     if (factory)
         return factory();
     return std::make_unique<RtMidiPortLayer>();
+}
+
+bool MidiPortLayer::waitForMessage(MidiMessage &message, int timeoutMs)
+{
+    const QDeadlineTimer deadline(std::max(0, timeoutMs));
+    for (;;) {
+        if (takeMessage(message))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/MidiEncoding.h"
+#include "midi/ReplyQueue.h"
 
 #include <QString>
 
@@ -19,8 +20,8 @@ public:
 
 // The narrow link under Midi: lists ports by name, opens one input and one output
 // port by index, sends whole messages and hands out queued incoming messages
-// without blocking. Errors are thrown as MidiPortError.
-class MidiPortLayer
+// without blocking (or waiting for the next one). Errors are thrown as MidiPortError.
+class MidiPortLayer : public ReplyQueue
 {
 public:
     // Incoming messages beyond this many queued ones are dropped.
@@ -46,7 +47,11 @@ public:
 
     virtual void sendMessage(const MidiMessage &message) = 0;
     // Moves the oldest queued message into message; false (and message empty) when none is queued.
-    virtual bool takeMessage(MidiMessage &message) = 0;
+    bool takeMessage(MidiMessage &message) override = 0;
+    // As takeMessage, but waits up to timeoutMs for a message to be queued and
+    // returns the moment one is. This default looks every millisecond; layers
+    // that learn of each arrival wake at once.
+    bool waitForMessage(MidiMessage &message, int timeoutMs) override;
 
     using Factory = std::function<std::unique_ptr<MidiPortLayer>()>;
     // The backend every new Midi object gets: RtMidi unless a factory was installed

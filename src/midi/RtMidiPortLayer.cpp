@@ -7,6 +7,10 @@
 
 #include <jack/jack.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -95,9 +99,45 @@ bool listsPedalPort(RtMidi &ports)
 
 }
 
+// What the input port received and nobody took yet. Filled on the library's
+// thread, emptied on the taker's; a full queue drops the newest, as the
+// library's own queue does.
+struct ArrivalQueue
+{
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<MidiMessage> messages;
+
+    static void callback(double, std::vector<unsigned char> *message, void *data)
+    {
+        auto *queue = static_cast<ArrivalQueue *>(data);
+        {
+            std::lock_guard<std::mutex> lock(queue->mutex);
+            if (queue->messages.size() >= MidiPortLayer::queueLimit)
+                return;
+            queue->messages.push_back(*message);
+        }
+        queue->arrived.notify_one();
+    }
+
+    bool take(MidiMessage &message, int timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (timeoutMs > 0)
+            arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !messages.empty(); });
+        if (messages.empty())
+            return false;
+        message = std::move(messages.front());
+        messages.pop_front();
+        return true;
+    }
+};
+
 struct RtMidiPortLayer::Service
 {
     RtMidi::Api api = RtMidi::UNSPECIFIED;
+    // Declared before the ports, so it outlives the input that calls into it.
+    ArrivalQueue arrivals;
     std::unique_ptr<RtMidiIn> input;
     std::unique_ptr<RtMidiOut> output;
     ErrorTrap trap;
@@ -158,6 +198,7 @@ std::unique_ptr<RtMidiPortLayer::Service> RtMidiPortLayer::startService(RtMidi::
         service->output->setErrorCallback(&ErrorTrap::callback, &service->trap);
         // SysEx, timing and active sensing are all delivered.
         service->input->ignoreTypes(false, false, false);
+        service->input->setCallback(&ArrivalQueue::callback, &service->arrivals);
         return service;
     } catch (const RtMidiError &) {
         failedServices().failed(api);
@@ -289,9 +330,13 @@ void RtMidiPortLayer::sendMessage(const MidiMessage &message)
 
 bool RtMidiPortLayer::takeMessage(MidiMessage &message)
 {
+    return waitForMessage(message, 0);
+}
+
+bool RtMidiPortLayer::waitForMessage(MidiMessage &message, int timeoutMs)
+{
     message.clear();
     if (!m_service)
         return false;
-    m_service->run([&] { m_service->input->getMessage(&message); });
-    return !message.empty();
+    return m_service->arrivals.take(message, timeoutMs);
 }

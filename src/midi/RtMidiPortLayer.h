@@ -9,7 +9,8 @@
 // The port layer over the RtMidi library. RtMidi's default API gives up when its
 // first compiled service cannot start, so the service is chosen here: the first
 // one that starts, preferring one that shows a "ZOOM" port; when the service in
-// use shows no such port, the others are looked at again.
+// use shows no such port, the others are looked at again. Incoming messages are
+// queued here by the library's input callback, which wakes a waiting taker.
 class RtMidiPortLayer : public MidiPortLayer
 {
 public:
@@ -32,6 +33,7 @@ public:
 
     void sendMessage(const MidiMessage &message) override;
     bool takeMessage(MidiMessage &message) override;
+    bool waitForMessage(MidiMessage &message, int timeoutMs) override;
 
     // The RtMidi name of the service in use ("jack", "alsa", ...); empty when none started.
     QString apiName() const;

@@ -3,6 +3,7 @@
 #include "base/Logger.h"
 #include "midi/MidiTiming.h"
 #include "midi/PedalLink.h"
+#include "midi/ReplyWait.h"
 
 #include <QTimer>
 
@@ -58,6 +59,7 @@ void DeviceSearch::tick()
         Logger::instance()->log(QStringLiteral("search skipped: an operation is talking to the pedal"));
         return;
     }
+    ReplyWait::beginOperation();
     m_cutShort = false;
     std::fill(std::begin(m_currentCounts), std::end(m_currentCounts), 0);
     Logger::instance()->log(QStringLiteral("\n ----- search for midi devices"));

@@ -3,6 +3,7 @@
 #include "operations/LocalWait.h"
 #include "base/Logger.h"
 #include "midi/PedalLink.h"
+#include "midi/ReplyWait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -95,6 +96,8 @@ public:
             discardUnstarted();
             return busyText();
         }
+        // Whatever pace an earlier operation fell back to, this one starts at the chosen speed.
+        ReplyWait::beginOperation();
         // The worker's thread gives the link back when it really ends, however late.
         QObject::connect(m_thread, &QThread::finished, [] { PedalLink::release(); });
 

@@ -37,6 +37,9 @@ class ThreadManager : public QObject
     Q_PROPERTY(int importOutcome READ importOutcome NOTIFY importOutcomeChanged)
     // The progress of the operation under way, fed by every worker's progress reports.
     Q_PROPERTY(OperationProgress *progress READ progress CONSTANT)
+    // How every pedal operation waits for replies: "Fast" (the default) or
+    // "Compatible" (the fixed pace of earlier versions); any other text is Fast.
+    Q_PROPERTY(QString transferSpeed READ transferSpeed WRITE setTransferSpeed NOTIFY transferSpeedChanged)
 public:
     // An import that did not end puts the selection back as it was: only one that
     // ended may replace it.
@@ -101,6 +104,8 @@ public:
     // chose to delete (no other name is accepted), then imports again.
     Q_INVOKABLE QString deleteFilesFromPedal(QStringList names);
     QVariantMap importFindings() const { return m_importFindings; }
+    QString transferSpeed() const;
+    void setTransferSpeed(const QString &speed);
     int importOutcome() const { return m_importOutcome; }
 
     // The update checker (see ThreadManagerUpdate.cpp); none of these blocks. A new check
@@ -144,6 +149,7 @@ signals:
     void deleteFilesSignal(QStringList names);
     void importFindingsChanged();
     void importOutcomeChanged();
+    void transferSpeedChanged();
 
     void startCheckUpdateSignal(bool isManualCheck);
     void checkingResultSignal(QString checkingResult, QString url);

@@ -14,6 +14,7 @@
 #include "midi/MidiTiming.h"
 #include "SimulatedPedal.h"
 #include "resourcefixture.h"
+#include "transferspeedrows.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -60,6 +61,7 @@ class TestFlash : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { TransferSpeedRows::addRows(); }
     void init();
     void cleanup();
 
@@ -106,6 +108,7 @@ private:
 
 void TestFlash::init()
 {
+    TransferSpeedRows::apply();
     MidiTiming::setScale(0.01);
     m_bus = LoopbackMidiBus::create();
     m_bus->install();
@@ -117,6 +120,7 @@ void TestFlash::cleanup()
     m_bus.reset();
     m_pedal.reset();
     MidiTiming::setScale(1.0);
+    ReplyWait::setChosenSpeed(TransferSpeed::Fast);
 }
 
 void TestFlash::plug(DeviceManager::DeviceNumber number, SimulatedPedal::Mode mode)

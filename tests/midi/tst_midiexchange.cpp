@@ -39,6 +39,11 @@ public:
         ++takes;
         return m_inner->takeMessage(message);
     }
+    bool waitForMessage(MidiMessage &message, int timeoutMs) override
+    {
+        ++takes;
+        return m_inner->waitForMessage(message, timeoutMs);
+    }
 
 private:
     std::unique_ptr<MidiPortLayer> m_inner;

@@ -9,6 +9,7 @@
 #include "library/PedalFileName.h"
 #include "midi/PedalReplies.h"
 #include "logcapture.h"
+#include "transferspeedrows.h"
 
 #include <QtTest>
 
@@ -74,6 +75,7 @@ class TestMidiFileSystem : public QObject
     }
 
 private slots:
+    void initTestCase_data() { TransferSpeedRows::addRows(); }
     void initTestCase()
     {
         QVERIFY(LogCapture::enable());
@@ -82,6 +84,7 @@ private slots:
     }
     void init()
     {
+        TransferSpeedRows::apply();
         MidiTiming::setScale(0.05);
         m_bus = LoopbackMidiBus::create();
         m_bus->install();
@@ -97,6 +100,7 @@ private slots:
     {
         m_midi.reset();
         LoopbackMidiBus::uninstall();
+        ReplyWait::setChosenSpeed(TransferSpeed::Fast);
     }
 
     void listsTheFilesInOrder()

@@ -7,6 +7,7 @@
 #include "midi/Midi.h"
 #include "midi/MidiTiming.h"
 #include "logcapture.h"
+#include "transferspeedrows.h"
 
 #include <QtTest>
 
@@ -38,6 +39,7 @@ class TestMidiLink : public QObject
     std::shared_ptr<LoopbackMidiBus> m_bus;
 
 private slots:
+    void initTestCase_data() { TransferSpeedRows::addRows(); }
     void initTestCase()
     {
         QVERIFY(LogCapture::enable());
@@ -45,6 +47,7 @@ private slots:
     }
     void init()
     {
+        TransferSpeedRows::apply();
         m_bus = LoopbackMidiBus::create();
         m_bus->install();
         AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1X_Four);
@@ -53,6 +56,7 @@ private slots:
     {
         LoopbackMidiBus::uninstall();
         MidiTiming::setScale(0.05);
+        ReplyWait::setChosenSpeed(TransferSpeed::Fast);
     }
 
     void openPortsWithoutPorts()

@@ -1,6 +1,6 @@
 // Import, write and import again over the real MIDI path at real timing: the
 // simulator program on virtual JACK ports, keeping its file system in its state
-// folder across a restart.
+// folder across a restart. Every test runs at both transfer speeds.
 #include "app/AppGlobalVaribles.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
@@ -10,7 +10,9 @@
 #include "operations/ThreadManager.h"
 #include "jackfixture.h"
 #include "libraryonpedal.h"
+#include "logcapture.h"
 #include "testsupport.h"
+#include "transferspeedrows.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,12 +21,27 @@ class TestEffectsJack : public QObject
 {
     Q_OBJECT
     JackServer m_jack;
+    std::unique_ptr<LogCapture> m_log;
 
     EffectModel *model() const { return EffectManager::instance()->effectModel(); }
 
 private slots:
+    void initTestCase_data() { TransferSpeedRows::addRows(); }
+    void init()
+    {
+        TransferSpeedRows::apply();
+        m_log = std::make_unique<LogCapture>();
+    }
+    // At the fast speed every reply was taken as it came: no wait ran out and fell back.
+    void cleanup()
+    {
+        QVERIFY(!m_log->lines().isEmpty()); // the log is read at all
+        const QStringList fallBacks = m_log->lines().filter(QStringLiteral("while fast;"));
+        QVERIFY2(fallBacks.isEmpty(), qPrintable(fallBacks.join('\n')));
+    }
     void initTestCase()
     {
+        QVERIFY(LogCapture::enable());
         QString error;
         QVERIFY(TestSupport::mountDataFiles());
         QVERIFY2(m_jack.start(&error), qPrintable(error));
@@ -34,6 +51,7 @@ private slots:
     }
     void cleanupTestCase()
     {
+        ReplyWait::setChosenSpeed(TransferSpeed::Fast);
         m_jack.stop();
     }
 

@@ -15,6 +15,10 @@ namespace {
 // Three effects A, B, C for the G1 Four, each with one file of 3 pages, version 1.10.
 void fill(EffectModel &model)
 {
+    // A pedal in normal mode, as the import leaves it.
+    SelectionContext context = fixtureContext();
+    context.normalMode = true;
+    model.setContext(context);
     const QStringList names = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
     for (int i = 0; i < names.size(); ++i) {
         FileRecipe recipe;

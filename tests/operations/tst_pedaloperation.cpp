@@ -250,6 +250,38 @@ private slots:
         QCOMPARE(owner.runWork(10, 0, QStringLiteral("after"), 500), QStringLiteral("after"));
     }
 
+    // A link that fell back to the compatible pace in one operation waits fast
+    // again once the next operation has begun.
+    void nextOperationStartsFast()
+    {
+        struct SilentLayer : MidiPortLayer
+        {
+            unsigned inputPortCount() override { return 0; }
+            unsigned outputPortCount() override { return 0; }
+            QString inputPortName(unsigned) override { return {}; }
+            QString outputPortName(unsigned) override { return {}; }
+            void openInputPort(unsigned, const QString &) override {}
+            void openOutputPort(unsigned, const QString &) override {}
+            void closeInputPort() override {}
+            void closeOutputPort() override {}
+            bool isInputPortOpen() const override { return true; }
+            bool isOutputPortOpen() const override { return true; }
+            void sendMessage(const MidiMessage &) override {}
+            bool takeMessage(MidiMessage &message) override
+            {
+                message.clear();
+                return false;
+            }
+        } silent;
+        ReplyWait link(3, 1);
+        MidiMessage reply;
+        QVERIFY(!link.wait(silent, reply, 1, [] { return false; }));
+        QCOMPARE(link.speed(), TransferSpeed::Compatible);
+        StandInOwner owner;
+        QCOMPARE(owner.runWork(10, 0, QStringLiteral("next"), 500), QStringLiteral("next"));
+        QCOMPARE(link.speed(), TransferSpeed::Fast);
+    }
+
     // A pedal that never ends an answer: every "next file" request gets a file
     // entry again. The time-out stops the worker within one exchange.
     void neverEndingPedalIsStopped()
@@ -258,6 +290,11 @@ private slots:
         bus->install();
         AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
         auto pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1 Four")));
+        // Answering like a pedal on USB, the 400 entries a listing may take last
+        // longer than the time-out, however fast the link takes each one.
+        SimulatedPedal::Faults faults;
+        faults.latencyMs = 5;
+        pedal->setFaults(faults);
         bus->plug(pedal);
         auto entry = std::make_shared<MidiMessage>();
         bus->setReplyHook([entry](const MidiMessage &request, std::vector<MidiMessage> replies) {

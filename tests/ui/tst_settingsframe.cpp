@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "app/AppGlobalVaribles.h"
 #include "app/Translator.h"
+#include "operations/ThreadManager.h"
 #include "qmldriver.h"
 
 #include <QGuiApplication>
@@ -69,6 +70,8 @@ private slots:
     void listsKeepSelectionOnLanguageSwitch();
     void optionsPushedIntoGlobals_data();
     void optionsPushedIntoGlobals();
+    void transferSpeed_data();
+    void transferSpeed();
     void storedOptionsTakeEffectWithoutFrame_data();
     void storedOptionsTakeEffectWithoutFrame();
     void restartNotices_data();
@@ -235,6 +238,59 @@ void TestSettingsFrame::optionsPushedIntoGlobals()
     QCOMPARE(settings()->property(key.toUtf8()).toBool(), true);
     QCOMPARE(globals->property(global).toBool(), true);
     QVERIFY(!dialog()->property("visible").toBool());
+}
+
+// The transfer speed list shows the stored speed (Fast where none or an unknown one is
+// stored), the backend waits at it, and the user's choice is stored and applied at once.
+void TestSettingsFrame::transferSpeed_data()
+{
+    QTest::addColumn<QVariantMap>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shownInRussian");
+    QTest::addColumn<QString>("picked");
+    QTest::newRow("nothing stored") << QVariantMap{{"main/translatorIndex", 0}} << "Fast" << "Быстрая"
+                                    << "Compatible";
+    QTest::newRow("fast stored") << QVariantMap{{"main/translatorIndex", 0}, {"main/transferSpeed", "Fast"}}
+                                 << "Fast" << "Быстрая" << "Compatible";
+    QTest::newRow("compatible stored")
+        << QVariantMap{{"main/translatorIndex", 0}, {"main/transferSpeed", "Compatible"}} << "Compatible"
+        << "Совместимая" << "Fast";
+    QTest::newRow("unknown stored") << QVariantMap{{"main/translatorIndex", 0}, {"main/transferSpeed", "Turbo"}}
+                                    << "Fast" << "Быстрая" << "Compatible";
+}
+
+void TestSettingsFrame::transferSpeed()
+{
+    QFETCH(QVariantMap, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, shownInRussian);
+    QFETCH(QString, picked);
+
+    ThreadManager *threads = ThreadManager::instance();
+    threads->setTransferSpeed(shown == QLatin1String("Fast") ? "Compatible" : "Fast");
+    prepareStore(stored);
+    QVERIFY(open());
+    QQuickItem *list = item("transferSpeedList");
+    QVERIFY(QmlDriver::isShown(list));
+    QCOMPARE(list->property("displayText").toString(), shown);
+    QCOMPARE(threads->transferSpeed(), shown);
+    QCOMPARE(settings()->property("transferSpeed").toString(), shown);
+
+    Translator::instance()->setTranslation(QStringLiteral("ru_RU"));
+    QCOMPARE(list->property("displayText").toString(), shownInRussian);
+    Translator::instance()->setTranslation(QStringLiteral("en_EN"));
+
+    // The user opens the list and takes the other entry.
+    QVERIFY(QmlDriver::click(list));
+    QTRY_VERIFY(list->property("popup").value<QObject *>()->property("opened").toBool());
+    QTest::keyClick(m_window, picked == QLatin1String("Fast") ? Qt::Key_Up : Qt::Key_Down);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_COMPARE(list->property("displayText").toString(), picked);
+    QCOMPARE(threads->transferSpeed(), picked);
+    QCOMPARE(settings()->property("transferSpeed").toString(), picked);
+    cleanup();
+    QCOMPARE(storeContents().value("main/transferSpeed").toString(), picked);
+    threads->setTransferSpeed("Fast");
 }
 
 // The settings frame is made when first shown: the stored language and backend options

@@ -4,6 +4,7 @@
 #include <rtmidi/RtMidi.h>
 
 #include <QMetaObject>
+#include <QTimer>
 
 JackPedalPorts::JackPedalPorts(std::shared_ptr<SimulatedPedal> pedal, QObject *parent)
     : QObject(parent), m_pedal(std::move(pedal))
@@ -57,7 +58,21 @@ void JackPedalPorts::received(double, std::vector<unsigned char> *message, void 
 
 void JackPedalPorts::answer(const MidiMessage &message)
 {
-    for (const MidiMessage &reply : m_pedal->receive(message)) {
+    // The pedal acts on the request now; its replies reach the cable after its latency.
+    const std::vector<MidiMessage> replies = m_pedal->receive(message);
+    const int latencyMs = m_pedal->faults().latencyMs;
+    if (replies.empty())
+        return;
+    if (latencyMs <= 0) {
+        send(replies);
+        return;
+    }
+    QTimer::singleShot(latencyMs, Qt::PreciseTimer, this, [this, replies] { send(replies); });
+}
+
+void JackPedalPorts::send(const std::vector<MidiMessage> &replies)
+{
+    for (const MidiMessage &reply : replies) {
         try {
             m_output->sendMessage(&reply);
         } catch (const RtMidiError &) {

@@ -97,11 +97,13 @@ public:
         output->senders.push_back(m_layer);
         if (std::shared_ptr<LoopbackMidiBus::Queue> echo = output->echo.lock()) {
             if (echo->messages.size() < queueLimit)
-                echo->messages.push_back(message);
+                echo->messages.push_back({message, QDeadlineTimer(0)});
+            m_bus->m_arrived.wakeAll();
             return;
         }
         if (!output->pedal)
             return;
+        const QDeadlineTimer due(output->pedal->faults().latencyMs);
         std::vector<MidiMessage> replies = output->pedal->receive(message);
         if (m_bus->m_replyHook)
             replies = m_bus->m_replyHook(message, std::move(replies));
@@ -112,23 +114,46 @@ public:
                 if (std::shared_ptr<LoopbackMidiBus::Queue> queue = listener.lock())
                     for (const MidiMessage &reply : replies)
                         if (queue->messages.size() < queueLimit)
-                            queue->messages.push_back(reply);
+                            queue->messages.push_back({reply, due});
             }
         }
+        m_bus->m_arrived.wakeAll();
     }
 
     bool takeMessage(MidiMessage &message) override
     {
         QMutexLocker lock(&m_bus->m_mutex);
-        message.clear();
-        if (!m_queue || m_queue->messages.empty())
-            return false;
-        message = std::move(m_queue->messages.front());
-        m_queue->messages.pop_front();
+        return takeDue(message);
+    }
+
+    bool waitForMessage(MidiMessage &message, int timeoutMs) override
+    {
+        const QDeadlineTimer deadline(std::max(0, timeoutMs));
+        QMutexLocker lock(&m_bus->m_mutex);
+        while (!takeDue(message)) {
+            if (deadline.hasExpired())
+                return false;
+            // Until the deadline, the next reply's due time or the next arrival.
+            QDeadlineTimer until = deadline;
+            if (m_queue && !m_queue->messages.empty() && m_queue->messages.front().due < until)
+                until = m_queue->messages.front().due;
+            m_bus->m_arrived.wait(&m_bus->m_mutex, until);
+        }
         return true;
     }
 
 private:
+    // Under the bus lock: the oldest message, once it is due.
+    bool takeDue(MidiMessage &message)
+    {
+        message.clear();
+        if (!m_queue || m_queue->messages.empty() || !m_queue->messages.front().due.hasExpired())
+            return false;
+        message = std::move(m_queue->messages.front().message);
+        m_queue->messages.pop_front();
+        return true;
+    }
+
     QString portName(const std::vector<LoopbackMidiBus::Port> &ports, unsigned index)
     {
         QMutexLocker lock(&m_bus->m_mutex);
@@ -169,8 +194,8 @@ int LoopbackMidiBus::plug(std::shared_ptr<SimulatedPedal> pedal, const QString &
     const QString usbName = PedalModels::portName(pedal->model());
     QMutexLocker lock(&m_mutex);
     const int handle = m_nextHandle++;
-    m_inputs.push_back(Port{handle, inputName.isEmpty() ? usbName : inputName, pedal, {}, {}});
-    m_outputs.push_back(Port{handle, outputName.isEmpty() ? usbName : outputName, pedal, {}, {}});
+    m_inputs.push_back(Port{handle, inputName.isEmpty() ? usbName : inputName, pedal, {}, {}, {}, {}});
+    m_outputs.push_back(Port{handle, outputName.isEmpty() ? usbName : outputName, pedal, {}, {}, {}, {}});
     return handle;
 }
 
@@ -182,14 +207,14 @@ void LoopbackMidiBus::unplug(int handle)
 int LoopbackMidiBus::addInputPort(const QString &name)
 {
     QMutexLocker lock(&m_mutex);
-    m_inputs.push_back(Port{m_nextHandle, name, nullptr, {}, {}});
+    m_inputs.push_back(Port{m_nextHandle, name, nullptr, {}, {}, {}, {}});
     return m_nextHandle++;
 }
 
 int LoopbackMidiBus::addOutputPort(const QString &name)
 {
     QMutexLocker lock(&m_mutex);
-    m_outputs.push_back(Port{m_nextHandle, name, nullptr, {}, {}});
+    m_outputs.push_back(Port{m_nextHandle, name, nullptr, {}, {}, {}, {}});
     return m_nextHandle++;
 }
 

@@ -3,8 +3,10 @@
 #include "midi/MidiPortLayer.h"
 #include "SimulatedPedal.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
 #include <deque>
 #include <functional>
@@ -15,7 +17,9 @@
 // in behind port pairs, and port layers that open those ports like the real
 // backend does. A reply is queued for every open input port of the pedal's pair
 // (at most MidiPortLayer::queueLimit waiting; more are dropped); nothing is
-// filtered, and whatever nobody takes stays queued for the next take.
+// filtered, and whatever nobody takes stays queued for the next take. A pedal's
+// replies become takeable after its latency (SimulatedPedal::Faults::latencyMs),
+// as over a cable; a waiting taker wakes the moment one is.
 class LoopbackMidiBus : public std::enable_shared_from_this<LoopbackMidiBus>
 {
 public:
@@ -65,9 +69,14 @@ public:
 
 private:
     friend class LoopbackPortLayer;
+    struct Queued
+    {
+        MidiMessage message;
+        QDeadlineTimer due; // takeable from then on
+    };
     struct Queue
     {
-        std::deque<MidiMessage> messages;
+        std::deque<Queued> messages;
     };
     struct Port
     {
@@ -84,6 +93,7 @@ private:
     Port *findPort(std::vector<Port> &ports, int handle);
 
     mutable QMutex m_mutex;
+    QWaitCondition m_arrived; // a message was queued
     int m_nextHandle = 1;
     int m_nextLayer = 1;
     SendHook m_sendHook;

@@ -7,6 +7,8 @@
 #include "IdentityModeCommands.h"
 #include "PatchCommands.h"
 
+#include <algorithm>
+
 SimulatedPedal::SimulatedPedal(const PedalModel &model, Mode mode)
     : m_model(model),
       m_flash(model.number),
@@ -14,6 +16,7 @@ SimulatedPedal::SimulatedPedal(const PedalModel &model, Mode mode)
       m_fileSystem(PedalFileSystem::factory(model)),
       m_patchStore(PedalPatchStore::factory(model))
 {
+    m_clock.start();
     addGroup(std::make_unique<IdentityModeCommands>());
     addGroup(std::make_unique<FileSystemCommands>());
     addGroup(std::make_unique<PatchCommands>());
@@ -65,6 +68,14 @@ std::vector<MidiMessage> SimulatedPedal::receive(const MidiMessage &message)
     ++m_counters.requests;
     if (m_faults.unplugged)
         return {};
+    const qint64 now = m_clock.nsecsElapsed();
+    if (m_replyDeliveredNs >= 0) {
+        const double gapMs = double(std::max<qint64>(0, now - m_replyDeliveredNs)) / 1e6;
+        ++m_counters.replyGaps;
+        m_counters.replyGapTotalMs += gapMs;
+        m_counters.replyGapMaxMs = std::max(m_counters.replyGapMaxMs, gapMs);
+        m_replyDeliveredNs = -1;
+    }
     bool understood = false;
     std::vector<MidiMessage> replies = dispatch(message, &understood);
     if (!understood)
@@ -87,6 +98,8 @@ std::vector<MidiMessage> SimulatedPedal::receive(const MidiMessage &message)
         out = std::move(replies);
     }
     m_counters.replies += int(out.size());
+    if (!out.empty())
+        m_replyDeliveredNs = now + qint64(std::max(0, m_faults.latencyMs)) * 1000000;
     return out;
 }
 
@@ -158,6 +171,7 @@ void SimulatedPedal::resetCounters()
 {
     QMutexLocker lock(&m_mutex);
     m_counters = Counters();
+    m_replyDeliveredNs = -1;
 }
 
 void SimulatedPedal::setModeObserver(std::function<void(Mode)> observer)

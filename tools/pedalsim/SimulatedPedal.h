@@ -6,6 +6,7 @@
 #include "PedalModels.h"
 #include "PedalPatchStore.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QMetaType>
 #include <QMutex>
@@ -51,6 +52,9 @@ public:
         QString dropCommand;
         int dropOccurrence = 0;
         int dropCount = 1;                       // how many occurrences in a row, from dropOccurrence on
+        // Milliseconds between a request and its reply reaching the program (the
+        // loopback and the JACK ports hold each reply back this long).
+        int latencyMs = 0;
     };
 
     // What the pedal saw; keys are the command names of the dispatcher.
@@ -60,6 +64,11 @@ public:
         int replies = 0;            // every reply sent
         int unanswered = 0;         // messages nobody understood
         QMap<QString, int> commands; // per command: "identity", "modeQuery", "pcModeOn", ...
+        // The gap between a reply reaching the program and the program's next
+        // request: how long the program took to go on.
+        int replyGaps = 0;           // requests that followed a reply
+        double replyGapTotalMs = 0;
+        double replyGapMaxMs = 0;
     };
 
     explicit SimulatedPedal(const PedalModel &model, Mode mode = Mode::Normal);
@@ -125,6 +134,8 @@ private:
     Faults m_faults;
     Counters m_counters;
     std::vector<MidiMessage> m_heldReplies;
+    QElapsedTimer m_clock;
+    qint64 m_replyDeliveredNs = -1; // when the last reply reached the program (-1: none yet)
     std::function<void(Mode)> m_modeObserver;
     PedalFileSystem m_fileSystem;
     FileSystemFaults m_fileSystemFaults;

@@ -65,8 +65,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption stateOption(QStringLiteral("state-dir"),
                                          QStringLiteral("Folder keeping the pedal's state between runs."),
                                          QStringLiteral("folder"));
+    const QCommandLineOption latencyOption(
+        QStringLiteral("latency-ms"),
+        QStringLiteral("Milliseconds between a request and its reply leaving the pedal (default 3, like a USB pedal)."),
+        QStringLiteral("ms"), QStringLiteral("3"));
     const QCommandLineOption listOption(QStringLiteral("list-models"), QStringLiteral("List the models and exit."));
-    parser.addOptions({modelOption, modeOption, clientOption, portOption, stateOption, listOption});
+    parser.addOptions({modelOption, modeOption, clientOption, portOption, stateOption, latencyOption, listOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -96,7 +100,16 @@ int main(int argc, char *argv[])
     if (!unmounted.isEmpty())
         err << "data files not found (" << unmounted.join(QStringLiteral(", "))
             << "): the factory effects carry filler bytes\n";
+    bool latencyOk = false;
+    const int latencyMs = parser.value(latencyOption).toInt(&latencyOk);
+    if (!latencyOk || latencyMs < 0 || latencyMs > 10000) {
+        err << "latency must be a whole number of milliseconds from 0 to 10000\n";
+        return 2;
+    }
     auto pedal = std::make_shared<SimulatedPedal>(*model, mode);
+    SimulatedPedal::Faults faults = pedal->faults();
+    faults.latencyMs = latencyMs;
+    pedal->setFaults(faults);
     if (state.isValid()) {
         state.saveMode(mode);
         SimulatedPedal *raw = pedal.get();
@@ -127,5 +140,10 @@ int main(int argc, char *argv[])
         << " mode) on " << clientName << ':' << portName << Qt::endl;
     const int exitCode = app.exec();
     state.saveFlash(pedal->flash().contents());
+    // How long the program took to send its next request after each reply.
+    const SimulatedPedal::Counters counters = pedal->counters();
+    out << "requests " << counters.requests << ", replies " << counters.replies << "; gap from a reply to the next "
+        << "request: mean " << (counters.replyGaps > 0 ? counters.replyGapTotalMs / counters.replyGaps : 0.0)
+        << " ms, max " << counters.replyGapMaxMs << " ms over " << counters.replyGaps << " requests" << Qt::endl;
     return exitCode;
 }
