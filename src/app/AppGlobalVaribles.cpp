@@ -3,6 +3,7 @@
 #include "base/Logger.h"
 #include "base/PropertySetter.h"
 #include "base/SettingsKeys.h"
+#include "base/SettingsStore.h"
 #include "device/DeviceManager.h"
 #include "device/PedalSelection.h"
 #include "models/LibraryOptions.h"
@@ -49,11 +50,7 @@ AppGlobalVaribles::AppGlobalVaribles()
     m_appVersionLong = versionLong(appVersionMajor(), appVersionMinor(), appVersionPatch(),
                                    appVersionLabel(), os(), appArchitecture());
     m_appVersionShort = versionShort(appVersionMajor(), appVersionMinor(), appVersionPatch());
-    m_settings = new QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                               QCoreApplication::organizationName().isEmpty()
-                                   ? QStringLiteral("Stompvault")
-                                   : QCoreApplication::organizationName(),
-                               QStringLiteral("Stompvault 2"), this);
+    m_settings = SettingsStore::program();
     m_isEnabledDeveloperFunctions =
         m_settings->value(SettingsKeys::key(SettingsKeys::enableDeveloperFunctions), false).toBool();
 

@@ -1,6 +1,9 @@
 #include "operations/ThreadManager.h"
 
+#include "base/SettingsStore.h"
 #include "device/DeviceManager.h"
+#include "device/PedalSelection.h"
+#include "models/LibraryOptions.h"
 #include "operations/DeviceSearch.h"
 #include "operations/OperationProgress.h"
 
@@ -23,7 +26,9 @@ ThreadManager *ThreadManager::instance()
 }
 
 ThreadManager::ThreadManager(QObject *parent)
-    : QObject(parent), m_deviceManager(DeviceManager::instance()), m_progress(new OperationProgress(this))
+    : QObject(parent), m_deviceManager(DeviceManager::instance()), m_selection(PedalSelection::program()),
+      m_libraryOptions(LibraryOptions::program()), m_settings(SettingsStore::program()),
+      m_progress(new OperationProgress(this))
 {
     qRegisterMetaType<DeviceManager::DeviceNumber>();
     // Workers report from their own threads: the reports reach the progress queued, in order.

@@ -20,6 +20,9 @@ class FwChanger;
 class FwWriter;
 class EffectsReader;
 class EffectsWriter;
+class LibraryOptions;
+class PedalSelection;
+class QSettings;
 class QThread;
 class Updater;
 
@@ -174,6 +177,10 @@ private:
     QThread *m_deviceSearchThread = nullptr;
     DeviceSearch *m_deviceSearch = nullptr;
     DeviceManager *m_deviceManager = nullptr;
+    // The selected pedal, the library's options and the settings store a write or an import reads.
+    PedalSelection *m_selection = nullptr;
+    LibraryOptions *m_libraryOptions = nullptr;
+    QSettings *m_settings = nullptr;
     OperationProgress *m_progress = nullptr;
     QThread *m_fwChangerThread = nullptr;
     FwChanger *m_fwChanger = nullptr;

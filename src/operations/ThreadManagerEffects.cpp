@@ -3,8 +3,10 @@
 // exchanges (EffectsWriter on its own thread) -> the model follows each reported step.
 #include "operations/ThreadManager.h"
 
-#include "app/AppGlobalVaribles.h"
 #include "base/SettingsKeys.h"
+#include "base/SettingsStore.h"
+#include "device/PedalSelection.h"
+#include "models/LibraryOptions.h"
 #include "device/DrumManager.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
@@ -21,18 +23,17 @@ constexpr int writeTimeoutMs = 80000;
 WriteContext ThreadManager::writeContext() const
 {
     // The program's own flags and the user's settings: the one place a write reads them.
-    const AppGlobalVaribles *app = AppGlobalVaribles::instance();
     const DeviceManager *devices = m_deviceManager;
-    const QSettings *settings = app->settings();
+    const QSettings *settings = m_settings;
     WriteContext context;
-    context.normalMode = app->isNormalMode();
+    context.normalMode = m_selection->normalMode();
     context.deviceNumber = DeviceManager::DeviceNumber(devices->currentDeviceNumber());
     context.pedalGeneration = devices->currentDeviceEffectGeneration();
-    context.libraryGeneration = app->currentEffectGeneration();
+    context.libraryGeneration = m_libraryOptions->generation();
     context.msPlus = devices->isMsPlusDevice(context.deviceNumber);
     context.zd2Family = Zd2Patch::familyOf(context.deviceNumber, *devices);
     context.typeNumberByTypeName = EffectManager::instance()->typeNumberByTypeName();
-    context.writeDrums = app->writeDrums();
+    context.writeDrums = m_selection->writeDrums();
     context.replaceTypeNumberZd2 = settings->value(SettingsKeys::key(SettingsKeys::replaceTypeNumberZd2), false).toBool();
     context.replace0xCIndexZd2 = settings->value(SettingsKeys::key(SettingsKeys::replace0xCIndexZd2), false).toBool();
     context.lastImport = m_lastImport;

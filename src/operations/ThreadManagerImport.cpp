@@ -2,7 +2,7 @@
 // kept on the pedal when the user asks for it.
 #include "operations/ThreadManager.h"
 
-#include "app/AppGlobalVaribles.h"
+#include "models/LibraryOptions.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
 #include "operations/DemoGuard.h"
@@ -31,11 +31,10 @@ EffectsReader::Input importInput(EffectManager &library, int generation)
 }
 
 // Changes the model from what the import read, here on the model's thread.
-void applyImported(EffectManager &library, DeviceManager &devices, const EffectsReader::Input &input,
-                   const ImportedEffects &imported)
+void applyImported(EffectManager &library, DeviceManager &devices, const LibraryOptions &options,
+                   const EffectsReader::Input &input, const ImportedEffects &imported)
 {
-    const AppGlobalVaribles *globals = AppGlobalVaribles::instance();
-    if (globals->currentEffectGeneration() != imported.generation)
+    if (options.generation() != imported.generation)
         return;
     // What the model held about the pedal no longer holds once its effects were being read.
     if (imported.generation == 2 && imported.begun)
@@ -44,8 +43,8 @@ void applyImported(EffectManager &library, DeviceManager &devices, const Effects
         return;
     if (imported.generation == 2)
         devices.setCurrentFsPageSizeOnline(imported.freePages);
-    const ImportedEffectsApplier::UpdateChecks checks{globals->checkForNewerVersionOfEffects(),
-                                                      globals->checkForSmallerSizeEffects()};
+    const ImportedEffectsApplier::UpdateChecks checks{options.checkNewerVersion(),
+                                                      options.checkSmallerSize()};
     ImportedEffectsApplier::apply(*library.effectModel(), input.library.effectIdOfRow.size(), imported, checks);
 }
 }
@@ -78,7 +77,7 @@ QString ThreadManager::runImport(const std::function<void()> &start)
     EffectManager *library = EffectManager::instance();
     EffectModel *model = library->effectModel();
     const SelectionSnapshot before = SelectionSnapshot::of(*model);
-    const EffectsReader::Input input = importInput(*library, AppGlobalVaribles::instance()->currentEffectGeneration());
+    const EffectsReader::Input input = importInput(*library, m_libraryOptions->generation());
     auto imported = std::make_shared<std::optional<ImportedEffects>>();
     PedalOperation<EffectsReader> operation(this, m_effectsReaderThread, m_effectsReader,
                                             &EffectsReader::readInstalledEffectsEnded, readTimeoutMs);
@@ -100,7 +99,7 @@ QString ThreadManager::runImport(const std::function<void()> &start)
     operation.restartOn(&EffectsReader::readInstalledEffectsProgress);
     const QString result = operation.run(start);
     if (imported->has_value() && model == library->effectModel())
-        applyImported(*library, *DeviceManager::instance(), input, **imported);
+        applyImported(*library, *m_deviceManager, *m_libraryOptions, input, **imported);
     // Ended: the pedal was read whole (a list it could not trust still gave every file).
     const bool ended = result == EffectsReader::ok || m_lastImport.has_value();
     if (!ended && model == EffectManager::instance()->effectModel())
