@@ -2,6 +2,7 @@
 
 #include "AppGlobalVaribles.h"
 #include "DataFiles.h"
+#include "DeviceManager.h"
 #include "QmlRegistration.h"
 #include "buildconfig.h"
 
@@ -10,8 +11,20 @@
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSettings>
 
 namespace AppStartup {
+
+int storedPedalModel(const QSettings &store)
+{
+    // Earlier versions kept the model under another name.
+    const QString key = store.contains(QStringLiteral("main/lastActiveDevice")) ? QStringLiteral("main/lastActiveDevice")
+                                                                                 : QStringLiteral("main/lastActiveEffect");
+    // A number as the interface reads it: a fraction counts by its whole part.
+    bool isNumber = false;
+    const double stored = store.value(key).toString().trimmed().toDouble(&isNumber);
+    return isNumber && stored > -1 && stored < DeviceManager::DeviceCount ? int(stored) : 0;
+}
 
 void prepareApplication()
 {
@@ -39,12 +52,18 @@ void configureApplication()
 
 void startBackend()
 {
+    // The interface chooses the stored pedal model again when it is made; chosen here first,
+    // only its generation's library is built, and the interface is made for it rather than
+    // made for another model and then updated effect by effect.
+    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    globals->setCurrentDeviceIndex(storedPedalModel(*globals->settings()));
+
     QmlRegistration::registerTypes();
     QmlRegistration::publishControllers();
 
     DataFiles::mountAndReport(DataFiles::dataDirectory(QCoreApplication::applicationDirPath()));
-    if (AppGlobalVaribles::instance()->isFatalError())
-        qWarning("%s", qPrintable(AppGlobalVaribles::instance()->fatalErrorText()));
+    if (globals->isFatalError())
+        qWarning("%s", qPrintable(globals->fatalErrorText()));
 }
 
 }
