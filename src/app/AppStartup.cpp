@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QResource>
 #include <QSettings>
 
 namespace AppStartup {
@@ -41,10 +42,18 @@ void configureApplication()
     QCoreApplication::setOrganizationDomain(QString::fromUtf8(BuildConfig::organisationDomain));
     QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
 
-    // Only the faces the interface uses: each one registered is read into memory at start.
+    // Only the faces the interface uses. A face stored uncompressed is read in place: only
+    // the parts the font system reads become resident, and nothing is unpacked or copied.
     int fontId = -1;
-    for (const char *face : {"SegoeUI", "SegoeUI-SemiBold", "SegoeUI-Bold"})
-        fontId = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(face)));
+    for (const char *face : {"SegoeUI", "SegoeUI-SemiBold", "SegoeUI-Bold"}) {
+        const QString path = QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(face));
+        const QResource stored(path);
+        if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression)
+            fontId = QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char *>(stored.data()), int(stored.size())));
+        else
+            fontId = QFontDatabase::addApplicationFont(path);
+    }
     const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
     if (!families.isEmpty())
         QGuiApplication::setFont(QFont(families.first()));
