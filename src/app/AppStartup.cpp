@@ -3,6 +3,7 @@
 #include "AppGlobalVaribles.h"
 #include "DataFiles.h"
 #include "DeviceManager.h"
+#include "EffectManager.h"
 #include "QmlRegistration.h"
 #include "buildconfig.h"
 
@@ -63,8 +64,10 @@ void startBackend()
 {
     // The interface chooses the stored pedal model again when it is made; chosen here first,
     // only its generation's library is built, and the interface is made for it rather than
-    // made for another model and then updated effect by effect.
+    // made for another model and then updated effect by effect. The pedal models follow
+    // the choice from the start (their memory budget is the chosen model's).
     AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    DeviceManager::instance();
     globals->setCurrentDeviceIndex(storedPedalModel(*globals->settings()));
 
     QmlRegistration::registerTypes();
@@ -73,6 +76,9 @@ void startBackend()
     DataFiles::mountAndReport(DataFiles::dataDirectory(QCoreApplication::applicationDirPath()));
     if (globals->isFatalError())
         qWarning("%s", qPrintable(globals->fatalErrorText()));
+    // Which effects the chosen model can take, and the counts: the interface had them
+    // recounted when it chose the model.
+    EffectManager::instance()->recountCheckedEffectsPageSize();
 }
 
 }
