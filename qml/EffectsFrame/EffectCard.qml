@@ -68,7 +68,9 @@ Rectangle {
                 objectName: "effectIcon"
                 anchors.fill: parent
                 source: card.pictureShown ? Logic.iconSource(card.effect) : ""
-                sourceSize: Qt.size(128, 96)
+                // Read at the height it has at scale 1. Given both sides, Qt scales a picture until
+                // it covers both, so a narrow one was read 128 wide and half as high again as shown.
+                sourceSize.height: 96
                 // Decoded off the interface thread: the view is built and drawn without waiting.
                 asynchronous: true
                 color: card.selectedAndAvailable ? AppColors.onSurface : AppColors.onSurfaceInactive

@@ -140,7 +140,7 @@ Item {
     function openList() {
         var gen = listFiles.currentGeneration()
         var ask = function () {
-            listFiles.fileDialogs.askOpen(listFiles.folderOf(gen), function (url) { listFiles.read(url, gen) })
+            listFiles.dialogs().askOpen(listFiles.folderOf(gen), function (url) { listFiles.read(url, gen) })
         }
         if (AppGlobalVaribles.currentEffectListEdited)
             listFiles.saveRequest(ask)

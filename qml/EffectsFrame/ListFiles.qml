@@ -14,7 +14,15 @@ QtObject {
     property DialogRequest dialog: DialogRequest {}
     // The window the file dialogs belong to.
     property var window: null
-    property ListFileDialogs fileDialogs: ListFileDialogs { window: files.window }
+    // The open and save dialogs, made when first asked for: the platform module they come
+    // from is read only then.
+    property var fileDialogs: null
+    function dialogs() {
+        if (!fileDialogs)
+            fileDialogs = Qt.createComponent("ListFileDialogs.qml").createObject(files, { window: files.window })
+        return fileDialogs
+    }
+    onWindowChanged: if (fileDialogs) fileDialogs.window = window
 
     // Generation of the list on screen (2 until a model is first selected).
     function currentGeneration() { return AppGlobalVaribles.currentEffectGeneration === 1 ? 1 : 2 }
@@ -136,7 +144,7 @@ QtObject {
 
     // Saves through the save dialog; done(true) once saved.
     function saveAs(gen, done) {
-        fileDialogs.askSave(folderOf(gen), suggestedFileName(gen), function (url) {
+        dialogs().askSave(folderOf(gen), suggestedFileName(gen), function (url) {
             var saved = save(url, gen)
             if (done)
                 done(saved)

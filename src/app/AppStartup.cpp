@@ -2,6 +2,8 @@
 
 #include "app/AppGlobalVaribles.h"
 #include "app/DataFiles.h"
+#include "device/DeviceManager.h"
+#include "models/EffectManager.h"
 #include "app/QmlRegistration.h"
 #include "buildconfig.h"
 
@@ -10,8 +12,21 @@
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QResource>
+#include <QSettings>
 
 namespace AppStartup {
+
+int storedPedalModel(const QSettings &store)
+{
+    // Earlier versions kept the model under another name.
+    const QString key = store.contains(QStringLiteral("main/lastActiveDevice")) ? QStringLiteral("main/lastActiveDevice")
+                                                                                 : QStringLiteral("main/lastActiveEffect");
+    // A number as the interface reads it: a fraction counts by its whole part.
+    bool isNumber = false;
+    const double stored = store.value(key).toString().trimmed().toDouble(&isNumber);
+    return isNumber && stored > -1 && stored < DeviceManager::DeviceCount ? int(stored) : 0;
+}
 
 void prepareApplication()
 {
@@ -28,10 +43,18 @@ void configureApplication()
     QCoreApplication::setOrganizationDomain(QString::fromUtf8(BuildConfig::organisationDomain));
     QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
 
-    // Only the faces the interface uses: each one registered is read into memory at start.
+    // Only the faces the interface uses. A face stored uncompressed is read in place: only
+    // the parts the font system reads become resident, and nothing is unpacked or copied.
     int fontId = -1;
-    for (const char *face : {"SegoeUI", "SegoeUI-SemiBold", "SegoeUI-Bold"})
-        fontId = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(face)));
+    for (const char *face : {"SegoeUI", "SegoeUI-SemiBold", "SegoeUI-Bold"}) {
+        const QString path = QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(face));
+        const QResource stored(path);
+        if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression)
+            fontId = QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char *>(stored.data()), int(stored.size())));
+        else
+            fontId = QFontDatabase::addApplicationFont(path);
+    }
     const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
     if (!families.isEmpty())
         QGuiApplication::setFont(QFont(families.first()));
@@ -39,12 +62,23 @@ void configureApplication()
 
 void startBackend()
 {
+    // The interface chooses the stored pedal model again when it is made; chosen here first,
+    // only its generation's library is built, and the interface is made for it rather than
+    // made for another model and then updated effect by effect. The pedal models follow
+    // the choice from the start (their memory budget is the chosen model's).
+    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    DeviceManager::instance();
+    globals->setCurrentDeviceIndex(storedPedalModel(*globals->settings()));
+
     QmlRegistration::registerTypes();
     QmlRegistration::publishControllers();
 
     DataFiles::mountAndReport(DataFiles::dataDirectory(QCoreApplication::applicationDirPath()));
-    if (AppGlobalVaribles::instance()->isFatalError())
-        qWarning("%s", qPrintable(AppGlobalVaribles::instance()->fatalErrorText()));
+    if (globals->isFatalError())
+        qWarning("%s", qPrintable(globals->fatalErrorText()));
+    // Which effects the chosen model can take, and the counts: the interface had them
+    // recounted when it chose the model.
+    EffectManager::instance()->recountCheckedEffectsPageSize();
 }
 
 }

@@ -16,10 +16,12 @@
 namespace {
 
 #ifdef Q_OS_UNIX
-// Maps a file read-only at an address one page past a 2 MB boundary. Where the system's
-// file cache holds a file in 2 MB pieces, a mapping aligned to them makes the whole piece
-// resident when one byte of it is read (the resource header at the start of each file,
-// a picture); one page off, only the pages read and a few around them become resident.
+// Maps a file read-only so that its first page ends at a 2 MB boundary. The system's file
+// cache may hold a file in pieces of up to 2 MB (all of it just after it was written); a
+// read makes the whole piece around it resident when the piece lies within one 2 MB span of
+// addresses. Mapped so, the piece at the start of the file (with the resource header that
+// every file is opened by) straddles the boundary: reading the header makes a page
+// resident, not up to 2 MB.
 const uchar *mapOffAlignment(int fd, size_t size)
 {
     const size_t piece = size_t(2) << 20;
@@ -28,7 +30,7 @@ const uchar *mapOffAlignment(int fd, size_t size)
     if (reserved == MAP_FAILED)
         return nullptr;
     const quintptr start = quintptr(reserved);
-    const quintptr target = (start + piece - 1) / piece * piece + page;
+    const quintptr target = (start + page + piece - 1) / piece * piece - page;
     void *data = ::mmap(reinterpret_cast<void *>(target), size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0);
     // The reservation around the file is given back.
     const quintptr end = start + size + 2 * piece;

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 class TestDataFiles : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,7 @@ private slots:
     void missingAndInvalidFiles();
     void mountedContentsAsQtReadsThem_data();
     void mountedContentsAsQtReadsThem();
+    void firstPageEndsAtTwoMegabyteBoundary();
 };
 
 void TestDataFiles::namesInMountingOrder()
@@ -127,6 +130,43 @@ void TestDataFiles::mountedContentsAsQtReadsThem()
     QVERIFY(compared > 0);
     if (file != QLatin1String("zic.dat"))
         QVERIFY(bytes > 100000);
+}
+
+// Where the file cache holds a file in large pieces, reading the header at the start of a
+// mapped file made the whole piece around it resident (up to 2 MB per file) unless that
+// piece straddles a 2 MB boundary of addresses: each file is mapped with its first page
+// just below one.
+void TestDataFiles::firstPageEndsAtTwoMegabyteBoundary()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        QSKIP("No /proc/self/maps on this system");
+    maps.close();
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + "/";
+    for (const QString &name : DataFiles::names())
+        QVERIFY(QFile::copy(TestSupport::dataDir() + name, dir + name));
+    QVERIFY(DataFiles::mountAll(dir).isEmpty());
+
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const quint64 boundary = quint64(2) << 20;
+    const quint64 page = quint64(::sysconf(_SC_PAGESIZE));
+    QStringList mapped;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        // start-end perms offset device inode path
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || !fields.at(5).startsWith(QFile::encodeName(dir)))
+            continue;
+        const QString name = QFile::decodeName(fields.at(5)).mid(dir.size());
+        const quint64 start = fields.at(0).split('-').first().toULongLong(nullptr, 16);
+        QCOMPARE(fields.at(3).toULongLong(nullptr, 16), quint64(0));
+        QVERIFY2((start + page) % boundary == 0, qPrintable(name + ": " + QString::number(start, 16)));
+        mapped << name;
+    }
+    mapped.sort();
+    QStringList expected = DataFiles::names();
+    expected.sort();
+    QCOMPARE(mapped, expected);
 }
 
 QTEST_GUILESS_MAIN(TestDataFiles)

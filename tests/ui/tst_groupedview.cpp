@@ -13,6 +13,7 @@
 #include "testsupport.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -110,6 +111,7 @@ private slots:
     void outgoingLibraryIsNotRecounted();
     void cardsAreMadeWhenTheyComeNear();
     void cardsOfTheOnlyTypeShownAreMade();
+    void picturesAreReadAtTheSizeShown();
 
 private:
     bool load();
@@ -331,6 +333,37 @@ void TestGroupedView::cardsOfTheOnlyTypeShownAreMade()
     QTRY_COMPARE(cellsAgainstScreen(view, true), QString());
     for (QQuickItem *card : itemsNamed(view, QStringLiteral("effectCard_")))
         QVERIFY2(item("group_Reverb")->isAncestorOf(card), qPrintable(card->objectName()));
+}
+
+// A card's picture is held at the height it has at scale 1 with the proportions of its file,
+// not scaled up until it covers a wider box: held larger, each picture took over twice the memory.
+void TestGroupedView::picturesAreReadAtTheSizeShown()
+{
+    QVERIFY(load());
+    QQuickItem *view = item("groupedView");
+    QTRY_COMPARE(cellsAgainstScreen(view, false), QString());
+    int checked = 0;
+    for (QQuickItem *card : itemsNamed(view, QStringLiteral("effectCard_"))) {
+        QQuickItem *picture = QmlDriver::findItem(card, QStringLiteral("effectIcon"));
+        QVERIFY(picture);
+        if (pictureOf(card).isEmpty())
+            continue; // made ahead, not shown yet
+        ++checked;
+        const int ready = 1; // Image.Ready
+        QTRY_COMPARE(picture->property("status").toInt(), ready);
+        // The picture's file, through the resource path its source names.
+        const QString source = picture->property("source").toUrl().toString();
+        QVERIFY2(source.startsWith(QLatin1String("qrc:/")), qPrintable(source));
+        const QSize file = QImageReader(source.mid(3)).size();
+        QVERIFY2(file.isValid(), qPrintable(source));
+        // The size of the image as read (an image's implicit size is its picture's).
+        const QSizeF held(picture->implicitWidth(), picture->implicitHeight());
+        QCOMPARE(held.height(), 96.0);
+        QVERIFY2(qAbs(held.width() - file.width() * 96.0 / file.height()) <= 1,
+                 qPrintable(QStringLiteral("%1: %2x%3 held, %4x%5 in the file").arg(card->objectName())
+                                .arg(held.width()).arg(held.height()).arg(file.width()).arg(file.height())));
+    }
+    QVERIFY2(checked >= 8, qPrintable(QString::number(checked)));
 }
 
 #include "tst_groupedview.moc"

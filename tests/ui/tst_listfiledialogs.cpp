@@ -197,6 +197,8 @@ void TestListFileDialogs::saveAsOpensDialogWithSuggestion()
     }
     select("Comp");
 
+    // The dialogs are made when first asked for, not with the window.
+    QVERIFY(!QmlDriver::find(m_window, "saveListDialog"));
     QVERIFY(QmlDriver::click(item("saveAsButton")));
     QFileDialog *dialog = shownFileDialog();
     QVERIFY2(dialog, "Save as shows no dialog");
