@@ -19,6 +19,7 @@
 #include "models/EffectModel.h"
 #include "LoopbackMidiBus.h"
 #include "midi/Midi.h"
+#include "midi/MidiContext.h"
 #include "midi/MidiTiming.h"
 #include "midi/ReplyWait.h"
 #include "operations/ThreadManager.h"
@@ -102,6 +103,7 @@ int benchOverPorts(DeviceManager::DeviceNumber model)
     for (int i = 0; i < 2; ++i) {
         ReplyWait::setChosenSpeed(speeds[i]);
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         if (midi.openPorts() != Midi::ok) {
             std::fprintf(stderr, "no pedal of the selected model on the MIDI ports\n");
             return 1;
@@ -198,6 +200,7 @@ int main(int argc, char *argv[])
         write[i] = measure(speeds[i], latencyMs, *pedal, [threads] { return threads->writeEffects(); });
         // One upload of a 12 KB file on a link of its own, opened beforehand.
         Midi midi;
+        midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         if (midi.openPorts() == Midi::ok) {
             const QByteArray bytes = QByteArray(12 * 1024, 'x');
             upload[i] = measure(speeds[i], latencyMs, *pedal,

@@ -15,6 +15,7 @@
 #include "operations/FsImageBuilder.h"
 #include "LoopbackMidiBus.h"
 #include "midi/Midi.h"
+#include "midi/MidiContext.h"
 #include "midi/MidiTiming.h"
 #include "midi/ReplyWait.h"
 #include "SimulatedPedal.h"
@@ -130,6 +131,7 @@ bool writeImage(QTextStream &out, TransferSpeed speed, int latencyMs, const QByt
     const quint32 offset = quint32(g3n->fwFsOffset());
 
     Midi midi;
+    midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
     if (midi.openPorts() != Midi::ok) {
         out << "the simulated pedal was not found" << Qt::endl;
         LoopbackMidiBus::uninstall();

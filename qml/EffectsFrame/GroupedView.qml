@@ -30,8 +30,8 @@ ListView {
     property int shownSections: 0
 
     clip: true
-    model: EffectManager.filterFiltredByTypeModelOf(generation)
-    readonly property var groupModels: EffectManager.effectFiltredByTypeModelsOf(generation)
+    model: EffectManager.filterFilteredByTypeModelOf(generation)
+    readonly property var groupModels: EffectManager.effectFilteredByTypeModelsOf(generation)
     boundsBehavior: Flickable.StopAtBounds
     cacheBuffer: 800
     ScrollBar.vertical: ScrollBar {

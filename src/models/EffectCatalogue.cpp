@@ -2,7 +2,7 @@
 
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
-#include "library/EffectDependencieFile.h"
+#include "library/EffectDependencyFile.h"
 #include "library/EffectFile.h"
 #include "models/EffectLibrarySet.h"
 #include "models/EffectModel.h"
@@ -179,7 +179,7 @@ void loadEffects(const QString &path, EffectLibrarySet &set)
 
 void loadDependencyFiles(const QString &path, EffectModel *model)
 {
-    readFileTable<EffectDependencieFile>(path, model, &EffectModel::setDependencyFile);
+    readFileTable<EffectDependencyFile>(path, model, &EffectModel::setDependencyFile);
 }
 
 void loadCommonFiles(const QString &path, EffectModel *model)

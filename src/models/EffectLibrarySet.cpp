@@ -12,7 +12,7 @@
 
 EffectLibrarySet::EffectLibrarySet(QObject *owner)
     : effectModel(new EffectModel(owner)),
-      effectFiltredByDeviceProxyModel(new EffectProxyModel(owner)),
+      effectFilteredByDeviceProxyModel(new EffectProxyModel(owner)),
       effectFiltredByDeviceAndTypeProxyModel(new EffectProxyModel(owner)),
       effectFilteredByDeviceAndTypeTableProxyModel(new EffectProxyTableModel(owner)),
       filterDeviceModel(new FilterModel(owner)),
@@ -24,9 +24,9 @@ EffectLibrarySet::EffectLibrarySet(QObject *owner)
 
 void EffectLibrarySet::wireProxies()
 {
-    effectFiltredByDeviceProxyModel->setSourceModel(effectModel);
-    effectFiltredByDeviceProxyModel->setFilter(filterDeviceModel, EffectModel::DevicesContainRole);
-    effectFiltredByDeviceAndTypeProxyModel->setSourceModel(effectFiltredByDeviceProxyModel);
+    effectFilteredByDeviceProxyModel->setSourceModel(effectModel);
+    effectFilteredByDeviceProxyModel->setFilter(filterDeviceModel, EffectModel::DevicesContainRole);
+    effectFiltredByDeviceAndTypeProxyModel->setSourceModel(effectFilteredByDeviceProxyModel);
     effectFiltredByDeviceAndTypeProxyModel->setFilter(filterTypeModel, EffectModel::TypeRole);
     effectFilteredByDeviceAndTypeTableProxyModel->setSourceModel(effectFiltredByDeviceAndTypeProxyModel);
     filterFiltredByTypeModel->setSourceModel(filterTypeModel);
@@ -34,7 +34,7 @@ void EffectLibrarySet::wireProxies()
     // One proxy per type row, so the vector index equals the type row's number.
     for (int row = 0; row < filterTypeModel->rowCount(); ++row) {
         auto *proxy = new QSortFilterProxyModel(m_owner);
-        proxy->setSourceModel(effectFiltredByDeviceProxyModel);
+        proxy->setSourceModel(effectFilteredByDeviceProxyModel);
         proxy->setFilterRole(EffectModel::TypeRole);
         proxy->setFilterRegularExpression(
             QRegularExpression(QStringLiteral("^") + filterTypeModel->filterAt(row)->name() + QStringLiteral("$")));

@@ -29,7 +29,7 @@ struct EffectLibrarySet
     void wireProxies();
 
     EffectModel *effectModel;
-    EffectProxyModel *effectFiltredByDeviceProxyModel;
+    EffectProxyModel *effectFilteredByDeviceProxyModel;
     EffectProxyModel *effectFiltredByDeviceAndTypeProxyModel;
     EffectProxyTableModel *effectFilteredByDeviceAndTypeTableProxyModel;
     QVector<QSortFilterProxyModel *> effectFiltredByTypeModels;

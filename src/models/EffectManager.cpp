@@ -2,7 +2,7 @@
 
 #include "device/PedalSelection.h"
 #include "models/EffectCatalogue.h"
-#include "library/EffectDependencieFile.h"
+#include "library/EffectDependencyFile.h"
 #include "library/EffectFile.h"
 #include "models/EffectModel.h"
 #include "models/EffectProxyModel.h"
@@ -74,7 +74,7 @@ EffectManager::~EffectManager()
                 records.append(file);
             records.append(effect);
         }
-        for (EffectDependencieFile *file : set->effectModel->dependencyFiles())
+        for (EffectDependencyFile *file : set->effectModel->dependencyFiles())
             records.append(file);
         for (BaseFile *file : set->effectModel->commonFiles())
             records.append(file);
@@ -165,17 +165,17 @@ void EffectManager::optionChanged()
     recountCheckedEffectsPageSize();
 }
 
-QList<QObject *> EffectManager::effectFiltredByTypeModelList()
+QList<QObject *> EffectManager::effectFilteredByTypeModelList()
 {
-    return effectFiltredByTypeModelsOf(m_current == &m_zdl ? 1 : 2);
+    return effectFilteredByTypeModelsOf(m_current == &m_zdl ? 1 : 2);
 }
 
-FilterProxyModel *EffectManager::filterFiltredByTypeModelOf(int generation)
+FilterProxyModel *EffectManager::filterFilteredByTypeModelOf(int generation)
 {
     return librarySet(quint8(generation))->filterFiltredByTypeModel;
 }
 
-QList<QObject *> EffectManager::effectFiltredByTypeModelsOf(int generation)
+QList<QObject *> EffectManager::effectFilteredByTypeModelsOf(int generation)
 {
     QList<QObject *> list;
     for (QSortFilterProxyModel *proxy : librarySet(quint8(generation))->effectFiltredByTypeModels)

@@ -49,7 +49,7 @@ class EffectManager : public QObject
     Q_PROPERTY(EffectModel *effectModel READ effectModel NOTIFY effectModelChanged)
     Q_PROPERTY(EffectProxyModel *effectFiltredByDeviceAndTypeProxyModel READ effectFiltredByDeviceAndTypeProxyModel NOTIFY effectFiltredByDeviceAndTypeProxyModelChanged)
     Q_PROPERTY(EffectProxyTableModel *effectFilteredByDeviceAndTypeTableProxyModel READ effectFilteredByDeviceAndTypeTableProxyModel NOTIFY effectFilteredByDeviceAndTypeTableProxyModelChanged)
-    Q_PROPERTY(QList<QObject *> effectFiltredByTypeModels READ effectFiltredByTypeModelList NOTIFY effectFiltredByTypeModelsChanged)
+    Q_PROPERTY(QList<QObject *> effectFiltredByTypeModels READ effectFilteredByTypeModelList NOTIFY effectFiltredByTypeModelsChanged)
     Q_PROPERTY(FilterModel *filterDeviceModel READ filterDeviceModel NOTIFY filterDeviceModelChanged)
     Q_PROPERTY(FilterModel *filterTypeModel READ filterTypeModel NOTIFY filterTypeModelChanged)
     Q_PROPERTY(FilterProxyModel *filterFiltredByTypeModel READ filterFiltredByTypeModel NOTIFY filterFiltredByTypeModelChanged)
@@ -153,8 +153,8 @@ public slots:
 
     // A generation's type sections and their effect lists, whichever generation is current:
     // the grouped view keeps one view per generation.
-    FilterProxyModel *filterFiltredByTypeModelOf(int generation);
-    QList<QObject *> effectFiltredByTypeModelsOf(int generation);
+    FilterProxyModel *filterFilteredByTypeModelOf(int generation);
+    QList<QObject *> effectFilteredByTypeModelsOf(int generation);
 
 signals:
     void effectModelChanged();
@@ -171,7 +171,7 @@ signals:
     void checkedEffectsPageSizeChanged();
 
 private:
-    QList<QObject *> effectFiltredByTypeModelList();
+    QList<QObject *> effectFilteredByTypeModelList();
     // Gives both effect tables the current selection context.
     void passContext();
     // A write option changed: the tables are given it and counted anew.

@@ -2,7 +2,7 @@
 
 #include "library/BaseFile.h"
 #include "library/Effect.h"
-#include "library/EffectDependencieFile.h"
+#include "library/EffectDependencyFile.h"
 #include "library/EffectFile.h"
 #include "library/EffectVersion.h"
 #include "models/EffectManager.h"
@@ -173,7 +173,7 @@ int EffectModel::pageSizeWithDependencies(const EffectFile *file) const
         return 0;
     int pages = int(file->pageSize());
     for (const QString &name : file->dependenciesRef()) {
-        const EffectDependencieFile *dependency = dependencyFile(name);
+        const EffectDependencyFile *dependency = dependencyFile(name);
         if (dependency && dependency->usesCounter() == 1)
             pages += int(dependency->pageSize());
     }
@@ -281,12 +281,12 @@ Effect *EffectModel::effect(int row) const
     return row >= 0 && row < m_effects.size() ? m_effects.at(row) : nullptr;
 }
 
-void EffectModel::setDependencyFile(const QString &inDeviceFileName, EffectDependencieFile *file)
+void EffectModel::setDependencyFile(const QString &inDeviceFileName, EffectDependencyFile *file)
 {
     m_dependencyFiles.insert(inDeviceFileName, file);
 }
 
-EffectDependencieFile *EffectModel::dependencyFile(const QString &inDeviceFileName) const
+EffectDependencyFile *EffectModel::dependencyFile(const QString &inDeviceFileName) const
 {
     return m_dependencyFiles.value(inDeviceFileName, nullptr);
 }

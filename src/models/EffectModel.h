@@ -11,7 +11,7 @@
 
 class BaseFile;
 class Effect;
-class EffectDependencieFile;
+class EffectDependencyFile;
 class EffectFile;
 
 // The effects of one generation as a list model, and the bookkeeping of a
@@ -103,9 +103,9 @@ public:
     Effect *effect(int row) const;
     const QVector<Effect *> &effects() const { return m_effects; }
 
-    void setDependencyFile(const QString &inDeviceFileName, EffectDependencieFile *file);
-    EffectDependencieFile *dependencyFile(const QString &inDeviceFileName) const;
-    QMap<QString, EffectDependencieFile *> dependencyFiles() const { return m_dependencyFiles; }
+    void setDependencyFile(const QString &inDeviceFileName, EffectDependencyFile *file);
+    EffectDependencyFile *dependencyFile(const QString &inDeviceFileName) const;
+    QMap<QString, EffectDependencyFile *> dependencyFiles() const { return m_dependencyFiles; }
     void setCommonFile(const QString &inDeviceFileName, BaseFile *file);
     BaseFile *commonFile(const QString &inDeviceFileName) const;
     QMap<QString, BaseFile *> commonFiles() const { return m_commonFiles; }
@@ -207,6 +207,6 @@ private:
     int m_allEffectsCount = 0;
     uint m_otherFilesInFsCountOnline = 0;
     bool m_effectListRewriteNeeded = false;
-    QMap<QString, EffectDependencieFile *> m_dependencyFiles;
+    QMap<QString, EffectDependencyFile *> m_dependencyFiles;
     QMap<QString, BaseFile *> m_commonFiles;
 };

@@ -6,7 +6,7 @@
 #include "base/PropertySetter.h"
 
 #include "library/Effect.h"
-#include "library/EffectDependencieFile.h"
+#include "library/EffectDependencyFile.h"
 #include "library/EffectFile.h"
 #include "models/EffectFileChoice.h"
 
@@ -98,7 +98,7 @@ void EffectModel::countDependencies(const EffectFile *file, int sign)
     if (!file)
         return;
     for (const QString &name : file->dependenciesRef()) {
-        EffectDependencieFile *dependency = dependencyFile(name);
+        EffectDependencyFile *dependency = dependencyFile(name);
         if (!dependency)
             continue;
         if (sign > 0) {
@@ -263,7 +263,7 @@ void EffectModel::recount()
     const Counters before = counters();
 
     m_ledger = SelectionCounters();
-    for (EffectDependencieFile *dependency : qAsConst(m_dependencyFiles))
+    for (EffectDependencyFile *dependency : qAsConst(m_dependencyFiles))
         dependency->setUsesCounter(0);
 
     for (int row = 0; row < m_effects.size(); ++row) {

@@ -3,7 +3,7 @@
 #include "device/Device.h"
 #include "device/DrumManager.h"
 #include "library/Effect.h"
-#include "library/EffectDependencieFile.h"
+#include "library/EffectDependencyFile.h"
 #include "library/EffectFile.h"
 #include "library/PedalFileName.h"
 #include "models/EffectModel.h"
@@ -87,8 +87,8 @@ FsImageSelection selection(DeviceManager::DeviceNumber number, const Device &dev
                 result.drums.append(plainFile(*file));
     }
 
-    const QMap<QString, EffectDependencieFile *> dependencies = model.dependencyFiles();
-    for (const EffectDependencieFile *file : dependencies)
+    const QMap<QString, EffectDependencyFile *> dependencies = model.dependencyFiles();
+    for (const EffectDependencyFile *file : dependencies)
         if (file && file->usesCounter() != 0)
             result.dependencies.append(plainFile(*file));
 

@@ -3,7 +3,7 @@
 
 #include "app/AppGlobalVaribles.h"
 #include "library/Effect.h"
-#include "library/EffectDependencieFile.h"
+#include "library/EffectDependencyFile.h"
 #include "library/EffectFile.h"
 #include "models/EffectManager.h"
 #include "models/SelectionContext.h"
@@ -64,9 +64,9 @@ inline Effect *makeEffect(QObject *owner, const QString &name, const QVector<Fil
     return effect;
 }
 
-inline EffectDependencieFile *makeDependency(QObject *owner, const QString &name, quint32 pages)
+inline EffectDependencyFile *makeDependency(QObject *owner, const QString &name, quint32 pages)
 {
-    auto *file = new EffectDependencieFile(owner);
+    auto *file = new EffectDependencyFile(owner);
     file->setInDeviceFileName(name);
     file->setPageSize(pages);
     return file;

@@ -3,7 +3,7 @@
 
 #include "app/AppGlobalVaribles.h"
 #include "library/BaseFile.h"
-#include "library/EffectDependencieFile.h"
+#include "library/EffectDependencyFile.h"
 #include "models/EffectLibrarySet.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"

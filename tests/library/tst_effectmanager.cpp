@@ -234,13 +234,13 @@ void TestEffectManager::filterRowsAndTypeProxies()
     // (generation 0, no model chosen, reads as generation 2).
     for (int generation : {0, 1, 2}) {
         const EffectLibrarySet *set = manager.librarySet(quint8(generation));
-        QCOMPARE(manager.filterFiltredByTypeModelOf(generation), set->filterFiltredByTypeModel);
-        const QList<QObject *> lists = manager.effectFiltredByTypeModelsOf(generation);
+        QCOMPARE(manager.filterFilteredByTypeModelOf(generation), set->filterFiltredByTypeModel);
+        const QList<QObject *> lists = manager.effectFilteredByTypeModelsOf(generation);
         QCOMPARE(lists.size(), set->effectFiltredByTypeModels.size());
         for (int i = 0; i < lists.size(); ++i)
             QCOMPARE(lists.at(i), static_cast<QObject *>(set->effectFiltredByTypeModels.at(i)));
     }
-    QVERIFY(manager.filterFiltredByTypeModelOf(2) != manager.filterFiltredByTypeModel());
+    QVERIFY(manager.filterFilteredByTypeModelOf(2) != manager.filterFiltredByTypeModel());
 }
 
 void TestEffectManager::dependencyAndCommonTables()
@@ -248,7 +248,7 @@ void TestEffectManager::dependencyAndCommonTables()
     EffectManager manager(fixtureCatalogues());
     const EffectModel *zdl = manager.librarySet(1)->effectModel;
     QCOMPARE(zdl->dependencyFiles().keys(), (QStringList{"CMN_BASS.ZDL", "CMN_DRV.ZDL"}));
-    const EffectDependencieFile *drive = zdl->dependencyFile(QStringLiteral("CMN_DRV.ZDL"));
+    const EffectDependencyFile *drive = zdl->dependencyFile(QStringLiteral("CMN_DRV.ZDL"));
     QCOMPARE(drive->pageSize(), 6u);
     QCOMPARE(drive->byteSize(), 22933u);
     QCOMPARE(drive->fileName(), QStringLiteral("effects_zdl/dependencies/CMN_DRV.ZDL"));

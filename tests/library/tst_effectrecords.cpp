@@ -1,5 +1,5 @@
 #include "library/Effect.h"
-#include "library/EffectDependencieFile.h"
+#include "library/EffectDependencyFile.h"
 #include "library/EffectFile.h"
 
 #include <QSignalSpy>
@@ -150,9 +150,9 @@ void TestEffectRecords::effectIndexHexText()
 
 void TestEffectRecords::usesCounterSignalsOnChange()
 {
-    EffectDependencieFile file;
+    EffectDependencyFile file;
     QCOMPARE(file.usesCounter(), 0u);
-    QSignalSpy spy(&file, &EffectDependencieFile::usesCounterChanged);
+    QSignalSpy spy(&file, &EffectDependencyFile::usesCounterChanged);
     file.setUsesCounter(0);
     file.setUsesCounter(2);
     file.setUsesCounter(2);

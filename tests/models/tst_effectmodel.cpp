@@ -170,7 +170,7 @@ void TestEffectModel::dependencyCountingSequence()
 {
     EffectModel model;
     model.setContext(fixtureContext());
-    EffectDependencieFile *drive = makeDependency(&model, QStringLiteral("CMN_DRV.ZDL"), 6);
+    EffectDependencyFile *drive = makeDependency(&model, QStringLiteral("CMN_DRV.ZDL"), 6);
     model.setDependencyFile(drive->inDeviceFileName(), drive);
     FileRecipe a = g1Four(4), b = g1Four(2), c = g1Four(1);
     a.dependencies = QStringList{QStringLiteral("CMN_DRV.ZDL")};

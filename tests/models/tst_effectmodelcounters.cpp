@@ -81,7 +81,7 @@ Expected recompute(const EffectModel &model, bool normalMode)
         }
     }
     for (auto it = x.uses.constBegin(); it != x.uses.constEnd(); ++it) {
-        const EffectDependencieFile *dependency = model.dependencyFile(it.key());
+        const EffectDependencyFile *dependency = model.dependencyFile(it.key());
         if (it.value() == 0 || !dependency)
             continue;
         x.dependencies += 1;

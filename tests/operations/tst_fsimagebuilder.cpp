@@ -4,7 +4,7 @@
 #include "device/DeviceManager.h"
 #include "device/DrumManager.h"
 #include "library/Effect.h"
-#include "library/EffectDependencieFile.h"
+#include "library/EffectDependencyFile.h"
 #include "library/EffectFile.h"
 #include "models/EffectModel.h"
 #include "operations/FsImageBuilder.h"
@@ -77,9 +77,9 @@ struct Library
         return effect;
     }
 
-    EffectDependencieFile *addDependency(const QString &name, int size, quint32 uses)
+    EffectDependencyFile *addDependency(const QString &name, int size, quint32 uses)
     {
-        auto *file = new EffectDependencieFile(&model);
+        auto *file = new EffectDependencyFile(&model);
         file->setInDeviceFileName(name);
         file->setFileName(QStringLiteral("deps/") + name);
         file->setByteSize(quint32(size));

@@ -4,11 +4,11 @@
 
 // A file that several effects need beside their own (for example "CMN_DRV.ZDL"),
 // with the number of checked effects that use it.
-class EffectDependencieFile : public BaseFile
+class EffectDependencyFile : public BaseFile
 {
     Q_OBJECT
 public:
-    explicit EffectDependencieFile(QObject *parent = nullptr);
+    explicit EffectDependencyFile(QObject *parent = nullptr);
 
     quint32 usesCounter() const { return m_usesCounter; }
     void setUsesCounter(quint32 usesCounter);
