@@ -13,6 +13,7 @@
 #include "operations/ThreadManager.h"
 #include "operations/WriteChecks.h"
 #include "app/Translator.h"
+#include "app/UpdaterSetup.h"
 
 #include <QFile>
 #include <QQmlEngine>
@@ -68,6 +69,7 @@ void publishControllers()
     publish(DrumManager::instance(), "DrumManager");
     qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
     publish(CustomEffectManager::instance(), "CustomEffectManager");
+    UpdaterSetup::connect(ThreadManager::instance(), AppGlobalVaribles::instance());
     publish(ThreadManager::instance(), "ThreadManager");
     // Every progress window shows the progress the pedal operations report.
     QQmlEngine::setObjectOwnership(ThreadManager::instance()->progress(), QQmlEngine::CppOwnership);

@@ -5,6 +5,7 @@
 #include "operations/OperationProgress.h"
 #include "operations/UpdateModeWritePlan.h"
 #include "operations/WriteContext.h"
+#include "update/Updater.h"
 
 #include <QObject>
 #include <QStringList>
@@ -24,7 +25,6 @@ class LibraryOptions;
 class PedalSelection;
 class QSettings;
 class QThread;
-class Updater;
 
 // The one door through which the user interface starts long work on the pedal:
 // the device search on its own thread for the whole run, and each pedal
@@ -114,12 +114,21 @@ public:
     // The update checker (see ThreadManagerUpdate.cpp); none of these blocks. A new check
     // discards an updater that still exists.
     Q_INVOKABLE void checkUpdate(bool isManualCheck);
-    // Downloads the installer at AppGlobalVaribles.appUpdateUrl.
+    // Downloads the installer at updateUrl().
     Q_INVOKABLE void update();
     Q_INVOKABLE void cancelUpdate();
     Q_INVOKABLE void runSetup();
     // The current updater worker, if any.
     Updater *updater() const { return m_updater; }
+    // Gives the configuration of each new updater, asked on this object's thread when the
+    // updater is made. None: updaters with the default configuration (they offer nothing).
+    void setUpdaterConfigSource(const std::function<Updater::Config()> &source)
+    {
+        m_updaterConfigSource = source;
+    }
+    // The address of the installer that update() downloads.
+    QString updateUrl() const { return m_updateUrl; }
+    void setUpdateUrl(const QString &url) { m_updateUrl = url; }
 
 signals:
     void startDeviceSearchThreadSignal();
@@ -164,6 +173,10 @@ signals:
     void runSetupSignal();
     void updateDownloadProgress(qlonglong bytesReceived, qlonglong bytesTotal);
     void updateError(QString errorMessage);
+    // What the current check found, each emitted before its checkingResultSignal.
+    void installerHashFound(QString sha256);
+    void newVersionFound(QString versionFull, int versionBuild);
+    void releaseNotesFound(QString notes);
 
 private:
     // Ends the search thread for good, after the scan in progress.
@@ -212,6 +225,8 @@ private:
     Updater *m_updater = nullptr;
     // Tells the current updater's reports from those of one already discarded.
     quint64 m_updaterSerial = 0;
+    std::function<Updater::Config()> m_updaterConfigSource;
+    QString m_updateUrl;
     QThread *m_effectsReaderThread = nullptr;
     EffectsReader *m_effectsReader = nullptr;
     // One import run (ThreadManagerImport.cpp): START emits the worker's start signal.

@@ -2,7 +2,6 @@
 // check or download, discarded as soon as it has reported its end.
 #include "operations/ThreadManager.h"
 
-#include "app/AppGlobalVaribles.h"
 #include "update/Updater.h"
 
 #include <QThread>
@@ -14,7 +13,7 @@ void ThreadManager::ensureUpdater()
     if (m_updater)
         return;
 
-    m_updater = new Updater();
+    m_updater = new Updater(m_updaterConfigSource ? m_updaterConfigSource() : Updater::Config());
     const quint64 serial = ++m_updaterSerial;
     // The handlers run on this object's thread; reports of an updater already discarded
     // (still queued when a new check replaced it) are dropped.
@@ -28,6 +27,18 @@ void ThreadManager::ensureUpdater()
     connect(m_updater, &Updater::checkError, this, [this, current](const QString &errorMessage) {
         if (current())
             emit checkErrorSignal(errorMessage);
+    });
+    connect(m_updater, &Updater::installerHashFound, this, [this, current](const QString &sha256) {
+        if (current())
+            emit installerHashFound(sha256);
+    });
+    connect(m_updater, &Updater::newVersionFound, this, [this, current](const QString &versionFull, int versionBuild) {
+        if (current())
+            emit newVersionFound(versionFull, versionBuild);
+    });
+    connect(m_updater, &Updater::releaseNotesFound, this, [this, current](const QString &notes) {
+        if (current())
+            emit releaseNotesFound(notes);
     });
     connect(m_updater, &Updater::checkingResultSignal, this,
             [this, current](const QString &checkingResult, const QString &url) {
@@ -89,7 +100,7 @@ void ThreadManager::update()
 {
     ensureUpdater();
     m_updaterThread->start();
-    emit startUpdateSignal(AppGlobalVaribles::instance()->appUpdateUrl());
+    emit startUpdateSignal(m_updateUrl);
 }
 
 void ThreadManager::cancelUpdate()

@@ -1,9 +1,6 @@
 #include "update/Updater.h"
 
-#include "app/AppGlobalVaribles.h"
 #include "base/Logger.h"
-#include "base/SettingsKeys.h"
-#include "buildconfig.h"
 #include "update/UpdateOffer.h"
 
 #include <QCryptographicHash>
@@ -15,20 +12,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
-
-// The program's shared state lives in the GUI thread: set it there, before the result
-// signal is emitted, so that it is in place when the result arrives.
-template <typename Setter>
-void setGlobal(Setter setter)
-{
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
-    QMetaObject::invokeMethod(globals, [globals, setter] { setter(globals); }, Qt::AutoConnection);
-}
 
 bool isUsableUrl(const QUrl &url)
 {
@@ -55,33 +41,12 @@ const char *const tooLargeProperty = "stompvaultTooLarge";
 
 }
 
-Updater::Config Updater::programConfig()
-{
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
-    Config config;
-    // Without a configured server the update check offers nothing.
-    if (!globals->updateServer().isEmpty())
-        config.distInfoUrl = globals->urlDistInfo();
-    config.os = globals->os();
-    config.architecture = globals->appArchitecture();
-    config.versionLabel = globals->appVersionLabel();
-    config.versionBuild = globals->appVersionBuild();
-    const QSettings *settings = globals->settings();
-    config.userName = settings->value(SettingsKeys::key(SettingsKeys::updateUserName),
-                                      QString::fromUtf8(BuildConfig::updateUser)).toString();
-    config.password = settings->value(SettingsKeys::key(SettingsKeys::updatePassword),
-                                      QString::fromUtf8(BuildConfig::updatePassword)).toString();
-    config.installerPath = QStandardPaths::writableLocation(QStandardPaths::TempLocation)
-                           + QStringLiteral("/Stompvault_2-setup.exe");
-    config.plainHttpOnLoopback = BuildConfig::updateAllowLoopbackHttp;
-    return config;
-}
-
-Updater::Updater(QObject *parent) : Updater(programConfig(), parent) {}
+Updater::Updater(QObject *parent) : Updater(Config(), parent) {}
 
 Updater::Updater(const Config &config, QObject *parent)
     : QObject(parent), m_config(config),
-      m_authorization(authorizationValue(config.userName, config.password))
+      m_authorization(authorizationValue(config.userName, config.password)),
+      m_installerSha256(config.installerSha256)
 {
 }
 
@@ -237,7 +202,7 @@ void Updater::onCheckFinished(QNetworkReply *reply)
     const QString architecture = info.value(QStringLiteral("architecture")).toString();
     const QString versionLabel = info.value(QStringLiteral("versionLabel")).toString();
     const int versionBuild = info.value(QStringLiteral("versionBuild")).toInt(0);
-    m_releaseNotesUrl = info.value(releaseNotesKey(AppGlobalVaribles::instance()->translatorName())).toString();
+    m_releaseNotesUrl = info.value(releaseNotesKey(m_config.translatorName)).toString();
 
     if (os != m_config.os || architecture != m_config.architecture || versionLabel != m_config.versionLabel) {
         emit checkingResultSignal(QString(), QString());
@@ -245,13 +210,10 @@ void Updater::onCheckFinished(QNetworkReply *reply)
     }
 
     const QString hash = info.value(QStringLiteral("hashSha256")).toString();
-    setGlobal([hash](AppGlobalVaribles *g) { g->setFileHash(hash); });
+    m_installerSha256 = hash;
+    emit installerHashFound(hash);
 
-    // A settings object of our own: the one of the global state belongs to the GUI thread.
-    const QSettings *shared = AppGlobalVaribles::instance()->settings();
-    const QSettings settings(shared->format(), shared->scope(), shared->organizationName(),
-                             shared->applicationName());
-    const int skippedBuild = settings.value(SettingsKeys::key(SettingsKeys::skipUpdateBuildNumber), 0).toInt();
+    const int skippedBuild = m_config.skippedBuild ? m_config.skippedBuild() : 0;
     if (!UpdateOffer::isOffered(m_config.versionBuild, versionBuild, skippedBuild, m_isManualCheck)) {
         emit checkingResultSignal(QString(), QString());
         return;
@@ -268,10 +230,7 @@ void Updater::onCheckFinished(QNetworkReply *reply)
         }
     }
 
-    setGlobal([versionFull, versionBuild](AppGlobalVaribles *g) {
-        g->setNewVersion(versionFull);
-        g->setNewAppVersionBuild(versionBuild);
-    });
+    emit newVersionFound(versionFull, versionBuild);
     m_downloadUrl = url;
     requestReleaseNotes(versionFull);
 }
@@ -288,8 +247,7 @@ void Updater::requestReleaseNotes(const QString &newVersion)
     connect(reply, &QNetworkReply::finished, this, [this, reply, newVersion] {
         reply->deleteLater();
         if (reply->error() == QNetworkReply::NoError && !reply->property(tooLargeProperty).toBool()) {
-            const QString notes = QString::fromUtf8(reply->readAll());
-            setGlobal([notes](AppGlobalVaribles *g) { g->setReleaseNotes(notes); });
+            emit releaseNotesFound(QString::fromUtf8(reply->readAll()));
         }
         emit checkingResultSignal(newVersion, m_downloadUrl);
     });
@@ -443,7 +401,7 @@ void Updater::runSetup()
 {
 #ifdef Q_OS_WIN
     // Only an installer whose digest matches the version description is started.
-    const QString failure = verifyInstaller(m_config.installerPath, AppGlobalVaribles::instance()->fileHash());
+    const QString failure = verifyInstaller(m_config.installerPath, m_installerSha256);
     if (!failure.isEmpty()) {
         emit updateError(failure);
         return;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -19,8 +21,8 @@ class Updater : public QObject
 {
     Q_OBJECT
 public:
-    // Where the updater asks and what it compares with; programConfig() gives the
-    // program's own values, tests give their own.
+    // Where the updater asks and what it compares with; the program builds its own
+    // from its settings, tests give their own.
     struct Config
     {
         QString distInfoUrl; // empty: no update is ever offered
@@ -37,12 +39,17 @@ public:
         // Larger installers, version descriptions or release notes are refused.
         qint64 maxInstallerBytes = 512 * 1024 * 1024;
         qint64 maxDescriptionBytes = 1024 * 1024;
+        // The interface language: which release notes are fetched.
+        QString translatorName;
+        // The build the user chose not to be offered at start; called on the updater's
+        // thread. None: no build is skipped.
+        std::function<int()> skippedBuild;
+        // The installer's SHA-256 as an earlier check found it; a check of this updater
+        // replaces it.
+        QString installerSha256;
     };
 
-    // The build constants, the configured server and credentials (settings keys
-    // "update/userName" and "update/password", else the build settings).
-    static Config programConfig();
-
+    // The default configuration: no server, so nothing is ever offered.
     explicit Updater(QObject *parent = nullptr);
     explicit Updater(const Config &config, QObject *parent = nullptr);
     ~Updater() override;
@@ -83,6 +90,10 @@ signals:
     // The check could not be made (a refused address, an oversized reply); it is
     // followed by checkingResultSignal with two empty strings.
     void checkError(const QString &errorMessage);
+    // What a check found, each reported before its checkingResultSignal.
+    void installerHashFound(const QString &sha256);
+    void newVersionFound(const QString &versionFull, int versionBuild);
+    void releaseNotesFound(const QString &notes);
 
 private:
     QNetworkAccessManager *checkManager();
@@ -113,5 +124,7 @@ private:
     qint64 m_announced = -1;
     QString m_releaseNotesUrl;
     QString m_downloadUrl;
+    // What runSetup compares the installer with.
+    QString m_installerSha256;
     bool m_isManualCheck = false;
 };

@@ -1,4 +1,5 @@
 #include "app/AppGlobalVaribles.h"
+#include "app/UpdaterSetup.h"
 #include "LocalHttpServer.h"
 #include "operations/ThreadManager.h"
 #include "update/Updater.h"
@@ -48,6 +49,7 @@ private slots:
     void checkWithoutServerOffersNothing()
     {
         ThreadManager manager;
+        UpdaterSetup::connect(&manager, AppGlobalVaribles::instance());
         QSignalSpy results(&manager, &ThreadManager::checkingResultSignal);
         manager.checkUpdate(true);
         QPointer<Updater> updater = manager.updater();
@@ -62,6 +64,7 @@ private slots:
     void secondCheckReplacesTheFirst()
     {
         ThreadManager manager;
+        UpdaterSetup::connect(&manager, AppGlobalVaribles::instance());
         QSignalSpy results(&manager, &ThreadManager::checkingResultSignal);
         manager.checkUpdate(false);
         QPointer<Updater> first = manager.updater();
@@ -79,6 +82,7 @@ private slots:
     {
         AppGlobalVaribles::instance()->setAppUpdateUrl(QString());
         ThreadManager manager;
+        UpdaterSetup::connect(&manager, AppGlobalVaribles::instance());
         QSignalSpy errors(&manager, &ThreadManager::updateError);
         manager.update();
         QVERIFY(errors.wait());
@@ -95,6 +99,7 @@ private slots:
         m_server.setResponse("/setup.exe", 200, QByteArray(200000, 'i'));
         AppGlobalVaribles::instance()->setAppUpdateUrl(m_server.url(QStringLiteral("/setup.exe")).toString());
         ThreadManager manager;
+        UpdaterSetup::connect(&manager, AppGlobalVaribles::instance());
         QSignalSpy ends(&manager, &ThreadManager::endUpdateSignal);
         QSignalSpy progress(&manager, &ThreadManager::updateDownloadProgress);
         // Nothing happens on this platform, and a download still works afterwards.
@@ -119,6 +124,7 @@ private slots:
         m_server.setResponse("/slow.exe", stalled);
         AppGlobalVaribles::instance()->setAppUpdateUrl(m_server.url(QStringLiteral("/slow.exe")).toString());
         ThreadManager manager;
+        UpdaterSetup::connect(&manager, AppGlobalVaribles::instance());
         QSignalSpy ends(&manager, &ThreadManager::endUpdateSignal);
         manager.update();
         QTRY_VERIFY(QFileInfo(installerPath()).size() >= stalled.body.size());
@@ -136,6 +142,7 @@ private slots:
         AppGlobalVaribles::instance()->settings()->setValue(QStringLiteral("update/server"),
                                                            QStringLiteral("http://192.0.2.1"));
         ThreadManager manager;
+        UpdaterSetup::connect(&manager, AppGlobalVaribles::instance());
         QStringList order;
         connect(&manager, &ThreadManager::checkErrorSignal, this,
                 [&order](const QString &text) { order << QStringLiteral("error: ") + text; });

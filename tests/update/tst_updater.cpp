@@ -1,4 +1,5 @@
 #include "app/AppGlobalVaribles.h"
+#include "app/UpdaterSetup.h"
 #include "LocalHttpServer.h"
 #include "update/UpdateOffer.h"
 #include "update/Updater.h"
@@ -48,7 +49,7 @@ private:
 
     Updater::Config config() const
     {
-        Updater::Config c = Updater::programConfig();
+        Updater::Config c = UpdaterSetup::programConfig(AppGlobalVaribles::instance());
         c.distInfoUrl = m_server->url(QString::fromLatin1(distPath)).toString();
         c.userName = user;
         c.password = password;
@@ -62,6 +63,14 @@ private:
         auto run = std::make_unique<Run>();
         Run *r = run.get();
         r->updater = new Updater(c);
+        // The findings go to the global state as the program's wiring puts them there.
+        AppGlobalVaribles *g = AppGlobalVaribles::instance();
+        connect(r->updater, &Updater::installerHashFound, g, &AppGlobalVaribles::setFileHash);
+        connect(r->updater, &Updater::newVersionFound, g, [g](const QString &version, int build) {
+            g->setNewVersion(version);
+            g->setNewAppVersionBuild(build);
+        });
+        connect(r->updater, &Updater::releaseNotesFound, g, &AppGlobalVaribles::setReleaseNotes);
         // Received on this (the GUI) thread, after the queued updates of the global state.
         connect(r->updater, &Updater::checkingResultSignal, this,
                 [r](const QString &a, const QString &b) { r->checkResults.append({a, b}); });
@@ -323,7 +332,7 @@ private slots:
         QSettings *settings = AppGlobalVaribles::instance()->settings();
         settings->setValue(QStringLiteral("update/userName"), QStringLiteral("alice"));
         settings->setValue(QStringLiteral("update/password"), QStringLiteral("pw"));
-        const Updater::Config c = Updater::programConfig();
+        const Updater::Config c = UpdaterSetup::programConfig(AppGlobalVaribles::instance());
         settings->remove(QStringLiteral("update"));
         QCOMPARE(c.userName, QStringLiteral("alice"));
         QCOMPARE(c.password, QStringLiteral("pw"));
@@ -451,7 +460,7 @@ private slots:
 
     void programConfigFollowsTheBuildSetting()
     {
-        QCOMPARE(Updater::programConfig().plainHttpOnLoopback, BuildConfig::updateAllowLoopbackHttp);
+        QCOMPARE(UpdaterSetup::programConfig(AppGlobalVaribles::instance()).plainHttpOnLoopback, BuildConfig::updateAllowLoopbackHttp);
     }
 
     void refusedServerIsNeverAsked_data()
