@@ -1,5 +1,5 @@
 // Library construction and recount times, with the process's peak memory.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "library/Effect.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
@@ -37,7 +37,7 @@ void countLibrary(benchmark::State &state, EffectManager &manager)
 
 void BM_LibraryConstruction(benchmark::State &state)
 {
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(9);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(9);
     for (auto _ : state) {
         EffectManager manager(EffectCataloguePaths::builtIn());
         benchmark::DoNotOptimize(manager.effectModel());
@@ -52,7 +52,7 @@ BENCHMARK(BM_LibraryConstruction)->Unit(benchmark::kMillisecond);
 // and for generation 2 a pedal in normal mode holding some of them.
 void recountGeneration(benchmark::State &state, int deviceIndex, bool normalMode)
 {
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     globals->setIsNormalMode(false);
     globals->setCurrentDeviceIndex(deviceIndex);
     EffectManager manager(EffectCataloguePaths::builtIn());

@@ -11,7 +11,7 @@
 //   --latency-ms L            the pedal's latency (default 5)
 //   bench_normalmode --jack   a 12 KB upload to a G1X Four on the real MIDI ports
 //                             (the simulator program on JACK), per round trip
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
 #include "library/EffectFile.h"
@@ -95,7 +95,7 @@ void report(const QString &name, const Measure &compatible, const Measure &fast)
 // so the round trips are the fast link's woken waits (the same exchanges).
 int benchOverPorts(DeviceManager::DeviceNumber model)
 {
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(model);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(model);
     const QByteArray bytes(12 * 1024, 'x');
     double perTrip[2] = {0, 0};
     const TransferSpeed speeds[2] = {TransferSpeed::Compatible, TransferSpeed::Fast};
@@ -152,8 +152,8 @@ int main(int argc, char *argv[])
         return benchOverPorts(DeviceManager::G1X_Four);
 
     EffectModel *model = EffectManager::instance()->effectModel();
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
-    AppGlobalVaribles::instance()->setIsNormalMode(true);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
+    AppGlobalVariables::instance()->setIsNormalMode(true);
     model = EffectManager::instance()->effectModel();
 
     QVector<int> rows;

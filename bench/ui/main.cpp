@@ -19,7 +19,7 @@
 // Both children run a QApplication, as the program does (Qt's own file dialog needs Qt Widgets).
 // Wall times depend on what else the machine runs; CPU times are steadier.
 // --short runs few rounds (CTest); the figures go to stdout. Nothing here fails on a figure.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "app/AppStartup.h"
 #include "device/DeviceManager.h"
 
@@ -109,7 +109,7 @@ int child(int switches, const QElapsedTimer &sinceMain)
         std::fflush(stdout);
     };
     step("application");
-    QSettings *store = AppGlobalVaribles::instance()->settings();
+    QSettings *store = AppGlobalVariables::instance()->settings();
     store->setValue("main/checkUpdatesOnStartup", false);
     store->setValue("EffectsFrame/effectsView", 0);
     store->setValue("main/lastActiveDevice", int(DeviceManager::G1_Four));
@@ -144,7 +144,7 @@ int child(int switches, const QElapsedTimer &sinceMain)
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = cpuMs(RUSAGE_THREAD);
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(models[i % 2]);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(models[i % 2]);
         window->update();
         if (!waitForFrame(window, 20000))
             return 3;

@@ -9,7 +9,7 @@
 //     poll per block or, fast, one round trip of L per block.
 // --short builds fewer times and writes a small image (for CI); the full run
 // writes the whole 1682-page image (about two and a half minutes).
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "operations/FsImageBuilder.h"
@@ -155,7 +155,7 @@ bool writeImage(QTextStream &out, TransferSpeed speed, int latencyMs, const QByt
 
 int benchWrite(QTextStream &out, int imagePages, int latencyMs)
 {
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
     MidiTiming::setScale(1.0);
     const QByteArray image = bytesOf(imagePages * 4096, 7);
     const int blocks = image.size() / Midi::flashBlockSize;

@@ -1,6 +1,6 @@
 #include "app/AppStartup.h"
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "app/DataFiles.h"
 #include "device/DeviceManager.h"
 #include "models/EffectManager.h"
@@ -66,7 +66,7 @@ void startBackend()
     // only its generation's library is built, and the interface is made for it rather than
     // made for another model and then updated effect by effect. The pedal models follow
     // the choice from the start (their memory budget is the chosen model's).
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     DeviceManager::instance();
     globals->setCurrentDeviceIndex(storedPedalModel(*globals->settings()));
 

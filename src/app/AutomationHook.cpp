@@ -2,7 +2,7 @@
 
 #ifndef NDEBUG
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "models/EffectManager.h"
 #include "operations/ThreadManager.h"
@@ -104,7 +104,7 @@ private:
     QObject *target(const QString &name) const
     {
         if (name == QLatin1String("AppGlobalVaribles"))
-            return AppGlobalVaribles::instance();
+            return AppGlobalVariables::instance();
         if (name == QLatin1String("DeviceManager"))
             return DeviceManager::instance();
         if (name == QLatin1String("EffectManager"))

@@ -1,6 +1,6 @@
 #include "app/DataFiles.h"
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -99,7 +99,7 @@ QStringList mountAll(const QString &directory)
 
 void mountAndReport(const QString &directory)
 {
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     for (const QString &name : mountAll(directory)) {
         globals->setIsFatalError(true);
         globals->setFatalErrorText(

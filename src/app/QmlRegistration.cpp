@@ -1,6 +1,6 @@
 #include "app/QmlRegistration.h"
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "iconeditor/CustomEffectManager.h"
 #include "device/DeviceManager.h"
 #include "device/DrumManager.h"
@@ -63,13 +63,14 @@ void registerTypes()
 
 void publishControllers()
 {
-    publish(AppGlobalVaribles::instance(), "AppGlobalVaribles");
+    // The interface knows the global state by its first name.
+    publish(AppGlobalVariables::instance(), "AppGlobalVaribles");
     publish(DeviceManager::instance(), "DeviceManager");
     publish(EffectManager::instance(), "EffectManager");
     publish(DrumManager::instance(), "DrumManager");
     qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
     publish(CustomEffectManager::instance(), "CustomEffectManager");
-    UpdaterSetup::connect(ThreadManager::instance(), AppGlobalVaribles::instance());
+    UpdaterSetup::connect(ThreadManager::instance(), AppGlobalVariables::instance());
     publish(ThreadManager::instance(), "ThreadManager");
     // Every progress window shows the progress the pedal operations report.
     QQmlEngine::setObjectOwnership(ThreadManager::instance()->progress(), QQmlEngine::CppOwnership);

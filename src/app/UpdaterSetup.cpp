@@ -1,6 +1,6 @@
 #include "app/UpdaterSetup.h"
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "base/SettingsKeys.h"
 #include "buildconfig.h"
 #include "operations/ThreadManager.h"
@@ -10,7 +10,7 @@
 
 namespace UpdaterSetup {
 
-Updater::Config programConfig(const AppGlobalVaribles *globals)
+Updater::Config programConfig(const AppGlobalVariables *globals)
 {
     Updater::Config config;
     // Without a configured server the update check offers nothing.
@@ -40,20 +40,20 @@ Updater::Config programConfig(const AppGlobalVaribles *globals)
     return config;
 }
 
-void connect(ThreadManager *manager, AppGlobalVaribles *globals)
+void connect(ThreadManager *manager, AppGlobalVariables *globals)
 {
     manager->setUpdaterConfigSource([globals] { return programConfig(globals); });
     manager->setUpdateUrl(globals->appUpdateUrl());
-    QObject::connect(globals, &AppGlobalVaribles::appUpdateUrlChanged, manager,
+    QObject::connect(globals, &AppGlobalVariables::appUpdateUrlChanged, manager,
                      [manager, globals] { manager->setUpdateUrl(globals->appUpdateUrl()); });
     // Direct: the manager emits these on the GUI thread, each before the check's result.
-    QObject::connect(manager, &ThreadManager::installerHashFound, globals, &AppGlobalVaribles::setFileHash);
+    QObject::connect(manager, &ThreadManager::installerHashFound, globals, &AppGlobalVariables::setFileHash);
     QObject::connect(manager, &ThreadManager::newVersionFound, globals,
                      [globals](const QString &versionFull, int versionBuild) {
                          globals->setNewVersion(versionFull);
                          globals->setNewAppVersionBuild(versionBuild);
                      });
-    QObject::connect(manager, &ThreadManager::releaseNotesFound, globals, &AppGlobalVaribles::setReleaseNotes);
+    QObject::connect(manager, &ThreadManager::releaseNotesFound, globals, &AppGlobalVariables::setReleaseNotes);
 }
 
 }

@@ -2,7 +2,7 @@
 
 #include "update/Updater.h"
 
-class AppGlobalVaribles;
+class AppGlobalVariables;
 class ThreadManager;
 
 // The program's side of the update checker: what each updater is given and where
@@ -11,8 +11,8 @@ namespace UpdaterSetup {
 // The build constants, the configured server and credentials (settings keys
 // "update/userName" and "update/password", else the build settings), the interface
 // language, the skipped build and the installer digest the last check found.
-Updater::Config programConfig(const AppGlobalVaribles *globals);
+Updater::Config programConfig(const AppGlobalVariables *globals);
 // Gives MANAGER the program's configuration and installer address, and puts what
 // each check finds into GLOBALS before the check's result reaches anyone else.
-void connect(ThreadManager *manager, AppGlobalVaribles *globals);
+void connect(ThreadManager *manager, AppGlobalVariables *globals);
 }

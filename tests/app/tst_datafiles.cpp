@@ -1,4 +1,4 @@
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "app/DataFiles.h"
 #include "testsupport.h"
 
@@ -77,7 +77,7 @@ void TestDataFiles::missingAndInvalidFiles()
         QVERIFY(QFile::copy(TestSupport::dataDir() + name, dir + name));
     }
 
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     g->setIsFatalError(false);
     g->setFatalErrorText(QString());
     DataFiles::mountAndReport(dir);

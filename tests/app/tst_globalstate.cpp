@@ -1,5 +1,5 @@
 #include "testsupport.h"
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "device/PedalSelection.h"
@@ -44,14 +44,14 @@ void TestGlobalState::versionStrings()
     QFETCH(QString, os);
     QFETCH(QString, arch);
     QFETCH(QString, expectedLong);
-    QCOMPARE(AppGlobalVaribles::versionLong(2, 3, 3, label, os, arch), expectedLong);
-    QCOMPARE(AppGlobalVaribles::versionShort(2, 3, 3), QStringLiteral("2.3.3"));
-    QCOMPARE(AppGlobalVaribles::versionShort(10, 0, 12), QStringLiteral("10.0.12"));
+    QCOMPARE(AppGlobalVariables::versionLong(2, 3, 3, label, os, arch), expectedLong);
+    QCOMPARE(AppGlobalVariables::versionShort(2, 3, 3), QStringLiteral("2.3.3"));
+    QCOMPARE(AppGlobalVariables::versionShort(10, 0, 12), QStringLiteral("10.0.12"));
 }
 
 void TestGlobalState::buildConstants()
 {
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     QCOMPARE(g->appName(), QStringLiteral("Stompvault"));
     QCOMPARE(g->appVersionShort(), QStringLiteral("2.3.3"));
     QCOMPARE(g->os(), QStringLiteral("Linux"));
@@ -69,14 +69,14 @@ void TestGlobalState::settersSignalOnlyOnChange_data()
 {
     QTest::addColumn<QString>("property");
     QTest::addColumn<QVariant>("value");
-    const QMetaObject &mo = AppGlobalVaribles::staticMetaObject;
+    const QMetaObject &mo = AppGlobalVariables::staticMetaObject;
     for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i) {
         QMetaProperty p = mo.property(i);
         if (!p.isWritable() || QLatin1String(p.name()) == QLatin1String("currentDeviceIndex"))
             continue;
         QVariant v;
         switch (p.userType()) {
-        case QMetaType::Bool: v = !p.read(AppGlobalVaribles::instance()).toBool(); break;
+        case QMetaType::Bool: v = !p.read(AppGlobalVariables::instance()).toBool(); break;
         case QMetaType::Int: v = 4711; break;
         case QMetaType::UChar: v = QVariant::fromValue<quint8>(7); break;
         default: v = QStringLiteral("changed text"); break;
@@ -89,8 +89,8 @@ void TestGlobalState::settersSignalOnlyOnChange()
 {
     QFETCH(QString, property);
     QFETCH(QVariant, value);
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
-    const QMetaObject &mo = AppGlobalVaribles::staticMetaObject;
+    AppGlobalVariables *g = AppGlobalVariables::instance();
+    const QMetaObject &mo = AppGlobalVariables::staticMetaObject;
     QMetaProperty p = mo.property(mo.indexOfProperty(property.toLatin1()));
     QVERIFY(p.hasNotifySignal());
     QCOMPARE(QString::fromLatin1(p.notifySignal().name()), property + QStringLiteral("Changed"));
@@ -104,11 +104,11 @@ void TestGlobalState::settersSignalOnlyOnChange()
 
 void TestGlobalState::currentDeviceIndexSetsGeneration()
 {
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     g->setCurrentDeviceIndex(0);
     QCOMPARE(int(g->currentEffectGeneration()), 1);
-    QSignalSpy indexSpy(g, &AppGlobalVaribles::currentDeviceIndexChanged);
-    QSignalSpy genSpy(g, &AppGlobalVaribles::currentEffectGenerationChanged);
+    QSignalSpy indexSpy(g, &AppGlobalVariables::currentDeviceIndexChanged);
+    QSignalSpy genSpy(g, &AppGlobalVariables::currentEffectGenerationChanged);
     g->setCurrentDeviceIndex(15); // G3n
     QCOMPARE(int(g->currentEffectGeneration()), 2);
     QCOMPARE(indexSpy.count(), 1);
@@ -125,20 +125,20 @@ void TestGlobalState::currentDeviceIndexSetsGeneration()
 // A binding that reads the backend when a value changes sees the backend already changed.
 void TestGlobalState::backendFollowsBeforeTheInterfaceIsTold()
 {
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     DeviceManager *devices = DeviceManager::instance();
     EffectManager *library = EffectManager::instance();
     g->setWriteDrums(false);
     g->setCurrentDeviceIndex(0); // MS-50G, generation 1
 
     QStringList seen;
-    auto recordIndex = connect(g, &AppGlobalVaribles::currentDeviceIndexChanged, this, [&] {
+    auto recordIndex = connect(g, &AppGlobalVariables::currentDeviceIndexChanged, this, [&] {
         seen << QStringLiteral("index %1 %2 %3")
                     .arg(PedalSelection::program()->deviceIndex())
                     .arg(devices->currentDeviceName())
                     .arg(library->effectModel()->context().deviceNumber);
     });
-    auto recordGeneration = connect(g, &AppGlobalVaribles::currentEffectGenerationChanged, this, [&] {
+    auto recordGeneration = connect(g, &AppGlobalVariables::currentEffectGenerationChanged, this, [&] {
         seen << QStringLiteral("generation %1 %2")
                     .arg(LibraryOptions::program()->generation())
                     .arg(library->effectModel() == library->librarySet(2)->effectModel);
@@ -147,7 +147,7 @@ void TestGlobalState::backendFollowsBeforeTheInterfaceIsTold()
         g->setCurrentDeviceIndex(15); // G3n, generation 2
         return devices->currentFsPageSize();
     }();
-    auto recordDrums = connect(g, &AppGlobalVaribles::writeDrumsChanged, this, [&] {
+    auto recordDrums = connect(g, &AppGlobalVariables::writeDrumsChanged, this, [&] {
         seen << QStringLiteral("drums %1").arg(devices->currentFsPageSize() < pagesWithoutDrums);
     });
     g->setWriteDrums(true);
@@ -163,10 +163,10 @@ void TestGlobalState::backendFollowsBeforeTheInterfaceIsTold()
 // the interface hears of it through the program's property.
 void TestGlobalState::modeFromTheDeviceRecordsReachesTheInterface()
 {
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     DeviceManager *devices = DeviceManager::instance();
     g->setIsNormalMode(false);
-    QSignalSpy modeSpy(g, &AppGlobalVaribles::isNormalModeChanged);
+    QSignalSpy modeSpy(g, &AppGlobalVariables::isNormalModeChanged);
     devices->device(DeviceManager::G1_Four)->setIsNormalMode(true);
     devices->deviceConnected(DeviceManager::G1_Four);
     QVERIFY(g->isNormalMode());
@@ -179,9 +179,9 @@ void TestGlobalState::modeFromTheDeviceRecordsReachesTheInterface()
 
 void TestGlobalState::updateUrlSignalsOwnChange()
 {
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
-    QSignalSpy urlSpy(g, &AppGlobalVaribles::appUpdateUrlChanged);
-    QSignalSpy availableSpy(g, &AppGlobalVaribles::appUpdateAvailableChanged);
+    AppGlobalVariables *g = AppGlobalVariables::instance();
+    QSignalSpy urlSpy(g, &AppGlobalVariables::appUpdateUrlChanged);
+    QSignalSpy availableSpy(g, &AppGlobalVariables::appUpdateAvailableChanged);
     g->setAppUpdateUrl(QStringLiteral("https://example.invalid/setup.deb"));
     QCOMPARE(urlSpy.count(), 1);
     QCOMPARE(availableSpy.count(), 0);
@@ -190,7 +190,7 @@ void TestGlobalState::updateUrlSignalsOwnChange()
 void TestGlobalState::settingsStoreIsShared()
 {
     // The backend store is the one Qt's own settings use for the application identity.
-    QSettings *s = AppGlobalVaribles::instance()->settings();
+    QSettings *s = AppGlobalVariables::instance()->settings();
     QVERIFY(s->fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
     QVERIFY(s->fileName().endsWith(QStringLiteral("/Stompvault/Stompvault 2.conf")));
 }

@@ -1,4 +1,4 @@
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "base/Logger.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@ private slots:
 // The first lines of the program's log name the program and its version.
 static QString title()
 {
-    return AppGlobalVaribles::instance()->programTitle();
+    return AppGlobalVariables::instance()->programTitle();
 }
 
 static QStringList readLines(const QString &path)

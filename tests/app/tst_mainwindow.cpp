@@ -1,5 +1,5 @@
 // Loads the real main QML file the way start-up does and drives the fatal-error path.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "app/QmlRegistration.h"
 #include "guitestmain.h"
 #include "qmldriver.h"
@@ -37,7 +37,7 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::titleFollowsVersion()
 {
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     const QString expected = g->appVersionLabel().isEmpty()
                                  ? QStringLiteral("Stompvault 2.3.3")
                                  : QStringLiteral("Stompvault ") + g->appVersionLong();
@@ -52,9 +52,9 @@ void TestMainWindow::fatalErrorShownAndQuitsOnAnswer()
     QVERIFY(!dialog->property("visible").toBool());
 
     QSignalSpy quitSpy(m_engine, &QQmlEngine::quit);
-    AppGlobalVaribles::instance()->setFatalErrorText(
+    AppGlobalVariables::instance()->setFatalErrorText(
         QStringLiteral("File \"drums.dat\" not found, reinstall application"));
-    AppGlobalVaribles::instance()->setIsFatalError(true);
+    AppGlobalVariables::instance()->setIsFatalError(true);
     QTRY_VERIFY(dialog->property("opened").toBool());
     QObject *text = QmlDriver::find(dialog, QStringLiteral("appDialogMessage"));
     QVERIFY(text);

@@ -2,7 +2,7 @@
 // made, and the library and the pedal models are left as the interface's choice of the model
 // used to leave them. The controllers exist once per process, so each model is started in a
 // process of its own: this test runs itself with the model to start with.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "app/AppStartup.h"
 #include "device/DeviceManager.h"
 #include "models/EffectManager.h"
@@ -32,7 +32,7 @@ QString availability()
 // The started back end, one "name value" per line.
 int startAndReport(int stored)
 {
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     globals->settings()->setValue(QStringLiteral("main/lastActiveDevice"), stored);
     AppStartup::startBackend();
 

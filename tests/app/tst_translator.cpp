@@ -1,4 +1,4 @@
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "app/Translator.h"
 #include "qmldriver.h"
 #include "testsupport.h"
@@ -129,7 +129,7 @@ private slots:
     // The real main window re-translates its visible texts when the language changes.
     void qmlTextsFollowLanguage()
     {
-        AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+        AppGlobalVariables *globals = AppGlobalVariables::instance();
         Translator *translator = Translator::instance();
         TestSupport::useProgramNames();
         QmlDriver::registerAll();

@@ -1,6 +1,6 @@
 // The program's wiring of the update checker: each updater gets the program's settings,
 // and what a check finds is in the global state by the time its result is heard.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "app/UpdaterSetup.h"
 #include "LocalHttpServer.h"
 #include "operations/ThreadManager.h"
@@ -20,11 +20,11 @@ class UpdaterSetupTest : public QObject
     Q_OBJECT
 
 private:
-    QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
+    QSettings *store() { return AppGlobalVariables::instance()->settings(); }
 
     void serveVersion(int build)
     {
-        const AppGlobalVaribles *g = AppGlobalVaribles::instance();
+        const AppGlobalVariables *g = AppGlobalVariables::instance();
         const QJsonObject info{{"url", m_server.url(QStringLiteral("/files/setup.exe")).toString()},
                                {"versionFull", QStringLiteral("7.0.%1").arg(build)},
                                {"os", g->os()},
@@ -51,7 +51,7 @@ private slots:
     {
         store()->clear();
         store()->setValue(QStringLiteral("update/server"), m_server.url(QString()).toString());
-        AppGlobalVaribles *g = AppGlobalVaribles::instance();
+        AppGlobalVariables *g = AppGlobalVariables::instance();
         g->setFileHash(QStringLiteral("earlier hash"));
         g->setNewVersion(QString());
         g->setNewAppVersionBuild(0);
@@ -80,7 +80,7 @@ private slots:
         QFETCH(bool, offered);
         QFETCH(QString, notes);
 
-        AppGlobalVaribles *g = AppGlobalVaribles::instance();
+        AppGlobalVariables *g = AppGlobalVariables::instance();
         const int build = g->appVersionBuild() + buildOffset;
         serveVersion(build);
         g->setTranslatorName(language);
@@ -113,7 +113,7 @@ private slots:
     // Each updater starts from the settings as they are when it is made.
     void programConfigCarriesTheProgramsState()
     {
-        AppGlobalVaribles *g = AppGlobalVaribles::instance();
+        AppGlobalVariables *g = AppGlobalVariables::instance();
         g->setTranslatorName(QStringLiteral("zh_CN"));
         g->setFileHash(QStringLiteral("abc123"));
         store()->setValue(QStringLiteral("main/skipUpdateBuildNumber"), 44);
@@ -133,7 +133,7 @@ private slots:
 
     void installerAddressFollowsTheGlobalState()
     {
-        AppGlobalVaribles *g = AppGlobalVaribles::instance();
+        AppGlobalVariables *g = AppGlobalVariables::instance();
         g->setAppUpdateUrl(QStringLiteral("https://example.org/first.exe"));
         ThreadManager manager;
         UpdaterSetup::connect(&manager, g);

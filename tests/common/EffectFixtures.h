@@ -1,7 +1,7 @@
 #pragma once
 // Small hand-made effects for the library and model tests.
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "library/Effect.h"
 #include "library/EffectDependencyFile.h"
 #include "library/EffectFile.h"
@@ -92,7 +92,7 @@ inline SelectionContext fixtureContext(int deviceIndex = 9)
 // The global options the library follows, at their defaults for a G1 Four.
 inline void resetGlobals(int deviceIndex = 9)
 {
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     globals->setIsNormalMode(false);
     globals->setCurrentDeviceIndex(deviceIndex);
     globals->setWriteShrinkedEffects(true);

@@ -1,6 +1,6 @@
 #include "effectsframestart.h"
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "models/EffectManager.h"
 #include "PedalModels.h"
@@ -26,7 +26,7 @@ void writeSettings(QSettings *store, int view, QSize size)
 
 void resetState()
 {
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     g->setCurrentDeviceIndex(DeviceManager::G1_Four);
     g->setCheckForNewerVersionOfEffects(true);
     g->setCheckForSmallerSizeEffects(true);
@@ -50,7 +50,7 @@ bool unplugAndWait(LoopbackPedal &pedal)
     if (!pedal.isPlugged())
         return true;
     pedal.unplug();
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     return QTest::qWaitFor([g] { return !g->isDeviceConnected(); }, 5000);
 }
 

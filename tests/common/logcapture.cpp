@@ -1,6 +1,6 @@
 #include "logcapture.h"
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "base/Logger.h"
 
 #include <QFile>
@@ -9,8 +9,8 @@
 
 bool LogCapture::enable()
 {
-    AppGlobalVaribles::instance()->settings()->setValue(QStringLiteral("main/enableDebugLog"), true);
-    AppGlobalVaribles::instance()->settings()->sync();
+    AppGlobalVariables::instance()->settings()->setValue(QStringLiteral("main/enableDebugLog"), true);
+    AppGlobalVariables::instance()->settings()->sync();
     return Logger::instance()->isOpen();
 }
 

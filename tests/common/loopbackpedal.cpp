@@ -1,6 +1,6 @@
 #include "loopbackpedal.h"
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "PedalModels.h"
 
 LoopbackPedal::LoopbackPedal() : m_bus(LoopbackMidiBus::create())
@@ -16,8 +16,8 @@ LoopbackPedal::~LoopbackPedal()
 SimulatedPedal &LoopbackPedal::plug(DeviceManager::DeviceNumber number, SimulatedPedal::Mode mode)
 {
     unplug();
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(int(number));
-    AppGlobalVaribles::instance()->setIsNormalMode(mode == SimulatedPedal::Mode::Normal);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(int(number));
+    AppGlobalVariables::instance()->setIsNormalMode(mode == SimulatedPedal::Mode::Normal);
     m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byNumber(int(number)), mode);
     m_handle = m_bus->plug(m_pedal);
     return *m_pedal;

@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "device/DrumManager.h"
@@ -52,13 +52,13 @@ private slots:
 
 private:
     DeviceManager *m_manager = nullptr;
-    AppGlobalVaribles *m_globals = nullptr;
+    AppGlobalVariables *m_globals = nullptr;
 };
 
 void TestDeviceManager::init()
 {
     m_manager = DeviceManager::instance();
-    m_globals = AppGlobalVaribles::instance();
+    m_globals = AppGlobalVariables::instance();
     QCOMPARE(m_manager->deviceModel()->rowCount(), 19);
     m_manager->resetAllDevices();
     for (int n = 0; n < 19; ++n)
@@ -464,7 +464,7 @@ void TestDeviceManager::writeDrumsReadFromSettings()
 // The ports the search chose, per model; the current model's port is a property.
 void TestDeviceManager::chosenPortsPerModel()
 {
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
     QSignalSpy portChanged(m_manager, &DeviceManager::currentDevicePortNameChanged);
     const PedalPorts a{QStringLiteral("ZOOM A:MIDI 1"), QStringLiteral("ZOOM A-01:MIDI 1")};
     m_manager->setDevicePorts(DeviceManager::G1_Four, a);
@@ -481,7 +481,7 @@ void TestDeviceManager::chosenPortsPerModel()
     m_manager->setDevicePorts(DeviceManager::G3n, PedalPorts());
     QCOMPARE(portChanged.count(), 2);
     QVERIFY(m_manager->devicePorts(DeviceManager::G3n).isEmpty());
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
     QCOMPARE(m_manager->currentDevicePortName(), QStringLiteral("ZOOM A:MIDI 1"));
     m_manager->setDevicePorts(DeviceManager::G1_Four, PedalPorts());
 }

@@ -3,7 +3,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "device/DrumManager.h"
 
@@ -27,14 +27,14 @@ static const char *const selectorQml = R"(
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
-import AppGlobalVaribles 1.0
+import AppGlobalVariables 1.0
 import DeviceManager 1.0
 import DrumManager 1.0
 
 Window {
     width: 300; height: 200; visible: true
-    property bool isMs: DeviceManager.isMsDevice(AppGlobalVaribles.currentDeviceIndex)
-    property bool isGB3n: DeviceManager.isGB3nDevice(AppGlobalVaribles.currentDeviceIndex)
+    property bool isMs: DeviceManager.isMsDevice(AppGlobalVariables.currentDeviceIndex)
+    property bool isGB3n: DeviceManager.isGB3nDevice(AppGlobalVariables.currentDeviceIndex)
     property string deviceName: DeviceManager.currentDeviceName
     property int budget: DeviceManager.currentFsPageSize
     property int defaultDrumPages: DrumManager.drumsetPageSize("default")
@@ -48,21 +48,21 @@ Window {
         model: DeviceManager.deviceModel
         textRole: "name"
         valueRole: "isConnected"
-        currentIndex: AppGlobalVaribles.currentDeviceIndex
-        onActivated: AppGlobalVaribles.currentDeviceIndex = index
+        currentIndex: AppGlobalVariables.currentDeviceIndex
+        onActivated: AppGlobalVariables.currentDeviceIndex = index
     }
     Connections {
         target: DeviceManager
-        function onDeviceListChanged(deviceNumber) { AppGlobalVaribles.currentDeviceIndex = deviceNumber }
+        function onDeviceListChanged(deviceNumber) { AppGlobalVariables.currentDeviceIndex = deviceNumber }
     }
 }
 )";
 
 void TestDeviceQml::initTestCase()
 {
-    AppGlobalVaribles::instance()->setWriteDrums(false);
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::MS_50G);
-    qmlRegisterSingletonInstance("AppGlobalVaribles", 1, 0, "AppGlobalVaribles", AppGlobalVaribles::instance());
+    AppGlobalVariables::instance()->setWriteDrums(false);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::MS_50G);
+    qmlRegisterSingletonInstance("AppGlobalVaribles", 1, 0, "AppGlobalVaribles", AppGlobalVariables::instance());
     qmlRegisterSingletonInstance("DeviceManager", 1, 0, "DeviceManager", DeviceManager::instance());
     qmlRegisterSingletonInstance("DrumManager", 1, 0, "DrumManager", DrumManager::instance());
     m_engine = new QQmlEngine();
@@ -96,7 +96,7 @@ void TestDeviceQml::selectorShowsCatalogueAndFollowsKeys()
     m_window->requestActivate();
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(m_window, Qt::Key_Down);
-    QCOMPARE(AppGlobalVaribles::instance()->currentDeviceIndex(), int(DeviceManager::G1on));
+    QCOMPARE(AppGlobalVariables::instance()->currentDeviceIndex(), int(DeviceManager::G1on));
     QCOMPARE(m_window->property("deviceName").toString(), QStringLiteral("G1on"));
     QCOMPARE(m_window->property("isMs").toBool(), false);
     QCOMPARE(m_window->property("budget").toInt(), 776);
@@ -106,7 +106,7 @@ void TestDeviceQml::connectedPedalIsSelected()
 {
     QObject *selector = m_window->findChild<QObject *>(QStringLiteral("selector"));
     QVERIFY(selector);
-    AppGlobalVaribles::instance()->setWriteDrums(true);
+    AppGlobalVariables::instance()->setWriteDrums(true);
     DeviceManager::instance()->deviceConnected(DeviceManager::G3n);
     QCOMPARE(selector->property("currentText").toString(), QStringLiteral("G3n"));
     QCOMPARE(selector->property("currentValue").toBool(), true);

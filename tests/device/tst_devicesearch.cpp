@@ -1,5 +1,5 @@
 // The device search's ticks against simulated pedals on the in-memory loopback.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "operations/DeviceSearch.h"
@@ -416,7 +416,7 @@ private slots:
 
         Rig rig;
         rig.bus->install();
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
         rig.plug("a", "G1 Four");
         const int handle = rig.handles.value("a");
         DeviceManager::instance()->resetAllDevices();

@@ -1,7 +1,7 @@
 // The device search on the real MIDI path: the program's own classes find the
 // stompvault-pedal-sim program through RtMidi and a private JACK server, at real
 // timing, as they would find a pedal on USB.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "operations/DeviceSearch.h"
@@ -133,7 +133,7 @@ private slots:
                              &error),
                  qPrintable(error));
 
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::B1_Four);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::B1_Four);
 
         // The link itself on the real path: find the pedal, ask its mode, PC mode on.
         {

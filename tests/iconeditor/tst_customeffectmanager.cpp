@@ -1,4 +1,4 @@
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "iconeditor/CustomEffectManager.h"
 #include "iconeditor/EffectIconModel.h"
 #include "iconeditor/IconPatterns.h"
@@ -46,7 +46,7 @@ void TestCustomEffectManager::init()
 {
     m_tmp.reset(new QTemporaryDir);
     m_files.clear();
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(1);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(1);
 }
 
 QString TestCustomEffectManager::writeFile(const QByteArray &bytes)
@@ -80,12 +80,12 @@ void TestCustomEffectManager::currentModelFollowsGeneration()
     QCOMPARE(manager.effectIconModel(), manager.iconModel(CustomEffectManager::Icon_128x96));
     QCOMPARE(manager.effectIconModel()->height(), 64);
     QSignalSpy changed(&manager, &CustomEffectManager::effectIconModelChanged);
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(2);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(2);
     QCOMPARE(manager.effectIconModel(), manager.iconModel(CustomEffectManager::Icon_23x32));
     QCOMPARE(changed.count(), 1);
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(0);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(0);
     QCOMPARE(manager.effectIconModel(), manager.iconModel(CustomEffectManager::Icon_23x32));
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(1);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(1);
     QCOMPARE(manager.effectIconModel()->width(), 128);
     QCOMPARE(changed.count(), 2);
 }
@@ -372,12 +372,12 @@ void TestCustomEffectManager::followsTheOptionsItIsGiven()
 {
     LibraryOptions options;
     options.setGeneration(1);
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(2);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(2);
     CustomEffectManager manager(&options);
     QCOMPARE(manager.effectIconModel(), manager.iconModel(CustomEffectManager::Icon_128x96));
     QSignalSpy changed(&manager, &CustomEffectManager::effectIconModelChanged);
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(1);
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(2);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(1);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(2);
     QCOMPARE(changed.count(), 0);
     options.setGeneration(2);
     QCOMPARE(manager.effectIconModel(), manager.iconModel(CustomEffectManager::Icon_23x32));

@@ -1,6 +1,6 @@
 // The workbench as the custom effects frame sees it: published under its class
 // name, its grid shown by a real TableView, its invokables called from QML.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "iconeditor/CustomEffectManager.h"
 #include "iconeditor/EffectIconModel.h"
 #include "app/QmlRegistration.h"
@@ -65,7 +65,7 @@ Window {
 
 void TestIconEditorQml::initTestCase()
 {
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(2);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(2);
     QmlRegistration::publishControllers();
     m_engine = new QQmlEngine(this);
     QQmlComponent component(m_engine);
@@ -97,7 +97,7 @@ void TestIconEditorQml::gridShowsCurrentModel()
     QTRY_COMPARE(litAt(1, 1), 1);
     QTRY_COMPARE(litAt(0, 1), 0);
 
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(1);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(1);
     QTRY_COMPARE(m_root->property("iconColumns").toInt(), 128);
     QTRY_COMPARE(litAt(0, 100), 0);
 }
@@ -105,7 +105,7 @@ void TestIconEditorQml::gridShowsCurrentModel()
 void TestIconEditorQml::invokablesAndEnumFromQml()
 {
     QCOMPARE(m_root->property("enum47").toInt(), 4);
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(1);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(1);
     CustomEffectManager::instance()->iconModel(CustomEffectManager::Icon_128x96)->setData(
         CustomEffectManager::instance()->iconModel(CustomEffectManager::Icon_128x96)->index(0, 0), 1,
         EffectIconModel::PixelRole);

@@ -1,6 +1,6 @@
 // The icon workbench on the built-in demo library: effect files read from the
 // mounted data files through the library's current effect model.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "iconeditor/CustomEffectManager.h"
 #include "library/DemoMarker.h"
 #include "library/Effect.h"
@@ -32,8 +32,8 @@ private:
 void TestIconWorkbenchLibrary::initTestCase()
 {
     QVERIFY(TestSupport::mountDataFiles());
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0); // MS-50G, generation 1
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(1);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(0); // MS-50G, generation 1
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(1);
     EffectManager::instance()->changeEffectModel();
     QVERIFY(EffectManager::instance()->effectModel()->rowCount() > 0);
 }
@@ -82,8 +82,8 @@ void TestIconWorkbenchLibrary::compressedPictureOfFirstGeneration()
 
 void TestIconWorkbenchLibrary::smallPictureOfSecondGeneration()
 {
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(9); // G1 Four
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(2);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(9); // G1 Four
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(2);
     CustomEffectManager manager;
     QCOMPARE(manager.effectIconModel()->width(), 23);
     const QByteArray bytes = effectBytes(0);
@@ -92,8 +92,8 @@ void TestIconWorkbenchLibrary::smallPictureOfSecondGeneration()
     manager.findByPattern47x32(0);
     const QByteArray bands = manager.effectIconModel()->bands();
     QCOMPARE(bands.toHex(), bytes.mid(at, 47 * 4).toHex());
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(1);
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(1);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(0);
 }
 
 void TestIconWorkbenchLibrary::rowOutsideTheModel()

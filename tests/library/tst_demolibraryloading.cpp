@@ -1,7 +1,7 @@
 // The demo library as the program loads it: both generations come in whole, every
 // pedal model of the catalogue finds effects it accepts, and the support files are there.
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "library/BaseFile.h"
 #include "library/EffectDependencyFile.h"
 #include "models/EffectLibrarySet.h"
@@ -80,7 +80,7 @@ void TestDemoLibraryLoading::everyModelFindsItsEffects()
     QFETCH(int, device);
     QFETCH(QString, model);
     EffectManager *manager = EffectManager::instance();
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     const QJsonArray effects = catalogue(device < 9 ? "effects_zdl/effects_zdl.json" : "effects_zd2/effects_zd2.json");
     const int expected = acceptedBy(effects, model);
     QVERIFY(expected > 0);

@@ -82,7 +82,7 @@ private:
 void TestEffectListFile::init()
 {
     resetGlobals(0); // MS-50G: generation 1
-    AppGlobalVaribles::instance()->settings()->setValue(QStringLiteral("main/readEffectsZdlFromFolder"), false);
+    AppGlobalVariables::instance()->settings()->setValue(QStringLiteral("main/readEffectsZdlFromFolder"), false);
     m_dir = new QTemporaryDir();
     m_manager = new EffectManager(fixtureCatalogues());
     m_zdl = m_manager->librarySet(1)->effectModel;
@@ -164,7 +164,7 @@ void TestEffectListFile::emptySelectionStillReadsBack()
 void TestEffectListFile::folderEffectsWrittenOnlyWithTheSetting()
 {
     const QString url = urlOf(m_dir->filePath(QStringLiteral("folder.stv")));
-    QSettings *settings = AppGlobalVaribles::instance()->settings();
+    QSettings *settings = AppGlobalVariables::instance()->settings();
     for (bool withFolder : {false, true}) {
         settings->setValue(QStringLiteral("main/readEffectsZd2FromFolder"), withFolder);
         QCOMPARE(m_manager->saveEffectListToFile(url, 2), QStringLiteral("Ok"));
@@ -191,7 +191,7 @@ void TestEffectListFile::folderEffectsKeyedByFileName()
     m_zdl->appendEffect(folderEffect); // freed with the library
     m_manager->recountCheckedEffectsPageSize();
     m_zdl->setData(m_zdl->index(7), true, EffectModel::CheckedRole);
-    AppGlobalVaribles::instance()->settings()->setValue(QStringLiteral("main/readEffectsZdlFromFolder"), true);
+    AppGlobalVariables::instance()->settings()->setValue(QStringLiteral("main/readEffectsZdlFromFolder"), true);
 
     const QString url = urlOf(m_dir->filePath(QStringLiteral("folder1.stv")));
     QCOMPARE(m_manager->saveEffectListToFile(url, 1), QStringLiteral("Ok"));
@@ -457,7 +457,7 @@ void TestEffectListFile::legacyExtensionIsCaseSensitive()
 
 void TestEffectListFile::clearEffectListResetsEverything()
 {
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     globals->setCurrentDeviceIndex(9);
     globals->setIsNormalMode(true);
     EffectModel *zd2 = m_manager->librarySet(2)->effectModel;

@@ -76,7 +76,7 @@ private slots:
 
 void TestEffectManager::generationTwoBeforeAnyModelIsSelected()
 {
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(0);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(0);
     EffectManager manager(fixtureCatalogues());
     QCOMPARE(manager.effectModel(), manager.librarySet(2)->effectModel);
     QCOMPARE(manager.effectModel()->rowCount(), 3);
@@ -188,7 +188,7 @@ void TestEffectManager::lookupTablesKeepFirstOccurrence()
     QCOMPARE(zd2->effectInDeviceFileNameHash.value(QStringLiteral("HALL.ZD2")), 1);
     QVERIFY(zd2->flstUnknownEffects.isEmpty());
 
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(0);
     QCOMPARE(manager.effectIndexHash(), &manager.librarySet(1)->effectIndexHash);
     QCOMPARE(manager.property("effectIndexHash").value<EffectIndexHash *>(), &manager.librarySet(1)->effectIndexHash);
 }
@@ -226,7 +226,7 @@ void TestEffectManager::filterRowsAndTypeProxies()
     QCOMPARE(zdl->effectFiltredByTypeModels.at(8)->rowCount(), 1);
     QCOMPARE(zdl->effectFilteredByDeviceAndTypeTableProxyModel->rowCount(), 5);
 
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(0);
     QCOMPARE(manager.effectFiltredByTypeModels(), zdl->effectFiltredByTypeModels);
     QCOMPARE(manager.property("effectFiltredByTypeModels").value<QList<QObject *>>().size(), 11);
 
@@ -264,7 +264,7 @@ void TestEffectManager::dependencyAndCommonTables()
 void TestEffectManager::switchesLibraryWithPedalModel()
 {
     EffectManager manager(fixtureCatalogues());
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     QSignalSpy modelChanged(&manager, &EffectManager::effectModelChanged);
     QSignalSpy recounted(&manager, &EffectManager::checkedEffectsPageSizeChanged);
 
@@ -314,7 +314,7 @@ void TestEffectManager::changeEffectModelSignalOrder()
 void TestEffectManager::writeOptionsRecount()
 {
     EffectManager manager(fixtureCatalogues());
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     globals->setCurrentDeviceIndex(0);
     QSignalSpy recounted(&manager, &EffectManager::checkedEffectsPageSizeChanged);
     globals->setWriteShrinkedEffects(false);
@@ -380,13 +380,13 @@ void TestEffectManager::builtInLibraryLoads()
     }
 
     // Selecting a pedal model switches the library and chooses files for it.
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0); // MS-50G
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(0); // MS-50G
     QCOMPARE(manager.effectModel(), zdl);
     int available = 0;
     for (const Effect *effect : zdl->effects())
         available += effect->available() ? 1 : 0;
     QVERIFY(available > 100);
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(15); // G3n
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(15); // G3n
     QCOMPARE(manager.effectModel(), zd2);
     QVERIFY(zd2->effect(0)->available());
 }
@@ -394,7 +394,7 @@ void TestEffectManager::builtInLibraryLoads()
 void TestEffectManager::publishedToQml()
 {
     auto *manager = new EffectManager(fixtureCatalogues(), this);
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(0);
     qmlRegisterSingletonInstance("EffectManager", 1, 0, "EffectManager", manager);
     QQmlEngine engine;
     QQmlComponent component(&engine);
@@ -431,7 +431,7 @@ void TestEffectManager::publishedToQml()
 void TestEffectManager::proxyChainKeepsModelContracts()
 {
     EffectManager manager(fixtureCatalogues());
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(0);
     const auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
     QAbstractItemModelTester model(manager.effectModel(), mode);
     QAbstractItemModelTester deviceAndType(manager.effectFiltredByDeviceAndTypeProxyModel(), mode);
@@ -468,8 +468,8 @@ void TestEffectManager::followsTheInputsItIsGiven()
     QCOMPARE(manager.effectModel(), manager.librarySet(2)->effectModel);
 
     // The program's selection and options change; this library stays as it is.
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0); // MS-50G, generation 1
-    AppGlobalVaribles::instance()->setWriteShrinkedEffects(false);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(0); // MS-50G, generation 1
+    AppGlobalVariables::instance()->setWriteShrinkedEffects(false);
     QCOMPARE(manager.effectModel(), manager.librarySet(2)->effectModel);
     QCOMPARE(modelChanged.count(), 0);
     QCOMPARE(recounted.count(), 0);

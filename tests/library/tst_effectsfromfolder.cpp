@@ -1,5 +1,5 @@
 // The library reading the user's effect folders at construction, as the settings ask.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "library/Effect.h"
 #include "EffectFileFixtures.h"
 #include "effectfolder.h"
@@ -36,14 +36,14 @@ private:
 void TestEffectsFromFolder::initTestCase()
 {
     // The debug log is switched on for this process, so the scan can be read back.
-    AppGlobalVaribles::instance()->settings()->setValue("main/enableDebugLog", true);
+    AppGlobalVariables::instance()->settings()->setValue("main/enableDebugLog", true);
     QVERIFY(Logger::instance()->isOpen());
 }
 
 void TestEffectsFromFolder::init()
 {
     m_folder.reset(new EffectFolder);
-    QSettings *settings = AppGlobalVaribles::instance()->settings();
+    QSettings *settings = AppGlobalVariables::instance()->settings();
     for (const char *key : {"main/readEffectsZdlFromFolder", "main/readEffectsZd2FromFolder",
                             "main/effectsZdlFolderPath", "main/effectsZd2FolderPath",
                             "main/effectsZdlPreferLoadFromFolder", "main/effectsZd2PreferLoadFromFolder"})
@@ -62,7 +62,7 @@ QStringList TestEffectsFromFolder::deviceFilterNames(EffectManager &manager, qui
 void TestEffectsFromFolder::settingOffReadsNothing()
 {
     m_folder->put("160_COMP-v1.01.ZDL", EffectFileFixtures::zdl());
-    AppGlobalVaribles::instance()->settings()->setValue("main/effectsZdlFolderPath",
+    AppGlobalVariables::instance()->settings()->setValue("main/effectsZdlFolderPath",
                                                         m_folder->url());
     EffectManager manager(EffectFixtures::fixtureCatalogues());
     QCOMPARE(manager.librarySet(1)->effectModel->rowCount(), 7);
@@ -73,7 +73,7 @@ void TestEffectsFromFolder::settingOffReadsNothing()
 void TestEffectsFromFolder::folderWithOneNonEffectAddsFilterRow()
 {
     m_folder->put("readme.ZDL", "not an effect");
-    QSettings *settings = AppGlobalVaribles::instance()->settings();
+    QSettings *settings = AppGlobalVariables::instance()->settings();
     settings->setValue("main/readEffectsZdlFromFolder", true);
     settings->setValue("main/effectsZdlFolderPath", m_folder->url());
     EffectManager manager(EffectFixtures::fixtureCatalogues());
@@ -98,7 +98,7 @@ void TestEffectsFromFolder::preferSetting()
     QFETCH(int, row);
     // The same identifier as the library's "160 Comp" (row 0).
     m_folder->put("mine/160_COMP-v1.02.ZDL", EffectFileFixtures::zdl(1024, 1, 16777269, "1.02"));
-    QSettings *settings = AppGlobalVaribles::instance()->settings();
+    QSettings *settings = AppGlobalVariables::instance()->settings();
     settings->setValue("main/readEffectsZdlFromFolder", true);
     settings->setValue("main/effectsZdlFolderPath", m_folder->url());
     settings->setValue("main/effectsZdlPreferLoadFromFolder", prefer);
@@ -114,7 +114,7 @@ void TestEffectsFromFolder::preferSetting()
 void TestEffectsFromFolder::secondGenerationFolder()
 {
     m_folder->put("BASSDRV-1.10.ZD2", EffectFileFixtures::zd2());
-    QSettings *settings = AppGlobalVaribles::instance()->settings();
+    QSettings *settings = AppGlobalVariables::instance()->settings();
     settings->setValue("main/readEffectsZd2FromFolder", true);
     settings->setValue("main/effectsZd2FolderPath", m_folder->url());
     EffectManager manager(EffectFixtures::fixtureCatalogues());
@@ -128,7 +128,7 @@ void TestEffectsFromFolder::secondGenerationFolder()
 void TestEffectsFromFolder::everyStepInTheDebugLog()
 {
     const QString path = m_folder->put("Hall-1.00.zdl", EffectFileFixtures::zdl(2048, 9, 0x09000001, "1.00"));
-    QSettings *settings = AppGlobalVaribles::instance()->settings();
+    QSettings *settings = AppGlobalVariables::instance()->settings();
     settings->setValue("main/readEffectsZdlFromFolder", true);
     settings->setValue("main/effectsZdlFolderPath", m_folder->url());
     EffectManager manager(EffectFixtures::fixtureCatalogues());

@@ -1,7 +1,7 @@
 // Flash programming against the simulated pedal: the erase and block
 // messages, image size limits, progress, the firmware change, faults, and the
 // frame shared by the three flash tools.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "library/DemoMarker.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
@@ -125,7 +125,7 @@ void TestFlash::cleanup()
 
 void TestFlash::plug(DeviceManager::DeviceNumber number, SimulatedPedal::Mode mode)
 {
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(int(number));
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(int(number));
     m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byNumber(int(number)), mode);
     m_handle = m_bus->plug(m_pedal);
 }

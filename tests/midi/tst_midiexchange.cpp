@@ -1,7 +1,7 @@
 // Every command group reaches the pedal through the exchange core: each look
 // at the input queue that any Midi operation makes is one the core made (and
 // counted), so all waiting for replies follows the core's one waiting rule.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "LoopbackMidiBus.h"
 #include "PedalModels.h"
@@ -75,7 +75,7 @@ private slots:
     {
         QVERIFY(LogCapture::enable());
         MidiTiming::setScale(0.05);
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1X_Four);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1X_Four);
     }
     void init()
     {

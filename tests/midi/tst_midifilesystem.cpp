@@ -1,6 +1,6 @@
 // The pedal file-system commands of Midi against the simulated pedal over the
 // in-memory loopback, at a shortened time setting unless a test says otherwise.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "midi/Experimental.h"
 #include "LoopbackMidiBus.h"
@@ -80,7 +80,7 @@ private slots:
     {
         QVERIFY(LogCapture::enable());
         MidiTiming::setScale(0.05);
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1X_Four);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1X_Four);
     }
     void init()
     {

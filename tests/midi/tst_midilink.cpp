@@ -1,6 +1,6 @@
 // The link and identification layer of Midi against the simulated pedal over the
 // in-memory loopback, at a shortened time setting unless a test says otherwise.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "LoopbackMidiBus.h"
@@ -50,7 +50,7 @@ private slots:
         TransferSpeedRows::apply();
         m_bus = LoopbackMidiBus::create();
         m_bus->install();
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1X_Four);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1X_Four);
     }
     void cleanup()
     {
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QString, model);
         QFETCH(SimulatedPedal::Faults, faults);
         QFETCH(QString, result);
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(selected);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(selected);
         auto unit = pedal(qPrintable(model), Mode::Normal, faults);
         const int port = m_bus->plug(unit);
         LogCapture log;
@@ -154,7 +154,7 @@ private slots:
     // A wrong pedal answering first is passed over for the selected one behind it.
     void openPortsPassesOverOtherModels()
     {
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
         auto g3n = pedal("G3n");
         auto g1 = pedal("G1 Four");
         const int g3nPort = m_bus->plug(g3n, QStringLiteral("ZOOM G3n MIDI 1"), QStringLiteral("ZOOM G3n MIDI 1"));
@@ -184,7 +184,7 @@ private slots:
     {
         QFETCH(QString, chosen);
         QFETCH(QString, reached);
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
         QMap<QString, std::shared_ptr<SimulatedPedal>> units{{"a", pedal("G3n")}, {"b", pedal("G3n")}};
         m_bus->plug(units["a"], QStringLiteral("ZOOM G Series A"), QStringLiteral("ZOOM G Series A"));
         m_bus->plug(units["b"], QStringLiteral("ZOOM G Series B"), QStringLiteral("ZOOM G Series B"));
@@ -385,7 +385,7 @@ private slots:
         QVERIFY(midi.openPortPair(0, 0));
         QVERIFY(!midi.checkModel());
         QVERIFY(midi.inMessage().empty());
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
         // The mode query gets the identity reply that came late: neither mode.
         int mode = -1;
         QCOMPARE(midi.getDeviceMode(mode), QStringLiteral("Device is in unknown mode"));
@@ -468,7 +468,7 @@ private slots:
         QFETCH(bool, before);
 
         // The current device is another model: the mode query must use the reply's model byte.
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::MS_60B);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::MS_60B);
         auto unit = std::make_shared<SimulatedPedal>(*PedalModels::byName(model), mode);
         unit->setFaults(faults);
         m_bus->addInputPort(QStringLiteral("Synth in"));
@@ -635,7 +635,7 @@ private slots:
 
         auto g3n = pedal("G3n", Mode::FirmwareUpdate);
         m_bus->plug(g3n);
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G3n);
         Midi midi;
         midi.setContext(MidiContext::selectedIn(*DeviceManager::instance()));
         QSignalSpy spy(&midi, signal.constData());

@@ -2,7 +2,7 @@
 // simulated pedal over the in-memory loopback. "Fast" is proven by counting:
 // no look at the queue in the compatible pace and no pause in MidiTiming's total
 // beyond the pauses that stand for the pedal's own work.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "LoopbackMidiBus.h"
 #include "midi/Midi.h"
@@ -109,7 +109,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(LogCapture::enable());
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1X_Four);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1X_Four);
     }
     void init()
     {

@@ -1,6 +1,6 @@
 // Importing installed effects through ThreadManager's blocking call, against
 // the simulated pedal over the in-memory loopback and the built-in library.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
 #include "library/EffectFile.h"
@@ -58,8 +58,8 @@ private slots:
     void init()
     {
         m_loopback = std::make_unique<LoopbackPedal>();
-        AppGlobalVaribles::instance()->setCheckForNewerVersionOfEffects(true);
-        AppGlobalVaribles::instance()->setCheckForSmallerSizeEffects(true);
+        AppGlobalVariables::instance()->setCheckForNewerVersionOfEffects(true);
+        AppGlobalVariables::instance()->setCheckForSmallerSizeEffects(true);
     }
     void cleanup()
     {
@@ -142,8 +142,8 @@ private slots:
         QFETCH(bool, sizeFlag);
         QFETCH(int, action);
         plug(DeviceManager::G1_Four);
-        AppGlobalVaribles::instance()->setCheckForNewerVersionOfEffects(newerSetting);
-        AppGlobalVaribles::instance()->setCheckForSmallerSizeEffects(smallerSetting);
+        AppGlobalVariables::instance()->setCheckForNewerVersionOfEffects(newerSetting);
+        AppGlobalVariables::instance()->setCheckForSmallerSizeEffects(smallerSetting);
         const int row = availableRows(1).first();
         model()->setData(model()->index(row), skipVersion, EffectModel::SkipVersionUpdateRole);
         PedalFileSystem::ListedEffect entry = listed(row);

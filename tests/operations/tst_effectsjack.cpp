@@ -1,7 +1,7 @@
 // Import, write and import again over the real MIDI path at real timing: the
 // simulator program on virtual JACK ports, keeping its file system in its state
 // folder across a restart. Every test runs at both transfer speeds.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
 #include "models/EffectManager.h"
@@ -46,8 +46,8 @@ private slots:
         QVERIFY(TestSupport::mountDataFiles());
         QVERIFY2(m_jack.start(&error), qPrintable(error));
         QVERIFY(model());
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
-        AppGlobalVaribles::instance()->setIsNormalMode(true);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        AppGlobalVariables::instance()->setIsNormalMode(true);
     }
     void cleanupTestCase()
     {

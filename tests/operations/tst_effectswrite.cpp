@@ -1,6 +1,6 @@
 // The normal-mode write through ThreadManager's blocking call, against the
 // simulated pedal over the in-memory loopback and the built-in library.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
 #include "library/EffectFile.h"
@@ -131,10 +131,10 @@ private slots:
     void init()
     {
         m_loopback = std::make_unique<LoopbackPedal>();
-        AppGlobalVaribles::instance()->setCheckForNewerVersionOfEffects(true);
-        AppGlobalVaribles::instance()->setCheckForSmallerSizeEffects(true);
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
-        AppGlobalVaribles::instance()->setIsNormalMode(true);
+        AppGlobalVariables::instance()->setCheckForNewerVersionOfEffects(true);
+        AppGlobalVariables::instance()->setCheckForSmallerSizeEffects(true);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        AppGlobalVariables::instance()->setIsNormalMode(true);
     }
     void cleanup()
     {

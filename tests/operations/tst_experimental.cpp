@@ -1,6 +1,6 @@
 // The experimental file tools and the flash tools through ThreadManager's
 // blocking calls, against the simulated pedal on the in-memory loopback.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "midi/Experimental.h"

@@ -1,7 +1,7 @@
 // A simulated pedal fresh from the factory, of every model, against the built-in
 // library: its effects are library effects the program recognises, and the first
 // import keeps every one of them and marks them installed.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
 #include "library/EffectFile.h"
@@ -42,9 +42,9 @@ private slots:
         QVERIFY(TestSupport::mountDataFiles());
         MidiTiming::setScale(0.05);
         // Settings as a new user has them.
-        AppGlobalVaribles::instance()->setWriteShrinkedEffects(true);
-        AppGlobalVaribles::instance()->setCheckForNewerVersionOfEffects(true);
-        AppGlobalVaribles::instance()->setCheckForSmallerSizeEffects(true);
+        AppGlobalVariables::instance()->setWriteShrinkedEffects(true);
+        AppGlobalVariables::instance()->setCheckForNewerVersionOfEffects(true);
+        AppGlobalVariables::instance()->setCheckForSmallerSizeEffects(true);
         QVERIFY(model());
     }
     void init() { m_loopback = std::make_unique<LoopbackPedal>(); }

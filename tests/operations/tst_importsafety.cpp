@@ -2,7 +2,7 @@
 // cannot be trusted, on its own only what the program can put back, and the
 // files the library does not know only when the user asks. Over the simulated
 // pedal on the in-memory loopback, with crafted effect lists and file-system faults.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
 #include "library/EffectFile.h"
@@ -203,8 +203,8 @@ private slots:
     void init()
     {
         m_loopback = std::make_unique<LoopbackPedal>();
-        AppGlobalVaribles::instance()->setCheckForNewerVersionOfEffects(true);
-        AppGlobalVaribles::instance()->setCheckForSmallerSizeEffects(true);
+        AppGlobalVariables::instance()->setCheckForNewerVersionOfEffects(true);
+        AppGlobalVariables::instance()->setCheckForSmallerSizeEffects(true);
         model()->setEffectListRewriteNeeded(false);
     }
     void cleanup()

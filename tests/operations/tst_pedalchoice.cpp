@@ -1,6 +1,6 @@
 // Which pedal a user's import and write reach: only a pedal of the selected
 // model, and of several such units the one the device search chose.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "operations/DeviceSearch.h"
 #include "models/EffectManager.h"
@@ -56,8 +56,8 @@ private slots:
     {
         m_bus = LoopbackMidiBus::create();
         m_bus->install();
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
-        AppGlobalVaribles::instance()->setIsNormalMode(true);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        AppGlobalVariables::instance()->setIsNormalMode(true);
         // As after an import of an empty pedal: nothing checked, every action known,
         // so that a write gets as far as the port check.
         EffectManager::instance()->clearEffectList(2, EffectManager::NoneAction);

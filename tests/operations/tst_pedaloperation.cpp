@@ -1,6 +1,6 @@
 // The blocking-call machinery of ThreadManager, with a stand-in worker and a
 // shortened time-out.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "LoopbackMidiBus.h"
 #include "midi/Midi.h"
@@ -288,7 +288,7 @@ private slots:
     {
         auto bus = LoopbackMidiBus::create();
         bus->install();
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
         auto pedal = std::make_shared<SimulatedPedal>(*PedalModels::byName(QStringLiteral("G1 Four")));
         // Answering like a pedal on USB, the 400 entries a listing may take last
         // longer than the time-out, however fast the link takes each one.

@@ -15,7 +15,7 @@
 // opening a file for writing (on by default). The run is reported in parts of at
 // most 100 s (data rows); QtTest's time limit for one function (300 s unless
 // QTEST_FUNCTION_TIMEOUT says otherwise) is set from the run's own length.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
 #include "library/EffectFile.h"

@@ -1,4 +1,4 @@
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "app/UpdaterSetup.h"
 #include "LocalHttpServer.h"
 #include "operations/ThreadManager.h"
@@ -24,7 +24,7 @@ private:
     // The installer is fetched from the configured server only: the local one, for the downloads.
     void serveFromLocalServer(bool on)
     {
-        QSettings *settings = AppGlobalVaribles::instance()->settings();
+        QSettings *settings = AppGlobalVariables::instance()->settings();
         if (on)
             settings->setValue(QStringLiteral("update/server"), m_server.url(QString()).toString());
         else
@@ -41,7 +41,7 @@ private slots:
         // The installer goes to the temporary folder: this test's own.
         qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
         QVERIFY(m_server.listen());
-        QSettings *settings = AppGlobalVaribles::instance()->settings();
+        QSettings *settings = AppGlobalVariables::instance()->settings();
         settings->setValue(QStringLiteral("update/userName"), QStringLiteral("tm-user"));
         settings->setValue(QStringLiteral("update/password"), QStringLiteral("tm-password"));
     }
@@ -49,7 +49,7 @@ private slots:
     void checkWithoutServerOffersNothing()
     {
         ThreadManager manager;
-        UpdaterSetup::connect(&manager, AppGlobalVaribles::instance());
+        UpdaterSetup::connect(&manager, AppGlobalVariables::instance());
         QSignalSpy results(&manager, &ThreadManager::checkingResultSignal);
         manager.checkUpdate(true);
         QPointer<Updater> updater = manager.updater();
@@ -64,7 +64,7 @@ private slots:
     void secondCheckReplacesTheFirst()
     {
         ThreadManager manager;
-        UpdaterSetup::connect(&manager, AppGlobalVaribles::instance());
+        UpdaterSetup::connect(&manager, AppGlobalVariables::instance());
         QSignalSpy results(&manager, &ThreadManager::checkingResultSignal);
         manager.checkUpdate(false);
         QPointer<Updater> first = manager.updater();
@@ -80,9 +80,9 @@ private slots:
 
     void emptyUpdateUrlIsAnError()
     {
-        AppGlobalVaribles::instance()->setAppUpdateUrl(QString());
+        AppGlobalVariables::instance()->setAppUpdateUrl(QString());
         ThreadManager manager;
-        UpdaterSetup::connect(&manager, AppGlobalVaribles::instance());
+        UpdaterSetup::connect(&manager, AppGlobalVariables::instance());
         QSignalSpy errors(&manager, &ThreadManager::updateError);
         manager.update();
         QVERIFY(errors.wait());
@@ -97,9 +97,9 @@ private slots:
     {
         serveFromLocalServer(true);
         m_server.setResponse("/setup.exe", 200, QByteArray(200000, 'i'));
-        AppGlobalVaribles::instance()->setAppUpdateUrl(m_server.url(QStringLiteral("/setup.exe")).toString());
+        AppGlobalVariables::instance()->setAppUpdateUrl(m_server.url(QStringLiteral("/setup.exe")).toString());
         ThreadManager manager;
-        UpdaterSetup::connect(&manager, AppGlobalVaribles::instance());
+        UpdaterSetup::connect(&manager, AppGlobalVariables::instance());
         QSignalSpy ends(&manager, &ThreadManager::endUpdateSignal);
         QSignalSpy progress(&manager, &ThreadManager::updateDownloadProgress);
         // Nothing happens on this platform, and a download still works afterwards.
@@ -122,9 +122,9 @@ private slots:
         stalled.body = QByteArray(64 * 1024, 's');
         stalled.announcedLength = 4 * 1024 * 1024;
         m_server.setResponse("/slow.exe", stalled);
-        AppGlobalVaribles::instance()->setAppUpdateUrl(m_server.url(QStringLiteral("/slow.exe")).toString());
+        AppGlobalVariables::instance()->setAppUpdateUrl(m_server.url(QStringLiteral("/slow.exe")).toString());
         ThreadManager manager;
-        UpdaterSetup::connect(&manager, AppGlobalVaribles::instance());
+        UpdaterSetup::connect(&manager, AppGlobalVariables::instance());
         QSignalSpy ends(&manager, &ThreadManager::endUpdateSignal);
         manager.update();
         QTRY_VERIFY(QFileInfo(installerPath()).size() >= stalled.body.size());
@@ -139,10 +139,10 @@ private slots:
 
     void refusedServerReportsWhyBeforeTheResult()
     {
-        AppGlobalVaribles::instance()->settings()->setValue(QStringLiteral("update/server"),
+        AppGlobalVariables::instance()->settings()->setValue(QStringLiteral("update/server"),
                                                            QStringLiteral("http://192.0.2.1"));
         ThreadManager manager;
-        UpdaterSetup::connect(&manager, AppGlobalVaribles::instance());
+        UpdaterSetup::connect(&manager, AppGlobalVariables::instance());
         QStringList order;
         connect(&manager, &ThreadManager::checkErrorSignal, this,
                 [&order](const QString &text) { order << QStringLiteral("error: ") + text; });

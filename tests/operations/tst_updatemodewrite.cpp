@@ -1,7 +1,7 @@
 // Writing effects to a pedal in firmware-update mode, the way a user does it:
 // choose effects, write the whole file system as one image, restart the
 // simulated pedal normally and read back what it carries.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "device/DrumManager.h"
@@ -69,7 +69,7 @@ class TestUpdateModeWrite : public QObject
     void importAgain(const QVector<int> &expected)
     {
         QCOMPARE(m_pedal->mode(), SimulatedPedal::Mode::Normal);
-        AppGlobalVaribles::instance()->setIsNormalMode(true);
+        AppGlobalVariables::instance()->setIsNormalMode(true);
         select({});
         QCOMPARE(ThreadManager::instance()->readInstalledEffects(), Midi::ok);
         QCOMPARE(checkedRows(), expected);
@@ -86,7 +86,7 @@ private slots:
     void init()
     {
         m_loopback = std::make_unique<LoopbackPedal>();
-        AppGlobalVaribles::instance()->setWriteDrums(false);
+        AppGlobalVariables::instance()->setWriteDrums(false);
     }
     void cleanup()
     {
@@ -104,7 +104,7 @@ private slots:
     {
         QFETCH(bool, drums);
         plugInUpdateMode(DeviceManager::G3n);
-        AppGlobalVaribles::instance()->setWriteDrums(drums);
+        AppGlobalVariables::instance()->setWriteDrums(drums);
         const QVector<int> rows = availableRows(4, 5);
         select(rows);
         // The estimate told before the write is built from the image the write sends.

@@ -5,7 +5,7 @@
 // hold comes from the same library, loaded in this process. A long scenario is cut
 // into steps, one test function or row each, so that each stays short on a busy
 // machine: the program, the pedal and its state folder go on from one step to the next.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "operations/DeviceSearch.h"
 #include "library/Effect.h"
@@ -505,7 +505,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, suffix);
         QFETCH(bool, readBack);
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(number);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(number);
         if (readBack)
             readImageBack(model, number);
         else
@@ -518,7 +518,7 @@ private slots:
     // again without a pedal reopens it.
     void installedEffectsReadAtConnection()
     {
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
         m_scenario = std::make_unique<Scenario>();
         Scenario &s = *m_scenario;
         const QVector<int> installed = rowsOfType(QStringLiteral("Dynamics"), 3);

@@ -1,7 +1,7 @@
 // Runs the screenshot tool as CI does, into <build>/screenshots (kept there as the run's
 // pictures), and checks every picture: present, of the window's size, really drawn, and
 // the Russian ones really in another language.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -69,9 +69,9 @@ void TestScreenshots::picture_data()
                          "effects-flow-marks-dark.png", "update-mode-question-dark.png"};
     QStringList frames = {"firmware", "settings", "about"};
     // Frames that only test and debug builds show.
-    if (AppGlobalVaribles::instance()->isDebug() || AppGlobalVaribles::instance()->isTest())
+    if (AppGlobalVariables::instance()->isDebug() || AppGlobalVariables::instance()->isTest())
         frames << "experimental";
-    if (AppGlobalVaribles::instance()->isDebug())
+    if (AppGlobalVariables::instance()->isDebug())
         frames << "custom-effects";
     for (const QString &frame : frames)
         files << frame + "-dark.png" << frame + "-dark-ru.png";

@@ -1,7 +1,7 @@
 // The about frame in the real main window, with a stand-in update checker: the manual
 // check and its states, the answers to a found update, and the reset on reopening; the
 // versions of the libraries in use; the donation page's address.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "browsercatcher.h"
 #include "fakebackend.h"
 #include "guitestmain.h"
@@ -51,14 +51,14 @@ void TestAboutFrame::initTestCase()
 
 void TestAboutFrame::init()
 {
-    QSettings *store = AppGlobalVaribles::instance()->settings();
+    QSettings *store = AppGlobalVariables::instance()->settings();
     store->clear();
     store->setValue("main/checkUpdatesOnStartup", false);
     // The stand-in answers the checks; the frame asks only where a server is configured.
     store->setValue("update/server", "https://updates.example.org");
     store->sync();
-    AppGlobalVaribles::instance()->setAppUpdateAvailable(false);
-    AppGlobalVaribles::instance()->setAppUpdateUrl(QString());
+    AppGlobalVariables::instance()->setAppUpdateAvailable(false);
+    AppGlobalVariables::instance()->setAppUpdateUrl(QString());
     m_browser.opened.clear();
     QVERIFY(loadMainWindow());
     m_fake = FakeBackend::create(m_engine);
@@ -84,7 +84,7 @@ void TestAboutFrame::emitResult(const QString &result, const QString &url)
 
 void TestAboutFrame::showsNameVersionAndLists()
 {
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     QCOMPARE(item("aboutAppName")->property("text").toString(), g->appName());
     QCOMPARE(item("aboutVersion")->property("text").toString(), "Version: " + g->appVersionLong());
     QVERIFY(item("aboutDescription")->property("text").toString().contains("G1 Four, G1X Four"));
@@ -101,12 +101,12 @@ void TestAboutFrame::checkFindingNothing()
     QCOMPARE(buttonText(), QStringLiteral("Checking for updates..."));
     QVERIFY(item("checkUpdatesBusy")->property("running").toBool());
 
-    AppGlobalVaribles::instance()->setAppUpdateAvailable(true);
+    AppGlobalVariables::instance()->setAppUpdateAvailable(true);
     emitResult(QString(), QString());
     QCOMPARE(buttonText(), QStringLiteral("No updates available"));
     QVERIFY(!button->isEnabled());
     QVERIFY(!item("checkUpdatesBusy")->property("running").toBool());
-    QVERIFY(!AppGlobalVaribles::instance()->appUpdateAvailable());
+    QVERIFY(!AppGlobalVariables::instance()->appUpdateAvailable());
     QVERIFY(!shared("UpdateMessageDialog")->property("visible").toBool());
 
     // Leaving the frame and opening it again allows another check.
@@ -138,11 +138,11 @@ void TestAboutFrame::checkFindingUpdate()
     QFETCH(int, skipped);
     QFETCH(bool, browser);
 
-    AppGlobalVaribles::instance()->setNewAppVersionBuild(31);
+    AppGlobalVariables::instance()->setNewAppVersionBuild(31);
     QVERIFY(QmlDriver::click(item("checkUpdatesButton")));
     emitResult(QStringLiteral("2.4.0"), QStringLiteral("https://example.org/setup-2.4.0.exe"));
-    QVERIFY(AppGlobalVaribles::instance()->appUpdateAvailable());
-    QCOMPARE(AppGlobalVaribles::instance()->appUpdateUrl(), QStringLiteral("https://example.org/setup-2.4.0.exe"));
+    QVERIFY(AppGlobalVariables::instance()->appUpdateAvailable());
+    QCOMPARE(AppGlobalVariables::instance()->appUpdateUrl(), QStringLiteral("https://example.org/setup-2.4.0.exe"));
     QCOMPARE(buttonText(), QStringLiteral("Install new version: 2.4.0"));
     QVERIFY(item("checkUpdatesButton")->isEnabled());
 
@@ -164,8 +164,8 @@ void TestAboutFrame::checkFindingUpdate()
 
 void TestAboutFrame::checkWithoutUpdateServer()
 {
-    AppGlobalVaribles::instance()->settings()->remove("update/server");
-    QVERIFY(!AppGlobalVaribles::instance()->isUpdateServerConfigured());
+    AppGlobalVariables::instance()->settings()->remove("update/server");
+    QVERIFY(!AppGlobalVariables::instance()->isUpdateServerConfigured());
     const QString version = item("aboutVersion")->property("text").toString();
     QQuickItem *button = item("checkUpdatesButton");
     QVERIFY(QmlDriver::click(button));
@@ -174,7 +174,7 @@ void TestAboutFrame::checkWithoutUpdateServer()
     QVERIFY(!item("checkUpdatesBusy")->property("running").toBool());
     // Nothing to ask: no check is made, and the rest of the frame is as it was.
     QCOMPARE(FakeBackend::log(m_fake), QStringList{});
-    QVERIFY(!AppGlobalVaribles::instance()->appUpdateAvailable());
+    QVERIFY(!AppGlobalVariables::instance()->appUpdateAvailable());
     QCOMPARE(item("aboutVersion")->property("text").toString(), version);
     QVERIFY(QmlDriver::isShown(item("aboutDescription")));
     QVERIFY(QmlDriver::isShown(item("aboutLibraries")));
@@ -222,8 +222,8 @@ void TestAboutFrame::donateShowsAddressToCopy()
     QFETCH(QString, language);
     QFETCH(QString, page);
 
-    const QString before = AppGlobalVaribles::instance()->translatorName();
-    AppGlobalVaribles::instance()->setTranslatorName(language);
+    const QString before = AppGlobalVariables::instance()->translatorName();
+    AppGlobalVariables::instance()->setTranslatorName(language);
     QGuiApplication::clipboard()->clear();
 
     QVERIFY(QmlDriver::click(item("donateButton")));
@@ -242,7 +242,7 @@ void TestAboutFrame::donateShowsAddressToCopy()
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), address);
     QVERIFY(QmlDriver::click(QmlDriver::findItem(popup, "addressPopupClose")));
     QTRY_VERIFY(!popup->property("visible").toBool());
-    AppGlobalVaribles::instance()->setTranslatorName(before);
+    AppGlobalVariables::instance()->setTranslatorName(before);
 }
 
 STOMPVAULT_GUI_TEST_MAIN(TestAboutFrame)

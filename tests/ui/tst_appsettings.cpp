@@ -1,6 +1,6 @@
 // The QML settings facade: load-time rules, language migration, old key names,
 // defaults written on first load, and one store shared with the backend.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "guitestmain.h"
 #include "qmldriver.h"
 
@@ -29,7 +29,7 @@ private slots:
     void colours();
 
 private:
-    QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
+    QSettings *store() { return AppGlobalVariables::instance()->settings(); }
     // A fresh engine, so the singletons read the store anew.
     QQmlEngine *newEngine();
     QPointer<QQmlEngine> m_engine;

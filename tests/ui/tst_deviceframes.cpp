@@ -1,7 +1,7 @@
 // The firmware, experimental and custom-effects frames in the real main window, with a
 // stand-in backend in place of ThreadManager: targets by family, the write flow and its
 // answers, image offsets, the file commands' result texts and the icon grid.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "iconeditor/CustomEffectManager.h"
 #include "device/DeviceManager.h"
 #include "iconeditor/EffectIconModel.h"
@@ -68,8 +68,8 @@ static QVariant plain(QVariant value)
 void TestDeviceFrames::initTestCase()
 {
     QmlDriver::registerAll();
-    AppGlobalVaribles::instance()->settings()->clear();
-    AppGlobalVaribles::instance()->settings()->setValue("main/checkUpdatesOnStartup", false);
+    AppGlobalVariables::instance()->settings()->clear();
+    AppGlobalVariables::instance()->settings()->setValue("main/checkUpdatesOnStartup", false);
     QVERIFY(loadMainWindow());
     // Wide enough for the experimental frame's row of buttons.
     m_window->showNormal();
@@ -133,9 +133,9 @@ void TestDeviceFrames::selectDevice(int device, bool connected)
     if (device < selector->property("count").toInt())
         selector->setProperty("currentIndex", device);
     else
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(device);
-    QCOMPARE(AppGlobalVaribles::instance()->currentDeviceIndex(), device);
-    AppGlobalVaribles::instance()->setIsDeviceConnected(connected);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(device);
+    QCOMPARE(AppGlobalVariables::instance()->currentDeviceIndex(), device);
+    AppGlobalVariables::instance()->setIsDeviceConnected(connected);
 }
 
 void TestDeviceFrames::showFrame(int index)
@@ -425,7 +425,7 @@ void TestDeviceFrames::openPortWithoutPedal()
              QStringLiteral("Midi port is not open: device not connected\n"));
     QVERIFY(FakeBackend::log(m_fake).isEmpty());
 
-    AppGlobalVaribles::instance()->setIsDeviceConnected(true);
+    AppGlobalVariables::instance()->setIsDeviceConnected(true);
     m_experimental->setProperty("resultText", QString());
     QVERIFY(QmlDriver::click(item("openMidiPortButton")));
     const QString dashes(51, QLatin1Char('-'));
@@ -503,7 +503,7 @@ static QQuickItem *findVisual(QQuickItem *item, const QString &name)
 
 void TestDeviceFrames::iconGridCells()
 {
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(1);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(1);
     showFrame(3);
     QQuickItem *grid = item("iconGrid");
     QVERIFY(grid);
@@ -527,7 +527,7 @@ void TestDeviceFrames::iconGridCells()
     QCOMPARE(model->data(index, EffectIconModel::PixelRole).toInt(), before);
 
     // Second-generation icons are drawn with lower cells.
-    AppGlobalVaribles::instance()->setCurrentEffectGeneration(2);
+    AppGlobalVariables::instance()->setCurrentEffectGeneration(2);
     QTRY_VERIFY(findVisual(grid, "iconCell_0_0"));
     QTRY_COMPARE(findVisual(grid, "iconCell_0_0")->height(), 9.0);
 }

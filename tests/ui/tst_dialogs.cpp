@@ -1,5 +1,5 @@
 // The shared dialogs and progress windows, driven by clicks and keys in a real window.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "guitestmain.h"
 #include "qmldriver.h"
@@ -252,7 +252,7 @@ void TestDialogs::deviceModeInstruction()
     QFETCH(QString, heading);
     QFETCH(QString, instruction);
 
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(device);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(device);
     QObject *dialog = window("DeviceModeDialog");
     dialog->setProperty("isFWUpdateMode", firmwareMode);
     QVERIFY(open(dialog));
@@ -266,7 +266,7 @@ void TestDialogs::deviceModeInstruction()
     QCOMPARE(item(dialog, "deviceModeOverlay")->isVisible(), firmwareMode);
     QVERIFY(QmlDriver::click(item(dialog, "deviceModeOkButton")));
     QTRY_VERIFY(!dialog->property("visible").toBool());
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(0);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(0);
 }
 
 void TestDialogs::progressBarIndeterminateOnlyAtZero_data()

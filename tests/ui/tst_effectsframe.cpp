@@ -1,6 +1,6 @@
 // The effects frame in the real main window: clicks on cards and table cells, filters,
 // the list files with their dialogs, the unsaved-changes check and reopening at start.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
 #include "models/FilterModel.h"
@@ -51,7 +51,7 @@ private slots:
 
 private:
     QQuickWindow *load(int view);
-    QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
+    QSettings *store() { return AppGlobalVariables::instance()->settings(); }
     EffectModel *model() { return EffectManager::instance()->effectModel(); }
     QModelIndex effect(const QString &name);
     bool isChecked(const QString &name) { return effect(name).data(EffectModel::CheckedRole).toBool(); }
@@ -75,7 +75,7 @@ void TestEffectsFrame::init()
 {
     EffectsFrameStart::writeSettings(store(), 1);
     EffectsFrameStart::resetState();
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     for (int row = 0; row < model()->rowCount(); ++row) {
         model()->setData(model()->index(row, 0), false, EffectModel::LockedRole);
         model()->setData(model()->index(row, 0), true, EffectModel::AvailableRole);
@@ -187,7 +187,7 @@ void TestEffectsFrame::editingMarksListEdited()
     QVERIFY(load(1));
     QCOMPARE(item("fileNameLabel")->property("text").toString(), QStringLiteral("File:  untitled"));
     QVERIFY(QmlDriver::click(QmlDriver::findItem(item("effectCard_Comp"), "cardArea")));
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     QTRY_VERIFY(g->currentEffectListEdited());
     QVERIFY(g->effectListEditedGen2());
     QVERIFY(!g->effectListEditedGen1());
@@ -258,7 +258,7 @@ void TestEffectsFrame::filterAllAndNone()
     QTRY_COMPARE(flow->rowCount(), all);
     QVERIFY(dynamics->property("checked").toBool());
     // A filter change is an edit of the list.
-    QVERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
+    QVERIFY(AppGlobalVariables::instance()->currentEffectListEdited());
 
     // One switch filters one type out.
     QVERIFY(QmlDriver::click(dynamics));
@@ -337,7 +337,7 @@ void TestEffectsFrame::saveAsAddsExtensionOnce()
     const QString path = m_folder.filePath(written);
     QTRY_VERIFY(QFile::exists(path));
     QVERIFY(!QFile::exists(path + ".stv"));
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     const QString url = QUrl::fromLocalFile(path).toString();
     QCOMPARE(g->effectListFileGen2(), url);
     QCOMPARE(g->currentEffectListFile(), url);
@@ -353,13 +353,13 @@ void TestEffectsFrame::newOnUneditedListAsksNothing()
     model()->setData(effect("Comp"), true, EffectModel::CheckedRole);
     QVERIFY(QmlDriver::click(item("saveAsButton")));
     choose("saveListDialog", m_folder.filePath("kept.stv"));
-    QTRY_VERIFY(!AppGlobalVaribles::instance()->currentEffectListEdited());
+    QTRY_VERIFY(!AppGlobalVariables::instance()->currentEffectListEdited());
 
     QVERIFY(QmlDriver::click(item("newButton")));
     QTRY_VERIFY(!isChecked("Comp"));
     QTest::qWait(50);
     QVERIFY(!shared("AppDialog")->property("visible").toBool());
-    QVERIFY(AppGlobalVaribles::instance()->effectListFileGen2().isEmpty());
+    QVERIFY(AppGlobalVariables::instance()->effectListFileGen2().isEmpty());
     QVERIFY(shared("AppSettings")->property("lastUsedEffectListFileGen2").toString().isEmpty());
     QCOMPARE(item("fileNameLabel")->property("text").toString(), QStringLiteral("File:  untitled"));
 }
@@ -368,7 +368,7 @@ void TestEffectsFrame::newOnEditedListAsksFirst()
 {
     QVERIFY(load(1));
     QVERIFY(QmlDriver::click(QmlDriver::findItem(item("effectCard_Comp"), "cardArea")));
-    QTRY_VERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
+    QTRY_VERIFY(AppGlobalVariables::instance()->currentEffectListEdited());
 
     QVERIFY(QmlDriver::click(item("newButton")));
     QVERIFY(dialogOpened());
@@ -383,7 +383,7 @@ void TestEffectsFrame::newOnEditedListAsksFirst()
     QVERIFY(QmlDriver::click(item("newButton")));
     QVERIFY(answer("dontSaveButton"));
     QTRY_VERIFY(!isChecked("Comp"));
-    QVERIFY(!AppGlobalVaribles::instance()->currentEffectListEdited());
+    QVERIFY(!AppGlobalVariables::instance()->currentEffectListEdited());
 }
 
 void TestEffectsFrame::unsavedChangesAtExit_data()
@@ -412,7 +412,7 @@ void TestEffectsFrame::unsavedChangesAtExit()
     store()->setValue("effectFileSaveSettings/saveEffectListFileAtExitProgram", mode);
     QVERIFY(load(1));
     QVERIFY(QmlDriver::click(QmlDriver::findItem(item("effectCard_Comp"), "cardArea")));
-    QTRY_VERIFY(AppGlobalVaribles::instance()->effectListEditedGen2());
+    QTRY_VERIFY(AppGlobalVariables::instance()->effectListEditedGen2());
 
     QSignalSpy quit(m_engine, &QQmlEngine::quit);
     m_window->close();
@@ -429,7 +429,7 @@ void TestEffectsFrame::unsavedChangesAtExit()
         QTest::qWait(100);
     QCOMPARE(quit.count(), quits ? 1 : 0);
     QCOMPARE(QFile::exists(autosave), autosaved);
-    QCOMPARE(AppGlobalVaribles::instance()->effectListEditedGen2(), !quits);
+    QCOMPARE(AppGlobalVariables::instance()->effectListEditedGen2(), !quits);
 }
 
 void TestEffectsFrame::brokenFirstListIsReportedAlone()
@@ -455,7 +455,7 @@ void TestEffectsFrame::brokenFirstListIsReportedAlone()
     QTest::qWait(100);
     QVERIFY(!shared("AppDialog")->property("visible").toBool());
 
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     QCOMPARE(g->effectListFileGen2(), good);
     QCOMPARE(g->currentEffectListFile(), good);
     QVERIFY(isChecked("Comp"));
@@ -492,7 +492,7 @@ void TestEffectsFrame::bothBrokenListsAreReportedInTurn()
         QTest::qWait(50);
     }
     QTRY_VERIFY(!shared("AppDialog")->property("visible").toBool());
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     QVERIFY(!g->startupOpenFileGen1Error());
     QVERIFY(!g->startupOpenFileGen2Error());
     // The next start tries neither file.

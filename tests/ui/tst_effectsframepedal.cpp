@@ -1,7 +1,7 @@
 // The effects frame in the real main window against the real backend and a simulated
 // pedal on the in-memory MIDI bus: the pedal is found and read by itself, the import
 // button marks what the pedal carries, and the write goes through its checks in order.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
@@ -63,7 +63,7 @@ private slots:
 
 private:
     bool load();
-    QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
+    QSettings *store() { return AppGlobalVariables::instance()->settings(); }
     EffectModel *model() { return EffectManager::instance()->effectModel(); }
     // Plugs a G1 Four carrying the effects of ROWS; returns when the frame has read it.
     bool plugAndWaitForImport(const QVector<int> &rows);
@@ -147,7 +147,7 @@ bool TestEffectsFramePedal::plugModel(DeviceManager::DeviceNumber model, const Q
     pedal->setFileSystem(PedalFileSystem::factory(*pedalModel));
     QSignalSpy readClosed(shared("ReadProgressWindow"), SIGNAL(closed()));
     m_pedal.plug(pedal);
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     if (!QTest::qWaitFor([g] { return g->isDeviceConnected(); }, 10000))
         return false;
     // Files are managed one by one only on a second-generation pedal running normally.
@@ -226,7 +226,7 @@ void TestEffectsFramePedal::connectingPedalIsReadAtOnce()
     QVERIFY(!shared("AppDialog")->property("visible").toBool());
     // What the pedal carries is now the list: the user changed nothing, and nothing is lost
     // unsaved, since the pedal keeps it.
-    QVERIFY(!AppGlobalVaribles::instance()->currentEffectListEdited());
+    QVERIFY(!AppGlobalVariables::instance()->currentEffectListEdited());
     QCOMPARE(fileLabel(), QStringLiteral("File:  untitled"));
     QTRY_COMPARE(item("selectedLabel")->property("text").toString(),
                  QStringLiteral("Selected: 2 of %1").arg(model()->allEffectsCount()));
@@ -444,7 +444,7 @@ void TestEffectsFramePedal::pedalModeDecidesTheWrite()
     QFETCH(QString, outcome);
 
     QVERIFY(plugModel(DeviceManager::DeviceNumber(device), name, firmwareMode));
-    EffectManager::instance()->clearEffectList(AppGlobalVaribles::instance()->currentDeviceIndex() < 9 ? 1 : 2,
+    EffectManager::instance()->clearEffectList(AppGlobalVariables::instance()->currentDeviceIndex() < 9 ? 1 : 2,
                                                EffectManager::NoneAction);
     const QVector<int> rows = availableRows(1);
     QCOMPARE(rows.size(), 1);
@@ -495,7 +495,7 @@ void TestEffectsFramePedal::importInUpdateModeAsksForNormalMode()
     // An unsaved selection: the import cannot run, so it is neither offered for saving nor lost.
     shared("AppSettings")->setProperty("saveEffectListFileAtExitProgram", 1);
     QVERIFY(model()->setData(model()->index(m_rows[0]), true, EffectModel::CheckedRole));
-    QTRY_VERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
+    QTRY_VERIFY(AppGlobalVariables::instance()->currentEffectListEdited());
     QObject *progress = shared("ReadProgressWindow");
     QSignalSpy opened(progress, SIGNAL(opened()));
     QSignalSpy dialogOpened(shared("AppDialog"), SIGNAL(opened()));
@@ -509,7 +509,7 @@ void TestEffectsFramePedal::importInUpdateModeAsksForNormalMode()
     QVERIFY(!shared("AppDialog")->property("visible").toBool());
     QVERIFY(item("importButton")->isEnabled());
     QCOMPARE(checkedRows(), QVector<int>{m_rows[0]});
-    QVERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
+    QVERIFY(AppGlobalVariables::instance()->currentEffectListEdited());
     QCOMPARE(fileLabel(), QStringLiteral("File:  *untitled"));
 }
 
@@ -587,7 +587,7 @@ void TestEffectsFramePedal::keptFilesQuestion()
     QVERIFY(QmlDriver::click(QmlDriver::findItem(dialog, "keptFilesKeepButton")));
     QTRY_VERIFY(!dialog->property("visible").toBool());
     m_pedal.unplug();
-    QTRY_VERIFY(!AppGlobalVaribles::instance()->isDeviceConnected());
+    QTRY_VERIFY(!AppGlobalVariables::instance()->isDeviceConnected());
     QSignalSpy opened(dialog, SIGNAL(opened()));
     QSignalSpy replugRead(shared("ReadProgressWindow"), SIGNAL(closed()));
     m_pedal.plugAgain();
@@ -700,8 +700,8 @@ void TestEffectsFramePedal::failedImportKeepsSelection()
     QTemporaryDir folder;
     const QString saved = QUrl::fromLocalFile(folder.filePath("mine.stv")).toString();
     if (button == "saveButton")
-        AppGlobalVaribles::instance()->setEffectListFileGen2(saved);
-    AppGlobalVaribles::instance()->setCurrentEffectListFile(AppGlobalVaribles::instance()->effectListFileGen2());
+        AppGlobalVariables::instance()->setEffectListFileGen2(saved);
+    AppGlobalVariables::instance()->setCurrentEffectListFile(AppGlobalVariables::instance()->effectListFileGen2());
 
     // The pedal's answer about its free memory gets lost: the import breaks off at its end,
     // after it has gone through the pedal's files.
@@ -728,7 +728,7 @@ void TestEffectsFramePedal::failedImportKeepsSelection()
 
     QCOMPARE(checkedRows(), mine);
     const bool wasSaved = button == "saveButton";
-    QCOMPARE(AppGlobalVaribles::instance()->currentEffectListEdited(), !wasSaved);
+    QCOMPARE(AppGlobalVariables::instance()->currentEffectListEdited(), !wasSaved);
     QCOMPARE(fileLabel(), wasSaved ? QStringLiteral("File:  mine") : QStringLiteral("File:  *untitled"));
     // What the pedal holds is not known now: nothing is written until it is read again.
     const QStringList filesBefore = pedalFiles();
@@ -752,7 +752,7 @@ void TestEffectsFramePedal::failedImportKeepsSelection()
     QTRY_COMPARE(readOpened.count(), 2);
     QTRY_VERIFY(item("importButton")->isEnabled());
     QTRY_COMPARE(checkedRows(), (QVector<int>{m_rows[0], m_rows[1]}));
-    QVERIFY(!AppGlobalVaribles::instance()->currentEffectListEdited());
+    QVERIFY(!AppGlobalVariables::instance()->currentEffectListEdited());
     QCOMPARE(fileLabel(), QStringLiteral("File:  untitled"));
     QVERIFY(!shared("AppDialog")->property("visible").toBool());
 }
@@ -762,14 +762,14 @@ void TestEffectsFramePedal::failedImportKeepsSelection()
 void TestEffectsFramePedal::firstGenerationImportAsksAboutItsOwnList()
 {
     store()->setValue("effectFileSaveSettings/saveEffectListFileAtExitProgram", 1);
-    AppGlobalVaribles::instance()->setEffectListEditedGen2(true);
+    AppGlobalVariables::instance()->setEffectListEditedGen2(true);
     QVERIFY(plugModel(DeviceManager::MS_50G, QStringLiteral("MS-50G"), false));
-    QCOMPARE(int(AppGlobalVaribles::instance()->currentEffectGeneration()), 1);
+    QCOMPARE(int(AppGlobalVariables::instance()->currentEffectGeneration()), 1);
     const QVector<int> rows = availableRows(1);
     QCOMPARE(rows.size(), 1);
     EffectManager::instance()->clearEffectList(1, EffectManager::NoneAction);
     QVERIFY(model()->setData(model()->index(rows[0]), true, EffectModel::CheckedRole));
-    QTRY_VERIFY(AppGlobalVaribles::instance()->effectListEditedGen1());
+    QTRY_VERIFY(AppGlobalVariables::instance()->effectListEditedGen1());
 
     QSignalSpy readClosed(shared("ReadProgressWindow"), SIGNAL(closed()));
     QSignalSpy dialogOpened(shared("AppDialog"), SIGNAL(opened()));
@@ -781,7 +781,7 @@ void TestEffectsFramePedal::firstGenerationImportAsksAboutItsOwnList()
     QTRY_VERIFY(item("importButton")->isEnabled());
     // One question only; the second generation's list was not the import's to replace.
     QCOMPARE(dialogOpened.count(), 1);
-    QVERIFY(AppGlobalVaribles::instance()->effectListEditedGen2());
+    QVERIFY(AppGlobalVariables::instance()->effectListEditedGen2());
 }
 
 void TestEffectsFramePedal::fileLabelAfterAutomaticImport_data()
@@ -815,8 +815,8 @@ void TestEffectsFramePedal::fileLabelAfterAutomaticImport()
     QCOMPARE(fileLabel(), reopened.isEmpty() ? QStringLiteral("File:  untitled") : QStringLiteral("File:  ") + reopened);
     QVERIFY(plugAndWaitForImport(carried));
     QCOMPARE(fileLabel(), label);
-    QVERIFY(!AppGlobalVaribles::instance()->currentEffectListEdited());
-    QVERIFY(!AppGlobalVaribles::instance()->effectListEditedGen2());
+    QVERIFY(!AppGlobalVariables::instance()->currentEffectListEdited());
+    QVERIFY(!AppGlobalVariables::instance()->effectListEditedGen2());
     // The file itself is never touched.
     if (!url.isEmpty())
         QVERIFY(QFile::exists(QUrl(url).toLocalFile()));

@@ -2,7 +2,7 @@
 // the type switches of the filter column, the "Other" and "From folder" device
 // switches and the grouped view's section headings, while the filters and the
 // stored names stay English.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "models/EffectManager.h"
 #include "models/FilterModel.h"
@@ -22,7 +22,7 @@ class TestEffectTypeNames : public QObject, protected MainWindowFixture
 {
     Q_OBJECT
 
-    QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
+    QSettings *store() { return AppGlobalVariables::instance()->settings(); }
 
     // The grouped view's section of a type, as the user sees it.
     QQuickItem *section(const QString &type) const { return item(QStringLiteral("group_") + type); }
@@ -63,7 +63,7 @@ private slots:
         store()->setValue("EffectsFrame/effectsView", 0);
         store()->setValue("window/windowWidth", 1280);
         store()->setValue("window/windowHeight", 800);
-        AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+        AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
         EffectManager::instance()->filterTypeModel()->setAllFilters(true);
         EffectManager::instance()->filterDeviceModel()->setAllFilters(true);
         EffectManager::instance()->filterFiltredByTypeModel()->updateAllFilters();

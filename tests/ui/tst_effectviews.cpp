@@ -3,7 +3,7 @@
 // shows each card's or row's current state at once (selected, installed, to upload, to
 // delete), the table's check box toggles the effect, and a card is lit only while the
 // pointer is on it.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
 #include "models/EffectManager.h"
@@ -86,7 +86,7 @@ private slots:
 
 private:
     enum View { Grouped, Flow, Table };
-    QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
+    QSettings *store() { return AppGlobalVariables::instance()->settings(); }
     EffectModel *model() { return EffectManager::instance()->effectModel(); }
     QString name(int row) { return model()->effect(row)->name(); }
     bool plugPedalWith(const QVector<int> &rows);

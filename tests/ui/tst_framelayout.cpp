@@ -2,7 +2,7 @@
 // 800x600: the bottom bar's counters are never cut (a second line takes them), the side
 // bar's tool tips leave the other buttons free, and the top bar's texts read well in both
 // themes.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
@@ -60,7 +60,7 @@ private slots:
     void topBarTextsRead();
 
 private:
-    QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
+    QSettings *store() { return AppGlobalVariables::instance()->settings(); }
     bool plugPedal();
 
     // Installed before the device search makes its MIDI link.
@@ -92,7 +92,7 @@ bool TestFrameLayout::plugPedal()
 {
     return EffectsFrameStart::plugG1Four(m_pedal, pedalWith(DeviceManager::G1_Four, availableRows(3)),
                                          shared("ReadProgressWindow"))
-           && AppGlobalVaribles::instance()->isNormalMode();
+           && AppGlobalVariables::instance()->isNormalMode();
 }
 
 void TestFrameLayout::bottomBarCountersAreWhole_data()

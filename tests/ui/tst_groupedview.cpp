@@ -1,7 +1,7 @@
 // The grouped view of the effects frame across pedal models of both generations: one view
 // per generation, built when first shown and kept while the grouped view is chosen; only the
 // view on screen carries names; the library that goes off screen is not recounted.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "models/EffectLibrarySet.h"
 #include "models/EffectManager.h"
@@ -128,7 +128,7 @@ void TestGroupedView::initTestCase()
 
 void TestGroupedView::init()
 {
-    QSettings *store = AppGlobalVaribles::instance()->settings();
+    QSettings *store = AppGlobalVariables::instance()->settings();
     store->clear();
     store->setValue("main/lastActiveDevice", int(DeviceManager::G1_Four));
     store->setValue("main/checkUpdatesOnStartup", false);
@@ -137,7 +137,7 @@ void TestGroupedView::init()
     store->setValue("window/windowY", 30);
     store->setValue("window/windowWidth", 1280);
     store->setValue("window/windowHeight", 800);
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
 }
 
 void TestGroupedView::cleanup()
@@ -166,10 +166,10 @@ void TestGroupedView::startBuildsOnlyTheStoredModelsView()
     QFETCH(int, generation);
 
     // The program starts with no generation until the selector chooses the stored model.
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     globals->setCurrentDeviceIndex(0);
     globals->setCurrentEffectGeneration(0);
-    AppGlobalVaribles::instance()->settings()->setValue("main/lastActiveDevice", stored);
+    AppGlobalVariables::instance()->settings()->setValue("main/lastActiveDevice", stored);
     QVERIFY(load());
     QCOMPARE(int(globals->currentEffectGeneration()), generation);
     QTRY_COMPARE(groupedViews().size(), 1);
@@ -260,7 +260,7 @@ void TestGroupedView::outgoingLibraryIsNotRecounted()
     QSignalSpy outgoingChanges(outgoing, &QAbstractItemModel::dataChanged);
 
     select(model);
-    QCOMPARE(AppGlobalVaribles::instance()->currentDeviceIndex(), model);
+    QCOMPARE(AppGlobalVariables::instance()->currentDeviceIndex(), model);
     // One recount for the model chosen: by the frame within a generation, by the library switch across.
     QCOMPARE(recounts.count(), 1);
     if (sameGeneration) {

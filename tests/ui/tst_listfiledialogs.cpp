@@ -1,7 +1,7 @@
 // The effect-list file dialogs as a user meets them on a desktop without a native file
 // dialog (the offscreen platform has none): Save as, Open and the exit question's Save
 // open Qt's own dialog, which suggests a name, and what the user types there is used.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
 #include "effectsframestart.h"
@@ -40,7 +40,7 @@ private slots:
     void cancelledDialogAtExitKeepsProgramAndList();
 
 private:
-    QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
+    QSettings *store() { return AppGlobalVariables::instance()->settings(); }
     EffectModel *model() { return EffectManager::instance()->effectModel(); }
     QModelIndex effect(const QString &name);
     bool isChecked(const QString &name) { return effect(name).data(EffectModel::CheckedRole).toBool(); }
@@ -78,7 +78,7 @@ void TestListFileDialogs::init()
 {
     EffectsFrameStart::writeSettings(store(), 1);
     EffectsFrameStart::resetState();
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     g->setEffectListFileGen1({});
     g->setEffectListFileGen2({});
     g->setEffectListEditedGen1(false);
@@ -110,7 +110,7 @@ void TestListFileDialogs::select(const QString &name)
 {
     QVERIFY(QmlDriver::click(QmlDriver::findItem(item("effectCard_" + name), "cardArea")));
     QTRY_VERIFY(isChecked(name));
-    QTRY_VERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
+    QTRY_VERIFY(AppGlobalVariables::instance()->currentEffectListEdited());
 }
 
 QFileDialog *TestListFileDialogs::saveAtExit()
@@ -192,7 +192,7 @@ void TestListFileDialogs::saveAsOpensDialogWithSuggestion()
     if (!ownFile.isEmpty()) {
         const QString url = QUrl::fromLocalFile(m_folder.filePath(ownFile)).toString();
         QCOMPARE(EffectManager::instance()->saveEffectListToFile(url, 2), QStringLiteral("Ok"));
-        AppGlobalVaribles::instance()->setEffectListFileGen2(url);
+        AppGlobalVariables::instance()->setEffectListFileGen2(url);
         shared("AppSettings")->setProperty("lastUsedEffectListFileGen2", url);
     }
     select("Comp");
@@ -219,8 +219,8 @@ void TestListFileDialogs::saveAsOpensDialogWithSuggestion()
     QTRY_VERIFY(QFile::exists(path + ".stv"));
     QVERIFY(listHoldsChecked(path + ".stv", "Comp"));
     QTRY_COMPARE(item("fileNameLabel")->property("text").toString(), QStringLiteral("File:  ") + typed);
-    QCOMPARE(AppGlobalVaribles::instance()->effectListFileGen2(), QUrl::fromLocalFile(path + ".stv").toString());
-    QVERIFY(!AppGlobalVaribles::instance()->currentEffectListEdited());
+    QCOMPARE(AppGlobalVariables::instance()->effectListFileGen2(), QUrl::fromLocalFile(path + ".stv").toString());
+    QVERIFY(!AppGlobalVariables::instance()->currentEffectListEdited());
     QTRY_COMPARE(QGuiApplication::focusWindow(), m_window);
 }
 
@@ -231,8 +231,8 @@ void TestListFileDialogs::openDialogReadsChosenList()
     QCOMPARE(EffectManager::instance()->saveEffectListToFile(QUrl::fromLocalFile(path).toString(), 2),
              QStringLiteral("Ok"));
     EffectManager::instance()->clearEffectList(2, EffectManager::NoneAction);
-    AppGlobalVaribles::instance()->setEffectListEditedGen2(false);
-    AppGlobalVaribles::instance()->setCurrentEffectListEdited(false);
+    AppGlobalVariables::instance()->setEffectListEditedGen2(false);
+    AppGlobalVariables::instance()->setCurrentEffectListEdited(false);
     QVERIFY(!isChecked("Comp"));
 
     QVERIFY(QmlDriver::click(item("openButton")));
@@ -270,8 +270,8 @@ void TestListFileDialogs::cancelledDialogAtExitKeepsProgramAndList()
     QCoreApplication::processEvents();
     QCOMPARE(m_quit->count(), 0);
     QVERIFY(isChecked("Comp"));
-    QVERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
-    QVERIFY(AppGlobalVaribles::instance()->effectListEditedGen2());
+    QVERIFY(AppGlobalVariables::instance()->currentEffectListEdited());
+    QVERIFY(AppGlobalVariables::instance()->effectListEditedGen2());
 }
 
 STOMPVAULT_GUI_TEST_MAIN(TestListFileDialogs)

@@ -1,6 +1,6 @@
 // The main window loaded from the real main QML file: geometry rules and persistence,
 // side and top tool bars, the pedal-model selector, start-up messages and closing.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "guitestmain.h"
 #include "mainwindowfixture.h"
@@ -42,7 +42,7 @@ private slots:
 
 private:
     QQuickWindow *load();
-    QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
+    QSettings *store() { return AppGlobalVariables::instance()->settings(); }
     // Answers the shared dialog with the button named NAME.
     bool answerDialog(const char *name);
 
@@ -58,7 +58,7 @@ void TestMainWindow::init()
     store()->clear();
     // No update check at start: its answer would change the update button under a test.
     store()->setValue("main/checkUpdatesOnStartup", false);
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     g->setIsFatalError(false);
     g->setStartupOpenFileGen1Error(false);
     g->setStartupOpenFileGen2Error(false);
@@ -276,7 +276,7 @@ void TestMainWindow::narrowWindowShortensTopBar()
 void TestMainWindow::developerFramesFollowBuild()
 {
     QVERIFY(load());
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     QCOMPARE(QmlDriver::isShown(item("experimentalFrameButton")), g->isDebug() || g->isTest());
     QCOMPARE(QmlDriver::isShown(item("customEffectsFrameButton")), g->isDebug());
     QVERIFY(QmlDriver::isShown(item("settingsFrameButton")));
@@ -286,7 +286,7 @@ void TestMainWindow::updateButtonFollowsAvailability()
 {
     QVERIFY(load());
     QVERIFY(!QmlDriver::isShown(item("updateProgramButton")));
-    AppGlobalVaribles::instance()->setAppUpdateAvailable(true);
+    AppGlobalVariables::instance()->setAppUpdateAvailable(true);
     QTRY_VERIFY(QmlDriver::isShown(item("updateProgramButton")));
     QVERIFY(!item("updateProgramButton")->property("checkable").toBool());
 }
@@ -297,11 +297,11 @@ void TestMainWindow::selectorStartsAtStoredModel()
     QVERIFY(load());
     QQuickItem *selector = item("deviceSelector");
     QCOMPARE(selector->property("currentIndex").toInt(), int(DeviceManager::G3n));
-    QCOMPARE(AppGlobalVaribles::instance()->currentDeviceIndex(), int(DeviceManager::G3n));
-    QCOMPARE(AppGlobalVaribles::instance()->currentEffectGeneration(), quint8(2));
+    QCOMPARE(AppGlobalVariables::instance()->currentDeviceIndex(), int(DeviceManager::G3n));
+    QCOMPARE(AppGlobalVariables::instance()->currentEffectGeneration(), quint8(2));
     QCOMPARE(selector->property("currentText").toString(), QStringLiteral("G3n"));
     QCOMPARE(item("connectionLabel")->property("text").toString(), QStringLiteral("Not connected"));
-    QVERIFY(!AppGlobalVaribles::instance()->isDeviceConnected());
+    QVERIFY(!AppGlobalVariables::instance()->isDeviceConnected());
 }
 
 void TestMainWindow::connectingPedalIsSelected()
@@ -312,19 +312,19 @@ void TestMainWindow::connectingPedalIsSelected()
     DeviceManager::instance()->deviceConnected(DeviceManager::B1on);
     QTRY_COMPARE(selector->property("currentIndex").toInt(), int(DeviceManager::B1on));
     QTRY_COMPARE(item("connectionLabel")->property("text").toString(), QStringLiteral("Connected"));
-    QVERIFY(AppGlobalVaribles::instance()->isDeviceConnected());
-    QCOMPARE(AppGlobalVaribles::instance()->currentDeviceIndex(), int(DeviceManager::B1on));
+    QVERIFY(AppGlobalVariables::instance()->isDeviceConnected());
+    QCOMPARE(AppGlobalVariables::instance()->currentDeviceIndex(), int(DeviceManager::B1on));
     QTRY_COMPARE(shared("AppSettings")->property("lastSelectedDevice").toInt(), int(DeviceManager::B1on));
 
     // Choosing another model shows that one's state; the pedal goes away.
     selector->setProperty("currentIndex", int(DeviceManager::G1on));
     QTRY_COMPARE(item("connectionLabel")->property("text").toString(), QStringLiteral("Not connected"));
-    QVERIFY(!AppGlobalVaribles::instance()->isDeviceConnected());
+    QVERIFY(!AppGlobalVariables::instance()->isDeviceConnected());
     selector->setProperty("currentIndex", int(DeviceManager::B1on));
-    QTRY_VERIFY(AppGlobalVaribles::instance()->isDeviceConnected());
+    QTRY_VERIFY(AppGlobalVariables::instance()->isDeviceConnected());
     DeviceManager::instance()->deviceDisconnected(DeviceManager::B1on);
     QTRY_COMPARE(item("connectionLabel")->property("text").toString(), QStringLiteral("Not connected"));
-    QVERIFY(!AppGlobalVaribles::instance()->isDeviceConnected());
+    QVERIFY(!AppGlobalVariables::instance()->isDeviceConnected());
 }
 
 void TestMainWindow::startupListErrors_data()
@@ -344,7 +344,7 @@ void TestMainWindow::startupListErrors()
     QFETCH(bool, gen2);
     QFETCH(QStringList, messages);
 
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     store()->setValue("effectFileSaveSettings/lastUsedEffectListFileGen1", "file:///nowhere/one.stv");
     store()->setValue("effectFileSaveSettings/lastUsedEffectListFileGen2", "file:///nowhere/two.stv");
     g->setStartupOpenFileGen1Text("first list broken");
@@ -371,9 +371,9 @@ void TestMainWindow::startupListErrors()
 
 void TestMainWindow::fatalErrorHidesFramesAndQuits()
 {
-    AppGlobalVaribles::instance()->setFatalErrorText(
+    AppGlobalVariables::instance()->setFatalErrorText(
         QStringLiteral("File \"drums.dat\" not found, reinstall application"));
-    AppGlobalVaribles::instance()->setIsFatalError(true);
+    AppGlobalVariables::instance()->setIsFatalError(true);
     QVERIFY(load());
     QSignalSpy quit(m_engine, &QQmlEngine::quit);
     QObject *dialog = shared("AppDialog");

@@ -2,7 +2,7 @@
 // (ThreadManager, the device search, Midi) and a simulated pedal on the in-memory MIDI
 // service: the pedal is found, the frames' buttons talk to it, and its file system and
 // flash show what happened. Protocol pauses are shortened.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
 #include "LoopbackMidiBus.h"
@@ -67,7 +67,7 @@ void TestPedalFrames::initTestCase()
     // On the bus before the device search creates its link.
     m_bus = LoopbackMidiBus::create();
     m_bus->install();
-    QSettings *store = AppGlobalVaribles::instance()->settings();
+    QSettings *store = AppGlobalVariables::instance()->settings();
     store->clear();
     store->setValue("main/checkUpdatesOnStartup", false);
     QmlDriver::registerAll();
@@ -96,7 +96,7 @@ void TestPedalFrames::cleanup()
     m_handle = -1;
     m_pedal.reset();
     // The search notices the pedal is gone.
-    QTRY_VERIFY_WITH_TIMEOUT(!AppGlobalVaribles::instance()->isDeviceConnected(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!AppGlobalVariables::instance()->isDeviceConnected(), 10000);
 }
 
 void TestPedalFrames::cleanupTestCase()
@@ -112,7 +112,7 @@ bool TestPedalFrames::plug(DeviceManager::DeviceNumber model, SimulatedPedal::Mo
     if (fs)
         m_pedal->setFileSystem(*fs);
     m_handle = m_bus->plug(m_pedal);
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     if (!QTest::qWaitFor([&] { return globals->isDeviceConnected() && globals->currentDeviceIndex() == int(model); },
                          10000)) {
         qWarning("the pedal was not found");
@@ -237,7 +237,7 @@ void TestPedalFrames::experimentalFileRoundTrip()
     QCOMPARE(resultText(), QStringLiteral("\nMidi port is closed\n"));
     const int identities = m_pedal->count(QStringLiteral("identity"));
     QTRY_VERIFY_WITH_TIMEOUT(m_pedal->count(QStringLiteral("identity")) > identities, 5000);
-    QVERIFY(AppGlobalVaribles::instance()->isDeviceConnected());
+    QVERIFY(AppGlobalVariables::instance()->isDeviceConnected());
 }
 
 void TestPedalFrames::fileListOfEmptyFileSystem()
@@ -278,7 +278,7 @@ void TestPedalFrames::portWithoutPedalKeepsSearching()
 {
     // No pedal: the frame says so and never stops the search.
     showFrame(2);
-    QVERIFY(!AppGlobalVaribles::instance()->isDeviceConnected());
+    QVERIFY(!AppGlobalVariables::instance()->isDeviceConnected());
     clickAndWait("openMidiPortButton");
     QCOMPARE(resultText(), QStringLiteral("Midi port is not open: device not connected\n"));
     QVERIFY(plug(DeviceManager::B1X_Four, SimulatedPedal::Mode::Normal));
@@ -306,7 +306,7 @@ void TestPedalFrames::firmwareChangeInNormalModeAsksForUpdateMode()
 void TestPedalFrames::firmwareChangeInUpdateMode()
 {
     QVERIFY(plug(DeviceManager::G1on, SimulatedPedal::Mode::FirmwareUpdate));
-    QVERIFY(!AppGlobalVaribles::instance()->isNormalMode());
+    QVERIFY(!AppGlobalVariables::instance()->isNormalMode());
     showFrame(1);
     QQuickItem *box = item("firmwareTargetBox");
     box->setProperty("currentIndex", 1);

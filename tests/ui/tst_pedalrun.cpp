@@ -1,7 +1,7 @@
 // The one way the interface runs a pedal operation, in the real main window with a stand-in
 // backend: the device search paused around the call, the progress window over it, the answer
 // shown, the progress windows showing the one progress, and no quitting while it runs.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "app/Translator.h"
 #include "device/DeviceManager.h"
 #include "fakebackend.h"
@@ -48,8 +48,8 @@ static const char *kWindows[] = {"AppDialog", "DeviceModeDialog", "ReadProgressW
 void TestPedalRun::initTestCase()
 {
     QmlDriver::registerAll();
-    AppGlobalVaribles::instance()->settings()->clear();
-    AppGlobalVaribles::instance()->settings()->setValue("main/checkUpdatesOnStartup", false);
+    AppGlobalVariables::instance()->settings()->clear();
+    AppGlobalVariables::instance()->settings()->setValue("main/checkUpdatesOnStartup", false);
     QVERIFY(loadMainWindow());
     m_fake = FakeBackend::create(m_engine);
     QVERIFY(m_fake);
@@ -82,8 +82,8 @@ void TestPedalRun::selectDevice(int device, bool connected)
 {
     QQuickItem *selector = item("deviceSelector");
     selector->setProperty("currentIndex", device);
-    QCOMPARE(AppGlobalVaribles::instance()->currentDeviceIndex(), device);
-    AppGlobalVaribles::instance()->setIsDeviceConnected(connected);
+    QCOMPARE(AppGlobalVariables::instance()->currentDeviceIndex(), device);
+    AppGlobalVariables::instance()->setIsDeviceConnected(connected);
 }
 
 void TestPedalRun::showFrame(int index)

@@ -1,7 +1,7 @@
 // Program updates in the real main window against the real update checker, which asks a
 // local HTTP server: the check at start and its question, Skip and Update, the unsaved
 // lists before updating, and the installer download window with its progress.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
 #include "LocalHttpServer.h"
@@ -55,7 +55,7 @@ private slots:
 private:
     bool load();
     QQuickItem *itemIn(const char *window, const QString &name) { return QmlDriver::findItem(shared(window), name); }
-    QSettings *store() { return AppGlobalVaribles::instance()->settings(); }
+    QSettings *store() { return AppGlobalVariables::instance()->settings(); }
     bool opened(const char *window);
     // The English download page was opened in the browser, or nothing was.
     void checkDownloadPage(bool shown);
@@ -89,7 +89,7 @@ void TestProgramUpdate::init()
     store()->setValue("window/windowY", 30);
     store()->setValue("window/windowWidth", 1280);
     store()->setValue("window/windowHeight", 800);
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     g->setAppUpdateAvailable(false);
     g->setAppUpdateUrl(QString());
     g->setReleaseNotes(QString());
@@ -138,7 +138,7 @@ bool TestProgramUpdate::opened(const char *window)
 
 void TestProgramUpdate::serveVersion(int build, const QString &versionFull)
 {
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     const QJsonObject info{{"url", installerUrl()},
                            {"versionFull", versionFull},
                            {"os", g->os()},
@@ -150,8 +150,8 @@ void TestProgramUpdate::serveVersion(int build, const QString &versionFull)
 
 bool TestProgramUpdate::pressUpdateOnWindows(const QString &url)
 {
-    AppGlobalVaribles::instance()->setAppUpdateUrl(url);
-    AppGlobalVaribles::instance()->setAppUpdateAvailable(true);
+    AppGlobalVariables::instance()->setAppUpdateUrl(url);
+    AppGlobalVariables::instance()->setAppUpdateAvailable(true);
     if (!load())
         return false;
     m_window->setProperty("os", QStringLiteral("Windows"));
@@ -183,7 +183,7 @@ void TestProgramUpdate::startupCheckOffersNewVersion()
     QObject *question = shared("UpdateMessageDialog");
     QCOMPARE(itemIn("UpdateMessageDialog", "updateMessageText")->property("text").toString(),
              QStringLiteral("New version 2.4.0 available"));
-    AppGlobalVaribles *g = AppGlobalVaribles::instance();
+    AppGlobalVariables *g = AppGlobalVariables::instance();
     QVERIFY(g->appUpdateAvailable());
     QCOMPARE(g->appUpdateUrl(), installerUrl());
     QCOMPARE(g->newAppVersionBuild(), newBuild);
@@ -213,13 +213,13 @@ void TestProgramUpdate::skippedBuildIsNotOfferedAtStart()
 {
     store()->setValue("main/checkUpdatesOnStartup", true);
     store()->setValue("main/skipUpdateBuildNumber", newBuild);
-    AppGlobalVaribles::instance()->setAppUpdateAvailable(true);
+    AppGlobalVariables::instance()->setAppUpdateAvailable(true);
     QVERIFY(load());
     QTRY_COMPARE(versionRequests(), 1);
     // The answer has come when the checker is gone.
     QTRY_VERIFY(!ThreadManager::instance()->updater());
-    QTRY_VERIFY(!AppGlobalVaribles::instance()->appUpdateAvailable());
-    QVERIFY(AppGlobalVaribles::instance()->appUpdateUrl().isEmpty());
+    QTRY_VERIFY(!AppGlobalVariables::instance()->appUpdateAvailable());
+    QVERIFY(AppGlobalVariables::instance()->appUpdateUrl().isEmpty());
     QTest::qWait(100);
     QVERIFY(!shared("UpdateMessageDialog")->property("visible").toBool());
     QVERIFY(!QmlDriver::isShown(item("updateProgramButton")));
@@ -312,7 +312,7 @@ void TestProgramUpdate::updateAsksForUnsavedListFirst()
     // The user picks an effect while the question is open behind.
     EffectModel *model = EffectManager::instance()->effectModel();
     QVERIFY(model->setData(model->index(0), true, EffectModel::CheckedRole));
-    QTRY_VERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
+    QTRY_VERIFY(AppGlobalVariables::instance()->currentEffectListEdited());
 
     QVERIFY(QmlDriver::click(itemIn("UpdateMessageDialog", "updateButton")));
     QVERIFY(opened("AppDialog"));
@@ -322,7 +322,7 @@ void TestProgramUpdate::updateAsksForUnsavedListFirst()
     QVERIFY(QmlDriver::click(itemIn("AppDialog", answer)));
     checkDownloadPage(browser);
     if (!browser)
-        QVERIFY(AppGlobalVaribles::instance()->currentEffectListEdited());
+        QVERIFY(AppGlobalVariables::instance()->currentEffectListEdited());
 }
 
 void TestProgramUpdate::updateButtonOpensDownloadPage_data()
@@ -339,9 +339,9 @@ void TestProgramUpdate::updateButtonOpensDownloadPage()
     QFETCH(QString, translator);
     QFETCH(QString, page);
 
-    AppGlobalVaribles::instance()->setAppUpdateAvailable(true);
+    AppGlobalVariables::instance()->setAppUpdateAvailable(true);
     QVERIFY(load());
-    AppGlobalVaribles::instance()->setTranslatorName(translator);
+    AppGlobalVariables::instance()->setTranslatorName(translator);
     QVERIFY(QmlDriver::click(item("updateProgramButton")));
     QTRY_COMPARE(m_browser.opened.size(), 1);
     QVERIFY2(m_browser.opened.first().toString().endsWith(page), qPrintable(m_browser.opened.first().toString()));

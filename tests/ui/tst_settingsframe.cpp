@@ -1,8 +1,8 @@
 // The settings frame on its own, offscreen, under a Russian system locale: creation
 // writes no setting, the language follows the system without storing it, the backend
-// options are pushed into AppGlobalVaribles, restart notices, and the folder rows.
+// options are pushed into AppGlobalVariables, restart notices, and the folder rows.
 #include "testsupport.h"
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "app/Translator.h"
 #include "operations/ThreadManager.h"
 #include "qmldriver.h"
@@ -100,7 +100,7 @@ void TestSettingsFrame::initTestCase()
 void TestSettingsFrame::init()
 {
     Translator::instance()->setTranslation(QStringLiteral("en_EN"));
-    AppGlobalVaribles::instance()->setTranslatorName(QString());
+    AppGlobalVariables::instance()->setTranslatorName(QString());
 }
 
 void TestSettingsFrame::cleanup()
@@ -113,7 +113,7 @@ void TestSettingsFrame::cleanup()
 
 void TestSettingsFrame::prepareStore(const QVariantMap &values)
 {
-    QSettings *store = AppGlobalVaribles::instance()->settings();
+    QSettings *store = AppGlobalVariables::instance()->settings();
     store->clear();
     for (auto it = values.begin(); it != values.end(); ++it)
         store->setValue(it.key(), it.value());
@@ -169,7 +169,7 @@ void TestSettingsFrame::languageFollowsRussianSystem()
     QQuickItem *list = item("languageList");
     QCOMPARE(list->property("currentIndex").toInt(), 1);
     QCOMPARE(list->property("displayText").toString(), QStringLiteral("Русский"));
-    QCOMPARE(AppGlobalVaribles::instance()->translatorName(), QStringLiteral("ru_RU"));
+    QCOMPARE(AppGlobalVariables::instance()->translatorName(), QStringLiteral("ru_RU"));
     QVERIFY(Translator::instance()->isCatalogueInstalled());
     QCOMPARE(item("themeList")->property("displayText").toString(), QStringLiteral("Тёмная"));
     QCOMPARE(settings()->property("translatorIndex").toInt(), 999);
@@ -177,7 +177,7 @@ void TestSettingsFrame::languageFollowsRussianSystem()
     // The user's choice is stored and applied at once, there and back.
     list->setProperty("currentIndex", 0);
     QCOMPARE(settings()->property("translatorIndex").toInt(), 0);
-    QCOMPARE(AppGlobalVaribles::instance()->translatorName(), QStringLiteral("en_EN"));
+    QCOMPARE(AppGlobalVariables::instance()->translatorName(), QStringLiteral("en_EN"));
     QVERIFY(!Translator::instance()->isCatalogueInstalled());
     QCOMPARE(item("themeList")->property("displayText").toString(), QStringLiteral("Dark"));
     list->setProperty("currentIndex", 1);
@@ -226,7 +226,7 @@ void TestSettingsFrame::optionsPushedIntoGlobals()
     QFETCH(QString, key);
     QFETCH(QByteArray, global);
 
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     globals->setProperty(global, true);
     prepareStore({{"main/translatorIndex", 0}, {"main/" + key, false}});
     QVERIFY(open());
@@ -320,7 +320,7 @@ void TestSettingsFrame::storedOptionsTakeEffectWithoutFrame()
     QFETCH(QString, language);
     QFETCH(bool, optionsOn);
 
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     const QList<QByteArray> options = {"writeShrinkedEffects", "checkForNewerVersionOfEffects",
                                        "checkForSmallerSizeEffects", "writeDrums"};
     for (const QByteArray &name : options)

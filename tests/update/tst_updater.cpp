@@ -1,4 +1,4 @@
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "app/UpdaterSetup.h"
 #include "LocalHttpServer.h"
 #include "update/UpdateOffer.h"
@@ -49,7 +49,7 @@ private:
 
     Updater::Config config() const
     {
-        Updater::Config c = UpdaterSetup::programConfig(AppGlobalVaribles::instance());
+        Updater::Config c = UpdaterSetup::programConfig(AppGlobalVariables::instance());
         c.distInfoUrl = m_server->url(QString::fromLatin1(distPath)).toString();
         c.userName = user;
         c.password = password;
@@ -64,13 +64,13 @@ private:
         Run *r = run.get();
         r->updater = new Updater(c);
         // The findings go to the global state as the program's wiring puts them there.
-        AppGlobalVaribles *g = AppGlobalVaribles::instance();
-        connect(r->updater, &Updater::installerHashFound, g, &AppGlobalVaribles::setFileHash);
+        AppGlobalVariables *g = AppGlobalVariables::instance();
+        connect(r->updater, &Updater::installerHashFound, g, &AppGlobalVariables::setFileHash);
         connect(r->updater, &Updater::newVersionFound, g, [g](const QString &version, int build) {
             g->setNewVersion(version);
             g->setNewAppVersionBuild(build);
         });
-        connect(r->updater, &Updater::releaseNotesFound, g, &AppGlobalVaribles::setReleaseNotes);
+        connect(r->updater, &Updater::releaseNotesFound, g, &AppGlobalVariables::setReleaseNotes);
         // Received on this (the GUI) thread, after the queued updates of the global state.
         connect(r->updater, &Updater::checkingResultSignal, this,
                 [r](const QString &a, const QString &b) { r->checkResults.append({a, b}); });
@@ -93,11 +93,11 @@ private:
         QMetaObject::invokeMethod(run->updater, [u = run->updater, url] { u->update(url); }, Qt::QueuedConnection);
     }
 
-    static int programBuild() { return AppGlobalVaribles::instance()->appVersionBuild(); }
+    static int programBuild() { return AppGlobalVariables::instance()->appVersionBuild(); }
 
     QJsonObject description(int build) const
     {
-        const AppGlobalVaribles *g = AppGlobalVaribles::instance();
+        const AppGlobalVariables *g = AppGlobalVariables::instance();
         return QJsonObject{{"url", m_server->url(QString::fromLatin1(installerPath)).toString()},
                            {"versionFull", QStringLiteral("9.9.9 build %1").arg(build)},
                            {"os", g->os()},
@@ -117,7 +117,7 @@ private:
 
     static void setSkippedBuild(int build)
     {
-        QSettings *settings = AppGlobalVaribles::instance()->settings();
+        QSettings *settings = AppGlobalVariables::instance()->settings();
         if (build < 0)
             settings->remove(QStringLiteral("main/skipUpdateBuildNumber"));
         else
@@ -142,7 +142,7 @@ private slots:
     {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        AppGlobalVaribles *g = AppGlobalVaribles::instance();
+        AppGlobalVariables *g = AppGlobalVariables::instance();
         g->setFileHash(QString());
         g->setNewVersion(QString());
         g->setNewAppVersionBuild(0);
@@ -203,7 +203,7 @@ private slots:
         QTest::addColumn<int>("skippedOffset"); // -100: no skipped build stored
         QTest::addColumn<bool>("manual");
         QTest::addColumn<bool>("offered");
-        const QString own = AppGlobalVaribles::instance()->os();
+        const QString own = AppGlobalVariables::instance()->os();
         QTest::newRow("newer build") << "" << own << 1 << -100 << false << true;
         QTest::newRow("beta label ignored") << "beta" << own << 1 << -100 << false << false;
         QTest::newRow("beta label ignored manually") << "beta" << own << 5 << -100 << true << false;
@@ -235,7 +235,7 @@ private slots:
         auto run = start(config());
         check(run.get(), manual);
         QTRY_COMPARE(run->checkResults.size(), 1);
-        const AppGlobalVaribles *g = AppGlobalVaribles::instance();
+        const AppGlobalVariables *g = AppGlobalVariables::instance();
         if (offered) {
             QCOMPARE(run->checkResults.first(),
                      QStringList({object["versionFull"].toString(), object["url"].toString()}));
@@ -272,7 +272,7 @@ private slots:
         check(run.get(), true);
         QTRY_COMPARE(run->checkResults.size(), 1);
         QCOMPARE(run->checkResults.first(), QStringList({QString(), QString()}));
-        QCOMPARE(AppGlobalVaribles::instance()->newVersion(), QString());
+        QCOMPARE(AppGlobalVariables::instance()->newVersion(), QString());
     }
 
     void releaseNotesFollowLanguage_data()
@@ -290,7 +290,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QByteArray, path);
         QFETCH(QString, notes);
-        AppGlobalVaribles::instance()->setTranslatorName(language);
+        AppGlobalVariables::instance()->setTranslatorName(language);
         serveDescription(description(programBuild() + 1));
         const int before = m_server->requestsFor(path).size();
 
@@ -298,7 +298,7 @@ private slots:
         check(run.get(), false);
         QTRY_COMPARE(run->checkResults.size(), 1);
         QCOMPARE(m_server->requestsFor(path).size(), before + 1);
-        QCOMPARE(AppGlobalVaribles::instance()->releaseNotes(), notes);
+        QCOMPARE(AppGlobalVariables::instance()->releaseNotes(), notes);
     }
 
     void missingReleaseNotesStillOfferUpdate()
@@ -306,13 +306,13 @@ private slots:
         QJsonObject object = description(programBuild() + 1);
         object["releaseNotesUrlEn"] = m_server->url("/notes/gone.txt").toString();
         serveDescription(object);
-        AppGlobalVaribles::instance()->setReleaseNotes(QStringLiteral("earlier notes"));
+        AppGlobalVariables::instance()->setReleaseNotes(QStringLiteral("earlier notes"));
 
         auto run = start(config());
         check(run.get(), false);
         QTRY_COMPARE(run->checkResults.size(), 1);
         QCOMPARE(run->checkResults.first().first(), object["versionFull"].toString());
-        QCOMPARE(AppGlobalVaribles::instance()->releaseNotes(), QStringLiteral("earlier notes"));
+        QCOMPARE(AppGlobalVariables::instance()->releaseNotes(), QStringLiteral("earlier notes"));
     }
 
     void unconfiguredServerOffersNothing()
@@ -329,10 +329,10 @@ private slots:
 
     void programConfigReadsCredentialsFromSettings()
     {
-        QSettings *settings = AppGlobalVaribles::instance()->settings();
+        QSettings *settings = AppGlobalVariables::instance()->settings();
         settings->setValue(QStringLiteral("update/userName"), QStringLiteral("alice"));
         settings->setValue(QStringLiteral("update/password"), QStringLiteral("pw"));
-        const Updater::Config c = UpdaterSetup::programConfig(AppGlobalVaribles::instance());
+        const Updater::Config c = UpdaterSetup::programConfig(AppGlobalVariables::instance());
         settings->remove(QStringLiteral("update"));
         QCOMPARE(c.userName, QStringLiteral("alice"));
         QCOMPARE(c.password, QStringLiteral("pw"));
@@ -460,7 +460,7 @@ private slots:
 
     void programConfigFollowsTheBuildSetting()
     {
-        QCOMPARE(UpdaterSetup::programConfig(AppGlobalVaribles::instance()).plainHttpOnLoopback, BuildConfig::updateAllowLoopbackHttp);
+        QCOMPARE(UpdaterSetup::programConfig(AppGlobalVariables::instance()).plainHttpOnLoopback, BuildConfig::updateAllowLoopbackHttp);
     }
 
     void refusedServerIsNeverAsked_data()
@@ -485,7 +485,7 @@ private slots:
         QCOMPARE(run->checkResults.first(), QStringList({QString(), QString()}));
         QCOMPARE(run->checkErrors.size(), 1);
         QCOMPARE(m_server->requests().size(), before);
-        QCOMPARE(AppGlobalVaribles::instance()->newVersion(), QString());
+        QCOMPARE(AppGlobalVariables::instance()->newVersion(), QString());
     }
 
     void descriptionAddressesStayOnTheServer_data()
@@ -522,7 +522,7 @@ private slots:
         const QList<LocalHttpServer::Request> seen = m_server->requests().mid(before);
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen.first().path, distPath);
-        QCOMPARE(AppGlobalVaribles::instance()->newVersion(), QString());
+        QCOMPARE(AppGlobalVariables::instance()->newVersion(), QString());
     }
 
     void oversizedDescriptionIsRefused()
@@ -537,7 +537,7 @@ private slots:
         QTRY_COMPARE(run->checkResults.size(), 1);
         QCOMPARE(run->checkResults.first(), QStringList({QString(), QString()}));
         QCOMPARE(run->checkErrors.size(), 1);
-        QCOMPARE(AppGlobalVaribles::instance()->newVersion(), QString());
+        QCOMPARE(AppGlobalVariables::instance()->newVersion(), QString());
     }
 
     void redirectsAreCheckedLikeTheFirstAddress_data()

@@ -1,6 +1,6 @@
 #include "SimulatedPedalSetup.h"
 
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
 #include "LoopbackMidiBus.h"
@@ -17,7 +17,7 @@ SimulatedPedalSetup::SimulatedPedalSetup()
     // The effect files chosen for a row depend on the model: the library exists first and
     // follows the model's change.
     EffectManager::instance();
-    AppGlobalVaribles::instance()->setCurrentDeviceIndex(int(model));
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(int(model));
     m_pedal = std::make_shared<SimulatedPedal>(*PedalModels::byNumber(int(model)));
     PedalFileSystem fs(PedalFileSystem::capacityPagesOf(int(model)));
     // Every third effect from the top, so that the first cards show both states.

@@ -3,7 +3,7 @@
 // pending write, and in Russian at 800x600), and the write progress window. The pedal shown is the program's own backend talking to a simulated G1 Four on
 // the in-memory MIDI service: the device search finds it and the effects frame reads it.
 // Run it in a private home (scripts/screenshots.sh does): it writes the settings store.
-#include "app/AppGlobalVaribles.h"
+#include "app/AppGlobalVariables.h"
 #include "iconeditor/CustomEffectManager.h"
 #include "app/DataFiles.h"
 #include "device/DeviceManager.h"
@@ -108,7 +108,7 @@ bool anyProgressOpen(QQmlEngine *engine)
 // connection) has ended: no progress window for a while.
 bool waitForQuietPedal(QQmlEngine *engine)
 {
-    AppGlobalVaribles *globals = AppGlobalVaribles::instance();
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     if (!waitFor([globals] { return globals->isDeviceConnected()
                                     && globals->currentDeviceIndex() == SimulatedPedalSetup::model; }, 20000))
         return false;
@@ -195,7 +195,7 @@ bool take(const Shot &shot, const QString &folder, QSize size, SimulatedPedalSet
 {
     if (shot.size.isValid())
         size = shot.size;
-    QSettings *store = AppGlobalVaribles::instance()->settings();
+    QSettings *store = AppGlobalVariables::instance()->settings();
     store->setValue("main/themeIndex", shot.theme);
     store->setValue("main/translatorIndex", shot.russian ? 1 : 0);
     store->setValue("main/checkUpdatesOnStartup", false);
@@ -271,14 +271,14 @@ int main(int argc, char **argv)
     QmlRegistration::registerTypes();
     DataFiles::mountAndReport(parser.isSet("data") ? parser.value("data")
                                                    : DataFiles::dataDirectory(QCoreApplication::applicationDirPath()));
-    AppGlobalVaribles::instance()->settings()->clear();
+    AppGlobalVariables::instance()->settings()->clear();
     // The pedal is on the in-memory MIDI service before the device search starts looking.
     SimulatedPedalSetup pedal;
     QmlRegistration::publishControllers();
 
     int failed = 0;
-    for (const Shot &shot : ShotList::all(AppGlobalVaribles::instance()->isDebug(),
-                                          AppGlobalVaribles::instance()->isTest())) {
+    for (const Shot &shot : ShotList::all(AppGlobalVariables::instance()->isDebug(),
+                                          AppGlobalVariables::instance()->isTest())) {
         if (parser.isSet("only") && !shot.file.contains(parser.value("only")))
             continue;
         if (!take(shot, folder, size, pedal)) {

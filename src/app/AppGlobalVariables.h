@@ -14,7 +14,7 @@ class QSettings;
 // the backend follows (PedalSelection::program(), LibraryOptions::program()):
 // its setters pass each value down first and tell the interface after, so the
 // backend has followed by the time a binding reads it.
-class AppGlobalVaribles : public QObject
+class AppGlobalVariables : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool isDebug READ isDebug CONSTANT)
@@ -63,7 +63,7 @@ class AppGlobalVaribles : public QObject
     Q_PROPERTY(QSettings *settings READ settings CONSTANT)
 
 public:
-    static AppGlobalVaribles *instance();
+    static AppGlobalVariables *instance();
 
     // Version strings from their parts; exposed for the tests of every label and platform.
     static QString versionShort(int major, int minor, int patch);
@@ -185,7 +185,7 @@ signals:
     void releaseNotesChanged();
 
 private:
-    AppGlobalVaribles();
+    AppGlobalVariables();
 
     const bool m_isDebug;
     const bool m_isTest;
