@@ -27,14 +27,14 @@ static const char *const selectorQml = R"(
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Window 2.15
-import AppGlobalVariables 1.0
+import AppGlobalVaribles 1.0
 import DeviceManager 1.0
 import DrumManager 1.0
 
 Window {
     width: 300; height: 200; visible: true
-    property bool isMs: DeviceManager.isMsDevice(AppGlobalVariables.currentDeviceIndex)
-    property bool isGB3n: DeviceManager.isGB3nDevice(AppGlobalVariables.currentDeviceIndex)
+    property bool isMs: DeviceManager.isMsDevice(AppGlobalVaribles.currentDeviceIndex)
+    property bool isGB3n: DeviceManager.isGB3nDevice(AppGlobalVaribles.currentDeviceIndex)
     property string deviceName: DeviceManager.currentDeviceName
     property int budget: DeviceManager.currentFsPageSize
     property int defaultDrumPages: DrumManager.drumsetPageSize("default")
@@ -48,12 +48,12 @@ Window {
         model: DeviceManager.deviceModel
         textRole: "name"
         valueRole: "isConnected"
-        currentIndex: AppGlobalVariables.currentDeviceIndex
-        onActivated: AppGlobalVariables.currentDeviceIndex = index
+        currentIndex: AppGlobalVaribles.currentDeviceIndex
+        onActivated: AppGlobalVaribles.currentDeviceIndex = index
     }
     Connections {
         target: DeviceManager
-        function onDeviceListChanged(deviceNumber) { AppGlobalVariables.currentDeviceIndex = deviceNumber }
+        function onDeviceListChanged(deviceNumber) { AppGlobalVaribles.currentDeviceIndex = deviceNumber }
     }
 }
 )";

@@ -10,6 +10,7 @@
 #include "midi/MidiTiming.h"
 #include "midi/ReplyWait.h"
 #include "logcapture.h"
+#include "portlesslayer.h"
 
 #include <QtTest>
 
@@ -33,23 +34,12 @@ const QString fellBackAfterBadReply = QStringLiteral(
     "Transfer speed: a malformed reply while fast; the rest of this operation waits at the compatible pace");
 
 // A port layer that only knows how to take: the default wait serves it.
-class TakeOnlyLayer : public MidiPortLayer
+class TakeOnlyLayer : public PortlessLayer
 {
 public:
     std::deque<MidiMessage> queued;
     int takes = 0;
 
-    unsigned inputPortCount() override { return 0; }
-    unsigned outputPortCount() override { return 0; }
-    QString inputPortName(unsigned) override { return {}; }
-    QString outputPortName(unsigned) override { return {}; }
-    void openInputPort(unsigned, const QString &) override {}
-    void openOutputPort(unsigned, const QString &) override {}
-    void closeInputPort() override {}
-    void closeOutputPort() override {}
-    bool isInputPortOpen() const override { return true; }
-    bool isOutputPortOpen() const override { return true; }
-    void sendMessage(const MidiMessage &) override {}
     bool takeMessage(MidiMessage &message) override
     {
         ++takes;

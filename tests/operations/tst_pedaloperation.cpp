@@ -8,6 +8,8 @@
 #include "operations/PedalOperation.h"
 #include "logcapture.h"
 
+#include "portlesslayer.h"
+
 #include <QtTest>
 
 #include <atomic>
@@ -254,19 +256,8 @@ private slots:
     // again once the next operation has begun.
     void nextOperationStartsFast()
     {
-        struct SilentLayer : MidiPortLayer
+        struct SilentLayer : PortlessLayer
         {
-            unsigned inputPortCount() override { return 0; }
-            unsigned outputPortCount() override { return 0; }
-            QString inputPortName(unsigned) override { return {}; }
-            QString outputPortName(unsigned) override { return {}; }
-            void openInputPort(unsigned, const QString &) override {}
-            void openOutputPort(unsigned, const QString &) override {}
-            void closeInputPort() override {}
-            void closeOutputPort() override {}
-            bool isInputPortOpen() const override { return true; }
-            bool isOutputPortOpen() const override { return true; }
-            void sendMessage(const MidiMessage &) override {}
             bool takeMessage(MidiMessage &message) override
             {
                 message.clear();
