@@ -147,15 +147,6 @@ AppMainWindow {
         }
     }
 
-    // The shared windows open inside this window.
-    function adoptSharedWindows() {
-        var shared = [AppDialog, WriteProgressWindow, WriteDoubleProgressWindow, ReadProgressWindow,
-                      ReadAllPatchesProgressWindow, UpdateProgramWindow, EffectProperty, DeviceModeDialog,
-                      UpdateMessageDialog]
-        for (var i = 0; i < shared.length; ++i)
-            shared[i].parent = appMainWindow.contentItem
-    }
-
     function showStartupMessages() {
         if (AppGlobalVaribles.isFatalError)
             showFatalError()
@@ -193,7 +184,6 @@ AppMainWindow {
 
     // After every frame has finished its own start (the effect lists are reopened by then).
     Component.onCompleted: {
-        adoptSharedWindows()
         Qt.callLater(showStartupMessages)
     }
 }

@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick 2.15
+import SharedWindowHost 1.0
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
@@ -12,6 +13,8 @@ import "Controls"
 DialogFrame {
     id: dialog
     objectName: "appDialog"
+    // Opens inside the main window, which owns it from its creation.
+    parent: SharedWindowHost.contentItem
 
     // Button and Answer share their names: always write them scoped (AppDialog.Button.Save).
     enum Icon { Information, Error, Question }

@@ -147,9 +147,20 @@ QtObject {
         }
     }
 
+    // One per key: writes the key whenever its property changes after the start.
+    property Component keyFollower: Component {
+        QtObject {
+            property Settings store
+            property string key
+            property var value: appSettings[appSettings.propertyOf(key)]
+            property bool started: false
+            onValueChanged: if (started) store.setValue(key, value)
+            Component.onCompleted: started = true
+        }
+    }
+
     function follow(store, key) {
-        var property = propertyOf(key)
-        appSettings[property + "Changed"].connect(function () { store.setValue(key, appSettings[property]) })
+        keyFollower.createObject(appSettings, { store: store, key: key })
     }
 
     // Allowed values of an enumerated setting; anything else becomes the fallback.

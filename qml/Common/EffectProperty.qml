@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick 2.15
+import SharedWindowHost 1.0
 import QtQuick.Controls 2.15
 import QtQuick.Controls.Universal 2.15
 import QtQuick.Layouts 1.15
@@ -13,6 +14,8 @@ import Translator 1.0
 Popup {
     id: popup
     objectName: "effectProperty"
+    // Opens inside the main window, which owns it from its creation.
+    parent: SharedWindowHost.contentItem
 
     property string name: ""
     property string type: ""

@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick 2.15
+import SharedWindowHost 1.0
 import Translator 1.0
 import "Controls"
 
@@ -7,6 +8,8 @@ import "Controls"
 ProgressWindow {
     id: window
     objectName: "readProgressWindow"
+    // Opens inside the main window, which owns it from its creation.
+    parent: SharedWindowHost.contentItem
     frameTitle: qsTr("Import progress") + Translator.emptyString
     height: 140
     onValueChanged: if (value === 100) close()

@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick 2.15
+import SharedWindowHost 1.0
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
@@ -12,6 +13,8 @@ import "Links.js" as Links
 DialogFrame {
     id: dialog
     objectName: "updateMessageDialog"
+    // Opens inside the main window, which owns it from its creation.
+    parent: SharedWindowHost.contentItem
 
     enum Answer { Update, Cancel, Skip }
 

@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick 2.15
+import SharedWindowHost 1.0
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppDialog 1.0
@@ -12,6 +13,8 @@ import "Controls"
 DialogFrame {
     id: window
     objectName: "updateProgramWindow"
+    // Opens inside the main window, which owns it from its creation.
+    parent: SharedWindowHost.contentItem
 
     // Shown above the bar: the download share, then the download's end.
     property string message: ""

@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick 2.15
+import SharedWindowHost 1.0
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import OperationProgress 1.0
@@ -11,6 +12,8 @@ import "Controls"
 DialogFrame {
     id: window
     objectName: "writeDoubleProgressWindow"
+    // Opens inside the main window, which owns it from its creation.
+    parent: SharedWindowHost.contentItem
 
     property string messageTop: OperationProgress.stepMessage
     property real valueTop: OperationProgress.stepValue

@@ -9,6 +9,7 @@
 #include "base/Logger.h"
 #include "app/RadialBar.h"
 #include "app/RuntimeVersions.h"
+#include "app/SharedWindowHost.h"
 #include "operations/OperationProgress.h"
 #include "operations/ThreadManager.h"
 #include "operations/WriteChecks.h"
@@ -45,6 +46,11 @@ namespace QmlRegistration {
 
 void registerTypes()
 {
+    // Registered before the shared windows, which read it when they are created.
+    qmlRegisterSingletonType<SharedWindowHost>("SharedWindowHost", 1, 0, "SharedWindowHost",
+                                               [](QQmlEngine *engine, QJSEngine *) -> QObject * {
+                                                   return new SharedWindowHost(engine);
+                                               });
     for (const char *name : {"AppSettings", "AppColors", "AppDialog", "EffectProperty",
                              "UpdateProgramWindow", "WriteProgressWindow",
                              "WriteDoubleProgressWindow", "ReadProgressWindow",

@@ -16,6 +16,8 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase();
     void titleFollowsVersion();
+    void sharedWindowsBelongToMainWindow_data();
+    void sharedWindowsBelongToMainWindow();
     void fatalErrorShownAndQuitsOnAnswer();
 
 private:
@@ -42,6 +44,38 @@ void TestMainWindow::titleFollowsVersion()
                                  ? QStringLiteral("Stompvault 2.3.3")
                                  : QStringLiteral("Stompvault ") + g->appVersionLong();
     QCOMPARE(m_window->title(), expected);
+}
+
+void TestMainWindow::sharedWindowsBelongToMainWindow_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("show"); // the update window starts a download when shown
+    for (const char *name : {"AppDialog", "WriteProgressWindow", "WriteDoubleProgressWindow",
+                             "ReadProgressWindow", "ReadAllPatchesProgressWindow", "EffectProperty",
+                             "DeviceModeDialog", "UpdateMessageDialog"})
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
+    QTest::newRow("UpdateProgramWindow") << QStringLiteral("UpdateProgramWindow") << false;
+}
+
+void TestMainWindow::sharedWindowsBelongToMainWindow()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, show);
+    QObject *popup = QmlDriver::singleton(m_engine, name);
+    QVERIFY(popup);
+    QCOMPARE(popup->property("parent").value<QQuickItem *>(), m_window->contentItem());
+    if (!show)
+        return;
+
+    // Shown, it is drawn inside the main window.
+    QMetaObject::invokeMethod(popup, "open");
+    QTRY_VERIFY(popup->property("opened").toBool());
+    auto *frame = popup->property("contentItem").value<QQuickItem *>();
+    QVERIFY(frame);
+    QCOMPARE(frame->window(), m_window);
+    QVERIFY(frame->isVisible());
+    QMetaObject::invokeMethod(popup, "close");
+    QTRY_VERIFY(!popup->property("visible").toBool());
 }
 
 void TestMainWindow::fatalErrorShownAndQuitsOnAnswer()

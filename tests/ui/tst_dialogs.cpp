@@ -73,11 +73,12 @@ void TestDialogs::initTestCase()
     m_window = qobject_cast<QQuickWindow *>(root);
     QVERIFY(m_window);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    // As the main window does: every shared window lives in the window's content item.
+    // Every shared window opens in the content item of the window its engine shows, with
+    // nothing assigning its parent.
     for (const char *name : kPopups) {
         QObject *popup = window(name);
         QVERIFY2(popup, name);
-        popup->setProperty("parent", QVariant::fromValue(m_window->contentItem()));
+        QCOMPARE(popup->property("parent").value<QQuickItem *>(), m_window->contentItem());
     }
 }
 

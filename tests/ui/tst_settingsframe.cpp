@@ -18,14 +18,12 @@ namespace {
 const char *const frameSource = R"(
 import QtQuick 2.15
 import QtQuick.Window 2.15
-import AppDialog 1.0
 import "SettingsFrame"
 Window {
     width: 1100; height: 1300; visible: true
     SettingsFrame { anchors.fill: parent }
     // As the program does at start, before the frame is first shown.
     StoredOptions { Component.onCompleted: apply() }
-    Component.onCompleted: AppDialog.parent = contentItem
 }
 )";
 
