@@ -57,6 +57,9 @@ DeviceManager::DeviceManager(const QString &cataloguePath, DrumManager *drums, P
         m_deviceModel.append(device);
 
     updateCurrentFsPageSize();
+    // Until a pedal reports its own figure, the online budget is the catalogue's; the model
+    // chosen before any choice gets no change of model that would set it.
+    m_currentFsPageSizeOnline = m_currentFsPageSize;
 
     connect(m_selection, &PedalSelection::deviceIndexChanged, this, &DeviceManager::currentDeviceChanged);
     connect(m_selection, &PedalSelection::writeDrumsChanged, this, &DeviceManager::updateCurrentFsPageSize);

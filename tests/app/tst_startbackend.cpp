@@ -98,12 +98,10 @@ void TestStartBackend::storedModelIsReadyBeforeTheInterface()
     QVERIFY(report.value("available").toInt() > 0);
     QCOMPARE(report.value("sameAsRecounted"), QStringLiteral("1"));
     QCOMPARE(report.value("samePagesAsRecounted"), QStringLiteral("1"));
-    // Until a pedal reports its own figure, its memory budget is the catalogue's. (Not so for
-    // the first model: it is also the one chosen before any choice, so there is no change of
-    // model to follow, at start as before.)
+    // Until a pedal reports its own figure, its memory budget is the catalogue's, also for the
+    // first model, which is the one chosen before any choice.
     QVERIFY(report.value("budget").toUInt() > 0);
-    if (stored != int(DeviceManager::MS_50G))
-        QCOMPARE(report.value("onlineBudget"), report.value("budget"));
+    QCOMPARE(report.value("onlineBudget"), report.value("budget"));
 }
 
 int main(int argc, char **argv)
