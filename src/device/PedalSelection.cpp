@@ -1,5 +1,7 @@
 #include "device/PedalSelection.h"
 
+#include "base/PropertySetter.h"
+
 PedalSelection::PedalSelection(QObject *parent) : QObject(parent) {}
 
 PedalSelection *PedalSelection::program()
@@ -10,24 +12,15 @@ PedalSelection *PedalSelection::program()
 
 void PedalSelection::setDeviceIndex(int value)
 {
-    if (m_deviceIndex == value)
-        return;
-    m_deviceIndex = value;
-    emit deviceIndexChanged();
+    Property::assign(this, m_deviceIndex, value, &PedalSelection::deviceIndexChanged);
 }
 
 void PedalSelection::setNormalMode(bool value)
 {
-    if (m_normalMode == value)
-        return;
-    m_normalMode = value;
-    emit normalModeChanged();
+    Property::assign(this, m_normalMode, value, &PedalSelection::normalModeChanged);
 }
 
 void PedalSelection::setWriteDrums(bool value)
 {
-    if (m_writeDrums == value)
-        return;
-    m_writeDrums = value;
-    emit writeDrumsChanged();
+    Property::assign(this, m_writeDrums, value, &PedalSelection::writeDrumsChanged);
 }

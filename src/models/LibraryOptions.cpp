@@ -1,14 +1,9 @@
 #include "models/LibraryOptions.h"
 
+#include "base/PropertySetter.h"
+
 namespace {
-template <typename T, typename Signal>
-void assign(LibraryOptions *self, T &member, const T &value, Signal changed)
-{
-    if (member == value)
-        return;
-    member = value;
-    emit(self->*changed)();
-}
+using Property::assign;
 }
 
 LibraryOptions::LibraryOptions(QObject *parent) : QObject(parent) {}
