@@ -4,6 +4,7 @@
 #include "device/DeviceManager.h"
 #include "midi/Midi.h"
 #include "midi/ReplyWait.h"
+#include "operations/DemoGuard.h"
 
 #include <QHash>
 
@@ -18,7 +19,7 @@ CliCommands::Run CliCommands::find(const QString &name)
     return table.value(name, nullptr);
 }
 
-CliResult CliCommands::openFileSystem(CliContext &context, Midi &midi)
+CliResult CliCommands::openFileSystem(CliContext &context, Midi &midi, bool *simulator)
 {
     const DeviceManager::DeviceNumber number = context.pedal.chosen().number;
     const bool msPlus = context.devices.isMsPlusDevice(number);
@@ -35,6 +36,9 @@ CliResult CliCommands::openFileSystem(CliContext &context, Midi &midi)
     const QString opened = midi.openPorts();
     if (opened != Midi::ok)
         return pedalFailure(tr("cannot reach the pedal"), opened);
+    // The port check's identity reply is the last message heard.
+    if (simulator)
+        *simulator = DemoGuard::isSimulator(midi.inMessage());
     if (!msPlus) {
         const QString mode = midi.checkNormalMode();
         if (mode != Midi::ok) {

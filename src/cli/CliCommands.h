@@ -46,8 +46,9 @@ public:
     static CliResult write(CliContext &context);
 
     // Opens the chosen pedal's ports for work on its files: a pedal with a file
-    // system, running normally. A failed result says why not.
-    static CliResult openFileSystem(CliContext &context, Midi &midi);
+    // system, running normally. A failed result says why not. SIMULATOR (when given)
+    // receives whether the identity reply came from the simulated pedal.
+    static CliResult openFileSystem(CliContext &context, Midi &midi, bool *simulator = nullptr);
     // Reads which effects the pedal carries into the program's library (the interface's import).
     static CliResult importInstalled(CliContext &context);
     // The pedal could not be reached or answered wrongly: exit code 1 and what to do.

@@ -56,11 +56,11 @@ CliResult CliCommands::put(CliContext &context)
         return chosen;
     Midi midi;
     context.progress.follow(&midi);
-    const CliResult opened = openFileSystem(context, midi);
+    bool simulator = false;
+    const CliResult opened = openFileSystem(context, midi, &simulator);
     if (!opened.succeeded())
         return opened;
-    // The identity reply of the port check says whether this is the simulated pedal.
-    if (DemoGuard::isDemoData(data) && !DemoGuard::isSimulator(midi.inMessage())) {
+    if (DemoGuard::isDemoData(data) && !simulator) {
         midi.closePorts();
         return CliResult::failure(CliExit::failed, DemoGuard::refusalText());
     }

@@ -1,12 +1,14 @@
-// write LIST.stv: writes an effect list to the pedal as the interface does: the import
-// the write needs first (normal mode), the list read into the library, the interface's
-// checks (memory, file count, mode), then the one write of the program.
+// write LIST.stv: makes the pedal carry the effects of an effect list, written as the
+// interface writes: the import the write needs first (normal mode), the list read into
+// the library as the whole selection, the interface's checks (memory, file count,
+// mode), then the program's one write.
 #include "cli/CliCommands.h"
 
 #include "cli/CliPedal.h"
 #include "cli/CliProgress.h"
 #include "device/DrumManager.h"
 #include "device/PedalSelection.h"
+#include "models/EffectLibrarySet.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
 #include "models/LibraryOptions.h"
@@ -76,6 +78,13 @@ CliResult CliCommands::write(CliContext &context)
     }
     EffectManager *library = EffectManager::instance();
     const quint8 generation = LibraryOptions::program()->generation();
+    // The list is the whole selection: what the import found selected and the list
+    // leaves out goes from the pedal (as the deletions say), as in an update-mode write.
+    EffectModel *selection = library->librarySet(generation)->effectModel;
+    for (int row = 0; row < selection->rowCount(); ++row) {
+        selection->setData(selection->index(row), false, EffectModel::CheckedRole);
+        selection->setData(selection->index(row), false, EffectModel::LockedRole);
+    }
     const QString read = library->readEffectListFromFile(
         QUrl::fromLocalFile(listInfo.absoluteFilePath()).toString(), generation);
     if (read != QLatin1String("Ok"))
