@@ -52,6 +52,6 @@ CliResult CliCommands::openFileSystem(CliContext &context, Midi &midi, bool *sim
 CliResult CliCommands::pedalFailure(const QString &what, const QString &detail)
 {
     return CliResult::failure(CliExit::failed,
-                              tr("%1: %2 (nothing else was changed; check the cable and try again)")
+                              tr("%1: %2 (check the cable and that the pedal is on, then try again; \"ls\" shows what it holds)")
                                   .arg(what, detail.simplified()));
 }
