@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -15,6 +17,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
     QCoreApplication::setOrganizationDomain(QString::fromUtf8(BuildConfig::organisationDomain));
     QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+    // Messages in Russian where the system speaks it, as the interface chooses by default.
+    QTranslator russian;
+    if (QLocale::system().name() == QLatin1String("ru_RU") && russian.load(QStringLiteral(":/translations/ru_RU.qm")))
+        QCoreApplication::installTranslator(&russian);
     // The built-in library's catalogues; without them only the file commands are of use.
     DataFiles::mountAll(DataFiles::dataDirectory(QCoreApplication::applicationDirPath()));
 

@@ -58,6 +58,10 @@ QString cliPath()
 CliRun runCli(const QStringList &arguments, const QString &workingFolder = QString())
 {
     ChildProcess process;
+    // The sentences checked here are the English ones.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     process.start(cliPath(), arguments);
