@@ -1,5 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Controls.Universal 2.15
+import AppColors 1.0
 import AppDialog 1.0
 import AppGlobalVaribles 1.0
 import DeviceManager 1.0
@@ -8,7 +10,7 @@ import Translator 1.0
 import WriteDoubleProgressWindow 1.0
 import "../Common/Controls"
 
-// "Back up pedal…" and "Restore backup…" of the effects tool bar: a whole pedal's files
+// "Back up pedal…" and "Restore backup…" of the effects tool bar (one button, two menu entries): a whole pedal's files
 // into a folder the user chooses, and a pedal made to hold exactly a backup's files again
 // after the user has seen what that changes. Both run through the frame's one pedal run.
 Row {
@@ -21,7 +23,7 @@ Row {
     property var window: null
     readonly property bool busy: operations ? operations.running : false
 
-    // Why the two cannot be used now (their tool tip); empty when they can.
+    // Why neither can be used now (the button's tool tip); empty when they can.
     readonly property string unavailableReason: {
         if (!AppGlobalVaribles.isDeviceConnected)
             return qsTr("No pedal is connected: connect a pedal that holds effect files (ZD2) to back it up or restore it")
@@ -35,21 +37,32 @@ Row {
         return ""
     }
 
+    // One button for both, so that the tool bar keeps its room in a narrow window.
     PedalToolButton {
-        objectName: "backupButtonSlot"
+        id: menuButton
+        objectName: "pedalFilesButtonSlot"
         iconSource: "qrc:/icons/backup_24.png"
         busy: pedalFiles.busy
         unavailableReason: pedalFiles.unavailableReason
-        tip: qsTr("Back up pedal…") + Translator.emptyString
-        onClicked: pedalFiles.askFolder(qsTr("Back up pedal into folder") + Translator.emptyString, pedalFiles.backUp)
+        tip: qsTr("Back up the pedal, or restore a backup") + Translator.emptyString
+        onClicked: menu.popup(menuButton, 0, menuButton.height)
     }
-    PedalToolButton {
-        objectName: "restoreButtonSlot"
-        iconSource: "qrc:/icons/restore_24.png"
-        busy: pedalFiles.busy
-        unavailableReason: pedalFiles.unavailableReason
-        tip: qsTr("Restore backup…") + Translator.emptyString
-        onClicked: pedalFiles.askFolder(qsTr("Restore backup from folder") + Translator.emptyString, pedalFiles.restore)
+    Menu {
+        id: menu
+        objectName: "pedalFilesMenu"
+        // Pop-ups take the window's theme explicitly: they are created before they join the window.
+        Universal.theme: AppColors.theme
+        Universal.accent: AppColors.primary
+        MenuItem {
+            objectName: "backupMenuItem"
+            text: qsTr("Back up pedal…") + Translator.emptyString
+            onTriggered: pedalFiles.askFolder(qsTr("Back up pedal into folder") + Translator.emptyString, pedalFiles.backUp)
+        }
+        MenuItem {
+            objectName: "restoreMenuItem"
+            text: qsTr("Restore backup…") + Translator.emptyString
+            onTriggered: pedalFiles.askFolder(qsTr("Restore backup from folder") + Translator.emptyString, pedalFiles.restore)
+        }
     }
 
     property DialogRequest dialog: DialogRequest {}

@@ -53,22 +53,25 @@ private slots:
     void buttonsNeedConnectedPedal()
     {
         QVERIFY(loadMainWindow());
-        for (const char *name : {"backupButton", "restoreButton"}) {
-            QVERIFY(!item(name)->isEnabled());
-            QCOMPARE(item(QLatin1String(name) + QStringLiteral("Slot"))->property("shownTip").toString(),
-                     QStringLiteral("No pedal is connected: connect a pedal that holds effect files (ZD2) to back it "
-                                    "up or restore it"));
-        }
-        // A click reaches no dialog.
-        QmlDriver::click(item("backupButton"));
-        QTest::qWait(50);
-        QVERIFY(!shownFolderDialog(0));
+        QVERIFY(!item("pedalFilesButton")->isEnabled());
+        QCOMPARE(item("pedalFilesButtonSlot")->property("shownTip").toString(),
+                 QStringLiteral("No pedal is connected: connect a pedal that holds effect files (ZD2) to back it up or "
+                                "restore it"));
+        // A click opens nothing.
+        QmlDriver::click(item("pedalFilesButton"));
+        QmlDriver::settle(m_window);
+        QVERIFY(!menu()->property("visible").toBool());
 
         QVERIFY(plugPedal());
-        QVERIFY(item("backupButton")->isEnabled());
-        QVERIFY(item("restoreButton")->isEnabled());
-        QCOMPARE(item("backupButtonSlot")->property("shownTip").toString(), QStringLiteral("Back up pedal…"));
-        QCOMPARE(item("restoreButtonSlot")->property("shownTip").toString(), QStringLiteral("Restore backup…"));
+        QVERIFY(item("pedalFilesButton")->isEnabled());
+        QCOMPARE(item("pedalFilesButtonSlot")->property("shownTip").toString(),
+                 QStringLiteral("Back up the pedal, or restore a backup"));
+        QVERIFY(QmlDriver::click(item("pedalFilesButton")));
+        QTRY_VERIFY(menu()->property("opened").toBool());
+        QCOMPARE(QmlDriver::find(menu(), "backupMenuItem")->property("text").toString(), QStringLiteral("Back up pedal…"));
+        QCOMPARE(QmlDriver::find(menu(), "restoreMenuItem")->property("text").toString(), QStringLiteral("Restore backup…"));
+        QMetaObject::invokeMethod(menu(), "close");
+        QTRY_VERIFY(!menu()->property("visible").toBool());
     }
 
     void backupThenRestoreFromTheToolBar()
@@ -79,7 +82,7 @@ private slots:
         const QString folder = m_dir.filePath(QStringLiteral("ui-backup"));
         QVERIFY(QDir().mkpath(folder));
 
-        QVERIFY(chooseFolder("backupButton", folder));
+        QVERIFY(chooseFolder("backupMenuItem", folder));
         QVERIFY(infoShown().contains(QDir::toNativeSeparators(folder)));
         QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("manifest.json"))));
         QVERIFY(answer("okButton"));
@@ -91,7 +94,7 @@ private slots:
         fs.remove(gone);
         m_pedal->setFileSystem(fs);
 
-        QVERIFY(chooseFolder("restoreButton", folder));
+        QVERIFY(chooseFolder("restoreMenuItem", folder));
         QObject *question = shared("AppDialog");
         QObject *restoreQuestion = QmlDriver::find(m_window, "restoreQuestion");
         QVERIFY(restoreQuestion);
@@ -115,12 +118,12 @@ private slots:
         QVERIFY(plugPedal());
         const QString folder = m_dir.filePath(QStringLiteral("ui-cancel"));
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(chooseFolder("backupButton", folder));
+        QVERIFY(chooseFolder("backupMenuItem", folder));
         QVERIFY(!infoShown().isEmpty());
         QVERIFY(answer("okButton"));
 
         // Nothing differs: the user is told so, and nothing is asked.
-        QVERIFY(chooseFolder("restoreButton", folder));
+        QVERIFY(chooseFolder("restoreMenuItem", folder));
         QVERIFY2(infoShown().contains(QStringLiteral("nothing needs to change")), qPrintable(infoShown()));
         QObject *restoreQuestion = QmlDriver::find(m_window, "restoreQuestion");
         QVERIFY(restoreQuestion);
@@ -131,7 +134,7 @@ private slots:
         fs.put(QStringLiteral("EXTRA.ZD2"), QByteArray(300, 'x'));
         m_pedal->setFileSystem(fs);
         const QMap<QString, QByteArray> changed = pedalContents();
-        QVERIFY(chooseFolder("restoreButton", folder));
+        QVERIFY(chooseFolder("restoreMenuItem", folder));
         QTRY_VERIFY(restoreQuestion->property("opened").toBool());
         QVERIFY(QmlDriver::findItem(restoreQuestion, "restoreQuestionMessage")->property("text").toString().contains(
             QStringLiteral("delete 1")));
@@ -181,10 +184,17 @@ private:
         return found;
     }
 
-    // Clicks the tool-bar button and chooses FOLDER in the dialog that opens.
-    bool chooseFolder(const char *button, const QString &folder)
+    QObject *menu() const { return QmlDriver::find(m_window, QStringLiteral("pedalFilesMenu")); }
+
+    // Opens the tool-bar button's menu, clicks ENTRY and chooses FOLDER in the dialog that opens.
+    bool chooseFolder(const char *entry, const QString &folder)
     {
-        if (!QmlDriver::click(item(button)))
+        if (!QmlDriver::click(item("pedalFilesButton")))
+            return false;
+        QObject *shownMenu = menu();
+        if (!QTest::qWaitFor([shownMenu] { return shownMenu->property("opened").toBool(); }, 5000))
+            return false;
+        if (!QmlDriver::click(QmlDriver::findItem(shownMenu, QLatin1String(entry))))
             return false;
         QFileDialog *dialog = shownFolderDialog();
         if (!dialog || !(dialog->fileMode() == QFileDialog::Directory || dialog->fileMode() == QFileDialog::DirectoryOnly))
