@@ -13,14 +13,14 @@ QString PreparedRestore::summary(const PedalFilesSync::Changes &changes)
 {
     if (!changes.any())
         return tr("The pedal already holds exactly the files of this backup; nothing needs to change.");
-    QString text = tr("Restoring will delete %1 files, write %2 and replace %3")
+    QString text = tr("Restoring will delete %1, write %2 and replace %3 of the pedal's files")
                        .arg(changes.deleted.size())
                        .arg(changes.added.size())
                        .arg(changes.replaced.size());
     if (changes.listChanged)
         text += tr(", and put back the backup's effect list");
-    text += QLatin1Char(';');
-    text += QLatin1Char(' ') + tr("%1 files are already as in the backup.").arg(changes.unchanged);
+    text += QLatin1Char('.');
+    text += QLatin1Char(' ') + tr("Already as in the backup: %1.").arg(changes.unchanged);
     return text;
 }
 

@@ -126,7 +126,7 @@ QString ThreadManager::backupPedal(QString folder)
         BackupFolder::removeUnfinished(target, names, madeFolder);
         return tr("%1 The backup was not saved; choose a folder with room to write and try again.").arg(saved);
     }
-    QString report = tr("The pedal's %1 files were saved in %2.").arg(names.size()).arg(QDir::toNativeSeparators(target));
+    QString report = tr("Every file of the pedal was saved in %1 (%2 in all).").arg(QDir::toNativeSeparators(target)).arg(names.size());
     if (target != chosen)
         report += QLatin1Char(' ') + tr("The folder you chose was not empty, so the backup went into a new folder in it.");
     setPedalFilesReport(report);
