@@ -153,6 +153,21 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
+    <name>BackupFolder</name>
+    <message>
+        <source>No folder was chosen for the backup, so nothing was read.</source>
+        <translation>Папка для резервной копии не выбрана, поэтому ничего не прочитано.</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder; choose a folder for the backup.</source>
+        <translation>%1 — это файл, а не папка; выберите папку для резервной копии.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made, because %2 is a file; choose another folder for the backup.</source>
+        <translation>Папку %1 нельзя создать, потому что %2 — это файл; выберите другую папку для резервной копии.</translation>
+    </message>
+</context>
+<context>
     <name>BottomBar</name>
     <message>
         <source>File:  *</source>
@@ -1763,10 +1778,6 @@ Previous file: %4</source>
         <translation>Не удалось прочитать %1 с педали (%2).</translation>
     </message>
     <message>
-        <source>%1 on the pedal did not have the size its listing gives.</source>
-        <translation>Размер %1 на педали не совпал с размером в списке файлов.</translation>
-    </message>
-    <message>
         <source>Reading completed</source>
         <translation>Чтение завершено</translation>
     </message>
@@ -2066,14 +2077,6 @@ Previous file: %4</source>
     <message>
         <source>The pedal is in firmware-update mode; start it normally and try again.</source>
         <translation>Педаль в режиме обновления прошивки; запустите её в обычном режиме и попробуйте ещё раз.</translation>
-    </message>
-    <message>
-        <source>No folder was chosen for the backup, so nothing was read.</source>
-        <translation>Папка для резервной копии не выбрана, поэтому ничего не прочитано.</translation>
-    </message>
-    <message>
-        <source>%1 is a file, not a folder; choose a folder for the backup.</source>
-        <translation>%1 — это файл, а не папка; выберите папку для резервной копии.</translation>
     </message>
     <message>
         <source>%1 The backup was not saved; check the pedal&apos;s cable and try again.</source>

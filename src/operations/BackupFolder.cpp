@@ -2,6 +2,7 @@
 
 #include "operations/PedalFilesManifest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -12,6 +13,26 @@ QString BackupFolder::localPath(const QString &folder)
     if (folder.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return QUrl(folder).toLocalFile();
     return folder;
+}
+
+QString BackupFolder::unusable(const QString &chosen)
+{
+    const QString shown = QDir::toNativeSeparators(chosen);
+    if (chosen.isEmpty())
+        return QCoreApplication::translate("BackupFolder", "No folder was chosen for the backup, so nothing was read.");
+    QFileInfo info(chosen);
+    if (info.exists() && !info.isDir())
+        return QCoreApplication::translate("BackupFolder", "%1 is a file, not a folder; choose a folder for the backup.")
+            .arg(shown);
+    // The nearest path above that exists must be a folder for the new ones to be made in it.
+    QString path = QDir::cleanPath(info.absoluteFilePath());
+    while (!QFileInfo::exists(path) && QFileInfo(path).dir().absolutePath() != path)
+        path = QFileInfo(path).dir().absolutePath();
+    if (!QFileInfo(path).isDir())
+        return QCoreApplication::translate("BackupFolder", "The folder %1 cannot be made, because %2 is a file; choose "
+                                                           "another folder for the backup.")
+            .arg(shown, QDir::toNativeSeparators(path));
+    return {};
 }
 
 bool BackupFolder::isEmptyOrMissing(const QString &path)

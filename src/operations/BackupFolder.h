@@ -9,6 +9,10 @@ namespace BackupFolder {
 // FOLDER as a local path: a file URL is turned into its path, anything else is taken as one.
 QString localPath(const QString &folder);
 
+// Empty when a backup can go into CHOSEN (an existing folder, or one that can be made
+// because the nearest existing path above it is a folder); otherwise why not, one sentence.
+QString unusable(const QString &chosen);
+
 // True when PATH does not exist or holds nothing at all (hidden entries count).
 bool isEmptyOrMissing(const QString &path);
 

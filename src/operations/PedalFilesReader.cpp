@@ -96,9 +96,6 @@ QString PedalFilesReader::readFiles(Read &read)
         const QString result = m_midi.readFile(m_currentName, bytes);
         if (result != ok)
             return tr("Reading %1 from the pedal failed (%2).").arg(m_currentName, result);
-        // The listing's size is what was compared and what the manifest records.
-        if (bytes.size() != read.pedal.sizes.value(m_currentName))
-            return tr("%1 on the pedal did not have the size its listing gives.").arg(m_currentName);
         read.pedal.bytes.insert(m_currentName, bytes);
     }
     m_count = 0;

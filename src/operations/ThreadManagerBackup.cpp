@@ -83,11 +83,10 @@ QString ThreadManager::backupPedal(QString folder)
     if (!unavailable.isEmpty())
         return unavailable;
     const QString chosen = BackupFolder::localPath(folder);
-    if (chosen.isEmpty())
-        return tr("No folder was chosen for the backup, so nothing was read.");
-    const QFileInfo chosenInfo(chosen);
-    if (chosenInfo.exists() && !chosenInfo.isDir())
-        return tr("%1 is a file, not a folder; choose a folder for the backup.").arg(QDir::toNativeSeparators(chosen));
+    // Only a folder the backup can go into is worth reading the whole pedal for.
+    const QString unusable = BackupFolder::unusable(chosen);
+    if (!unusable.isEmpty())
+        return unusable;
     const QString model = m_deviceManager->currentDeviceName();
 
     PedalFilesReader::Input input;

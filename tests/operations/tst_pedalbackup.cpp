@@ -229,6 +229,32 @@ private slots:
         QVERIFY(threads()->pedalFilesReport().isEmpty());
     }
 
+    void backupIntoPlaceThatCannotHoldItIsRefused_data()
+    {
+        QTest::addColumn<bool>("chosenIsFile");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("a file chosen") << true << "is a file";
+        QTest::newRow("a folder that cannot be made") << false << "cannot be made";
+    }
+    void backupIntoPlaceThatCannotHoldItIsRefused()
+    {
+        QFETCH(bool, chosenIsFile);
+        QFETCH(QString, says);
+        plug(DeviceManager::G1_Four, userPedal(DeviceManager::G1_Four));
+        const QString file = freshFolder(chosenIsFile ? QStringLiteral("plain1") : QStringLiteral("plain2"));
+        QVERIFY(writeBytes(file, "not a folder"));
+        const QString chosen = chosenIsFile ? file : QDir(file).filePath(QStringLiteral("backup"));
+        const QString result = threads()->backupPedal(chosen);
+        QVERIFY2(result.contains(says), qPrintable(result));
+        // Only a folder the backup can go into is worth reading the pedal for.
+        QCOMPARE(m_pedal->counters().requests, 0);
+        QVERIFY(!QFileInfo::exists(QDir(file).filePath(QStringLiteral("backup"))));
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("not a folder"));
+        QVERIFY(threads()->pedalFilesReport().isEmpty());
+    }
+
     void restoreGivesBackTheBackupExactly()
     {
         plug(DeviceManager::G1_Four, userPedal(DeviceManager::G1_Four));
