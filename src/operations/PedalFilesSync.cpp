@@ -116,7 +116,10 @@ NormalWritePlan PedalFilesSync::plan(const Pedal &pedal, const Target &target)
                                                    "was changed.").arg(effectListName);
         return result;
     }
-    if (!currentList) {
+    // A pedal that lost its list (a write cut short while replacing it) holds no file a list
+    // could name wrongly: the list before the deletions names nothing.
+    const bool pedalHasNoList = !currentList && !findByKey(pedal.sizes, effectListName);
+    if (!currentList && !pedalHasNoList) {
         result.error = QCoreApplication::translate("PedalFilesSync",
                                                    "The pedal's effect list could not be read first, so nothing was "
                                                    "changed; connect the pedal and try again.");
@@ -151,7 +154,8 @@ NormalWritePlan PedalFilesSync::plan(const Pedal &pedal, const Target &target)
         upload.pageSize = BaseFile::pageCountOf(upload.byteSize);
         result.uploads << upload;
     }
-    result.listBefore = pedal.bytes.value(*currentList);
+    result.listBefore = pedalHasNoList ? QByteArray(target.files.value(*targetList).size(), '\0')
+                                       : pedal.bytes.value(*currentList);
     result.listWithoutDeletions = listWithout(result.listBefore, changes.deleted + changes.replaced);
     result.finalList = target.files.value(*targetList);
     // A leftover of one of these names is never taken for this write's own.

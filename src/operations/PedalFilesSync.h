@@ -50,8 +50,9 @@ struct Changes
 Changes compare(const Pedal &pedal, const Target &target);
 
 // The write that makes the pedal hold the target. Its error is set when the target
-// holds no effect list or the pedal's current list was not read (the list written
-// before the deletions is the current one without them).
+// holds no effect list or the pedal's current list was listed but not read (the list
+// written before the deletions is the current one without them; one naming nothing
+// when the pedal holds no list at all).
 NormalWritePlan plan(const Pedal &pedal, const Target &target);
 
 // LIST without the records that name any of NAMES, the later records moved up

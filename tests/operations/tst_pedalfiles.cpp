@@ -320,6 +320,21 @@ private slots:
         QVERIFY(plan.uploads.isEmpty());
     }
 
+    void planForPedalWithoutList()
+    {
+        // A write cut short while replacing the list can leave the pedal without one.
+        PedalFilesSync::Pedal pedal = pedalOf(QStringLiteral("A.ZD2=a B.ZD2=b"));
+        const PedalFilesSync::Target target = targetOf(QStringLiteral("* FLST_SEQ.ZT2=L A.ZD2=a"));
+        const NormalWritePlan plan = PedalFilesSync::plan(pedal, target);
+        QCOMPARE(plan.error, QString());
+        const QByteArray blank(target.files.value(QStringLiteral("FLST_SEQ.ZT2")).size(), '\0');
+        QCOMPARE(plan.listBefore, blank);
+        QCOMPARE(plan.listWithoutDeletions, blank);
+        QCOMPARE(plan.finalList, target.files.value(QStringLiteral("FLST_SEQ.ZT2")));
+        QCOMPARE(plan.deletions.size(), 1);
+        QCOMPARE(plan.deletions.first().pedalName, QStringLiteral("B.ZD2"));
+    }
+
     void listWithoutKeepsSizeAndTail()
     {
         QByteArray list = listOf({">>>", "A.ZD2", "B.ZD2", "<<<"}, 4) + QByteArray("xy");
