@@ -25,6 +25,8 @@ const CommandShape shapes[] = {
     {"rm", 1, 1, "rm NAME [--force]", false, false, true, false},
     {"import", 0, 0, "import [-o LIST.stv] [--replace]", true, true, false, false},
     {"write", 1, 1, "write LIST.stv [--yes]", false, false, false, true},
+    {"backup", 1, 1, "backup DIR", false, false, false, false},
+    {"restore", 1, 1, "restore DIR [--yes]", false, false, false, true},
 };
 
 const CommandShape *shapeOf(const QString &name)
@@ -136,13 +138,16 @@ QString usage()
               "  rm NAME                 delete a file on the pedal\n"
               "  import [-o LIST.stv]    the installed effects (saved as an effect list with -o)\n"
               "  write LIST.stv          write an effect list to the pedal, as the interface does\n"
+              "  backup DIR              save every file of the pedal in DIR (a new folder in it when not empty)\n"
+              "  restore DIR             make the pedal hold exactly the files of the backup in DIR\n"
               "\n"
               "Options:\n"
               "  --model NAME   the pedal to use when several are connected (and the model expected)\n"
               "  --json         print one JSON object on standard output\n"
               "  --replace      get, put, import: replace a file that exists\n"
               "  --force        put, rm: touch the pedal's own files (its effect list)\n"
-              "  --yes          write: go on when the pedal is in update mode (erases its effect memory)\n"
+              "  --yes          write: go on when the pedal is in update mode (erases its effect memory);\n"
+              "                 restore: carry out the changes (without it they are only shown)\n"
               "  -h, --help     this text\n"
               "\n"
               "Exit codes: 0 success, 1 the operation failed, 2 wrong command line,\n"

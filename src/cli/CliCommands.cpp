@@ -14,7 +14,8 @@ CliCommands::Run CliCommands::find(const QString &name)
         {QStringLiteral("pedals"), &CliCommands::pedals}, {QStringLiteral("ls"), &CliCommands::ls},
         {QStringLiteral("get"), &CliCommands::get},       {QStringLiteral("put"), &CliCommands::put},
         {QStringLiteral("rm"), &CliCommands::rm},         {QStringLiteral("import"), &CliCommands::importEffects},
-        {QStringLiteral("write"), &CliCommands::write},
+        {QStringLiteral("write"), &CliCommands::write},   {QStringLiteral("backup"), &CliCommands::backup},
+        {QStringLiteral("restore"), &CliCommands::restore},
     };
     return table.value(name, nullptr);
 }

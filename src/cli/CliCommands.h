@@ -44,6 +44,8 @@ public:
     static CliResult rm(CliContext &context);
     static CliResult importEffects(CliContext &context);
     static CliResult write(CliContext &context);
+    static CliResult backup(CliContext &context);
+    static CliResult restore(CliContext &context);
 
     // Opens the chosen pedal's ports for work on its files: a pedal with a file
     // system, running normally. A failed result says why not. SIMULATOR (when given)

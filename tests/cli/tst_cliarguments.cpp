@@ -39,6 +39,9 @@ private slots:
                                        << QStringList{"output=list.stv"};
         QTest::newRow("write with yes") << QStringList{"write", "l.stv", "--yes"} << "write" << QStringList{"l.stv"}
                                         << QStringList{"yes"};
+        QTest::newRow("backup") << QStringList{"backup", "folder"} << "backup" << QStringList{"folder"} << QStringList();
+        QTest::newRow("restore with yes") << QStringList{"restore", "folder", "--yes"} << "restore"
+                                          << QStringList{"folder"} << QStringList{"yes"};
         QTest::newRow("-- ends the options") << QStringList{"get", "--", "-X.ZD2"} << "get" << QStringList{"-X.ZD2"}
                                              << QStringList();
     }
@@ -87,6 +90,8 @@ private slots:
         QTest::newRow("--replace on rm") << QStringList{"rm", "A", "--replace"} << "does not take";
         QTest::newRow("--yes on put") << QStringList{"put", "a", "--yes"} << "does not take";
         QTest::newRow("--force on get") << QStringList{"get", "A", "--force"} << "does not take";
+        QTest::newRow("backup without a folder") << QStringList{"backup"} << "backup DIR";
+        QTest::newRow("--replace on restore") << QStringList{"restore", "d", "--replace"} << "does not take";
         QTest::newRow("empty operand") << QStringList{"rm", ""} << "empty argument";
     }
     void refused()
@@ -135,7 +140,7 @@ private slots:
         err.open(QIODevice::WriteOnly);
         QCOMPARE(CliRun::run({"--help"}, out, err, false), 0);
         const QString text = QString::fromLocal8Bit(out.data());
-        for (const char *word : {"pedals", "ls", "get NAME", "put FILE", "rm NAME", "import", "write LIST.stv",
+        for (const char *word : {"pedals", "ls", "get NAME", "put FILE", "rm NAME", "import", "write LIST.stv", "backup DIR", "restore DIR",
                                  "--model", "--json", "4 the pedal is in use"})
             QVERIFY2(text.contains(QLatin1String(word)), word);
         QVERIFY(err.data().isEmpty());

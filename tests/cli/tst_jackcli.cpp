@@ -277,6 +277,64 @@ private slots:
         QCOMPARE(effectFiles(pedalFiles()), expected);
     }
 
+    // backup saves every file; restore shows what it changes, and with --yes makes the
+    // pedal hold the backup's files again, byte for byte; a tampered backup is refused
+    // before any pedal is asked.
+    void backupAndRestore()
+    {
+        startPedal();
+        const PedalFileSystem original = pedalFiles();
+        const CliRun backup = cli({"--json", "backup", "saved"});
+        QVERIFY2(backup.exitCode == 0, qPrintable(backup.describe()));
+        const QString folder = backup.json().value("folder").toString();
+        QCOMPARE(folder, work("saved"));
+        for (const QString &name : original.names())
+            QCOMPARE(bytesOf(folder + "/" + name), original.file(name));
+        QVERIFY(QFile::exists(folder + "/manifest.json"));
+
+        // The pedal changes: one file gone, one new, one replaced.
+        QCOMPARE(cli({"rm", "DELAY.ZD2"}).exitCode, 0);
+        writeBytes(work("new.bin"), QByteArray("new ").repeated(300));
+        QCOMPARE(cli({"put", "new.bin", "NEW.ZD2"}).exitCode, 0);
+        QCOMPARE(cli({"put", "new.bin", "CHORUS.ZD2", "--replace"}).exitCode, 0);
+        const PedalFileSystem changed = pedalFiles();
+
+        // Without --yes the changes are shown and nothing is done.
+        const CliRun asked = cli({"--json", "restore", "saved"});
+        QCOMPARE(asked.exitCode, 1);
+        const QJsonObject changes = asked.json().value("changes").toObject();
+        QCOMPARE(changes.value("added").toArray(), QJsonArray{"DELAY.ZD2"});
+        QCOMPARE(changes.value("deleted").toArray(), QJsonArray{"NEW.ZD2"});
+        QCOMPARE(changes.value("replaced").toArray(), QJsonArray{"CHORUS.ZD2"});
+        QCOMPARE(pedalFiles().names(), changed.names());
+
+        const CliRun restored = cli({"--json", "restore", "saved", "--yes"});
+        QVERIFY2(restored.exitCode == 0, qPrintable(restored.describe()));
+        QCOMPARE(restored.json().value("restored").toBool(), true);
+        const PedalFileSystem after = pedalFiles();
+        QStringList afterNames = after.names(), originalNames = original.names();
+        afterNames.sort();
+        originalNames.sort();
+        QCOMPARE(afterNames, originalNames);
+        for (const QString &name : original.names())
+            QVERIFY2(after.file(name) == original.file(name), qPrintable(name));
+
+        // A backup that was changed on disk: refused with no pedal needed at all.
+        m_pedal->stop();
+        QFile tampered(folder + "/CHORUS.ZD2");
+        QVERIFY(tampered.open(QIODevice::ReadWrite));
+        QByteArray bytes = tampered.readAll();
+        bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x5A);
+        tampered.seek(0);
+        tampered.write(bytes);
+        tampered.close();
+        const CliRun refused = cli({"restore", "saved", "--yes"});
+        QVERIFY2(refused.exitCode == 1, qPrintable(refused.describe()));
+        QCOMPARE(refused.errorLines().size(), 1);
+        QVERIFY2(refused.errorLines().first().contains("CHORUS.ZD2"), qPrintable(refused.describe()));
+        QVERIFY2(refused.errorLines().first().contains("nothing was sent"), qPrintable(refused.describe()));
+    }
+
     // Wrong command lines, no pedal, and a pedal that misbehaves: a clear error, a
     // non-zero code, and nothing lost on the pedal or on disk.
     void failures_data()
