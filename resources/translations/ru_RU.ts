@@ -258,13 +258,16 @@ Commands:
   rm NAME                 delete a file on the pedal
   import [-o LIST.stv]    the installed effects (saved as an effect list with -o)
   write LIST.stv          write an effect list to the pedal, as the interface does
+  backup DIR              save every file of the pedal in DIR (a new folder in it when not empty)
+  restore DIR             make the pedal hold exactly the files of the backup in DIR
 
 Options:
   --model NAME   the pedal to use when several are connected (and the model expected)
   --json         print one JSON object on standard output
   --replace      get, put, import: replace a file that exists
   --force        put, rm: touch the pedal&apos;s own files (its effect list)
-  --yes          write: go on when the pedal is in update mode (erases its effect memory)
+  --yes          write: go on when the pedal is in update mode (erases its effect memory);
+                 restore: carry out the changes (without it they are only shown)
   -h, --help     this text
 
 Exit codes: 0 success, 1 the operation failed, 2 wrong command line,
@@ -280,13 +283,16 @@ Exit codes: 0 success, 1 the operation failed, 2 wrong command line,
   rm ИМЯ                  удалить файл на педали
   import [-o СПИСОК.stv]  установленные эффекты (с -o сохраняются как список эффектов)
   write СПИСОК.stv        записать список эффектов на педаль, как это делает окно программы
+  backup ПАПКА            сохранить все файлы педали в ПАПКУ (в новую папку внутри, если она не пуста)
+  restore ПАПКА           сделать так, чтобы на педали были ровно файлы резервной копии из ПАПКИ
 
 Параметры:
   --model МОДЕЛЬ педаль, если подключено несколько (и ожидаемая модель)
   --json         вывести один объект JSON в стандартный вывод
   --replace      get, put, import: заменить существующий файл
   --force        put, rm: затрагивать собственные файлы педали (её список эффектов)
-  --yes          write: продолжить, если педаль в режиме обновления (стирает память эффектов)
+  --yes          write: продолжить, если педаль в режиме обновления (стирает память эффектов);
+                 restore: выполнить изменения (без него они только показываются)
   -h, --help     эта справка
 
 Коды выхода: 0 успех, 1 операция не удалась, 2 неверная командная строка,
@@ -483,6 +489,10 @@ Exit codes: 0 success, 1 the operation failed, 2 wrong command line,
     <message>
         <source>%1 effects written to the %2</source>
         <translation>записано эффектов на %2: %1</translation>
+    </message>
+    <message>
+        <source>nothing was changed: restoring changes the pedal as shown; add --yes to restore</source>
+        <translation>ничего не изменено: восстановление изменит педаль так, как показано; добавьте --yes, чтобы восстановить</translation>
     </message>
 </context>
 <context>
