@@ -106,9 +106,12 @@ CliResult CliCommands::write(CliContext &context)
     }
     if (checks.blocker() != WriteChecks::NoBlocker)
         return CliResult::failure(CliExit::failed, checks.blockerText());
-    result.json.insert(QStringLiteral("uploads"), model->forUploadEffectsCountOnline());
-    result.json.insert(QStringLiteral("deletions"), model->forDeleteEffectsCountOnline());
-    result.json.insert(QStringLiteral("updates"), model->forUpdateEffectsCountOnline());
+    // What changes file by file; an update-mode write replaces the whole memory instead.
+    if (normalMode) {
+        result.json.insert(QStringLiteral("uploads"), model->forUploadEffectsCountOnline());
+        result.json.insert(QStringLiteral("deletions"), model->forDeleteEffectsCountOnline());
+        result.json.insert(QStringLiteral("updates"), model->forUpdateEffectsCountOnline());
+    }
 
     context.progress.follow(manager->progress());
     manager->progress()->begin();

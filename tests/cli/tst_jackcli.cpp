@@ -277,6 +277,34 @@ private slots:
         QCOMPARE(effectFiles(pedalFiles()), expected);
     }
 
+    // A pedal in firmware-update mode is written as one image, only with --yes; it then
+    // carries exactly the list's effects.
+    void writeInUpdateMode()
+    {
+        startPedal({"--mode", "update"});
+        const CliRun pedals = cli({"--json", "pedals"});
+        QCOMPARE(pedals.json().value("pedals").toArray().first().toObject().value("mode").toString(),
+                 QString("update"));
+        writeBytes(work("two.stv"), R"({"EffectGeneration": 2, "FileVersion": "2.0", "FilterDevices": {}, "FilterTypes": {},
+            "Effects": {"Tremolo": {"Checked": true, "Locked": false}, "Delay": {"Checked": true, "Locked": false}}})");
+        const CliRun asked = cli({"write", "two.stv"});
+        QCOMPARE(asked.exitCode, 1);
+        QVERIFY2(asked.errorLines().value(0).contains("--yes"), qPrintable(asked.describe()));
+
+        const CliRun written = cli({"--json", "write", "two.stv", "--yes"});
+        QVERIFY2(written.exitCode == 0, qPrintable(written.describe()));
+        QCOMPARE(written.json().value("mode").toString(), QString("update"));
+        QCOMPARE(written.json().value("effects").toInt(), 2);
+        // The pedal runs normally again and carries the two effects.
+        const CliRun imported = cli({"--json", "import"});
+        QVERIFY2(imported.exitCode == 0, qPrintable(imported.describe()));
+        QStringList names;
+        for (const QJsonValue &effect : imported.json().value("effects").toArray())
+            names << effect.toObject().value("name").toString();
+        names.sort();
+        QCOMPARE(names, (QStringList{"Delay", "Tremolo"}));
+    }
+
     // backup saves every file; restore shows what it changes, and with --yes makes the
     // pedal hold the backup's files again, byte for byte; a tampered backup is refused
     // before any pedal is asked.
