@@ -157,7 +157,7 @@ QString PedalEffectsCopier::copy(QVariantMap &report)
     // A failure part-way leaves what was saved before it whole and says so.
     auto stopped = [&](const QString &name, const QString &why) {
         fillReport();
-        return tr("Copying stopped at %1: %2 The %3 effects copied before it are whole in %4; nothing else was saved.")
+        return tr("Copying stopped at %1: %2 Effects copied before it: %3, whole in %4; nothing else was saved.")
             .arg(name, why)
             .arg(copied + savedAside)
             .arg(m_input.folder);

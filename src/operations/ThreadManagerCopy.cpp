@@ -3,7 +3,7 @@
 #include "operations/ThreadManager.h"
 
 #include "device/PedalSelection.h"
-#include "models/EffectManager.h"
+#include "library/LibraryTables.h"
 #include "models/LibraryOptions.h"
 #include "operations/PedalEffectsCopier.h"
 #include "operations/PedalOperation.h"
@@ -42,7 +42,7 @@ QString ThreadManager::copyPedalEffectsToLibrary()
     // Effects whose names the folder uses for other files go into one subfolder per copy.
     input.asideName = QStringLiteral("%1 %2").arg(m_deviceManager->currentDeviceName(),
                                                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")));
-    input.typeNameByDeviceType = EffectManager::instance()->typeNameByDeviceType();
+    input.typeNameByDeviceType = LibraryTables::typeNameByDeviceType();
 
     auto report = std::make_shared<QVariantMap>();
     PedalOperation<PedalEffectsCopier> operation(this, m_copierThread, m_copier, &PedalEffectsCopier::copyEnded,
