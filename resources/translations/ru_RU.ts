@@ -199,6 +199,33 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
+    <name>CopyToLibraryButton</name>
+    <message>
+        <source>Copy the pedal&apos;s effects to my library</source>
+        <translation>Скопировать эффекты педали в мою библиотеку</translation>
+    </message>
+    <message>
+        <source>No pedal is connected: connect a pedal that uses ZD2 effects to copy its effects to your library</source>
+        <translation>Педаль не подключена: подключите педаль с эффектами ZD2, чтобы скопировать её эффекты в вашу библиотеку</translation>
+    </message>
+    <message>
+        <source>Only pedals that use ZD2 effects can have their effects copied to the library</source>
+        <translation>Скопировать эффекты в библиотеку можно только с педалей, использующих эффекты ZD2</translation>
+    </message>
+    <message>
+        <source>The pedal is in firmware-update mode: restart it normally to copy its effects</source>
+        <translation>Педаль в режиме обновления прошивки: перезапустите её в обычном режиме, чтобы скопировать её эффекты</translation>
+    </message>
+    <message>
+        <source>Copy to my library</source>
+        <translation>Копирование в мою библиотеку</translation>
+    </message>
+    <message>
+        <source>Copying effects to my library</source>
+        <translation>Копирование эффектов в мою библиотеку</translation>
+    </message>
+</context>
+<context>
     <name>CustomEffectsFrame</name>
     <message>
         <source>, hex: </source>
@@ -367,6 +394,21 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>Page size: %1</source>
         <translation>Размер в страницах: %1</translation>
+    </message>
+</context>
+<context>
+    <name>EffectFolderSaver</name>
+    <message>
+        <source>The folder %1 could not be made.</source>
+        <translation>Не удалось создать папку %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved without replacing a file of the same name in %2.</source>
+        <translation>%1 нельзя сохранить, не заменив файл с тем же именем в %2.</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved in %2: %3.</source>
+        <translation>Не удалось сохранить %1 в %2: %3.</translation>
     </message>
 </context>
 <context>
@@ -1593,6 +1635,53 @@ Previous file: %4</source>
     </message>
 </context>
 <context>
+    <name>PedalEffectsCopier</name>
+    <message>
+        <source>Listing files: %1</source>
+        <translation>Чтение списка файлов: %1</translation>
+    </message>
+    <message>
+        <source>Preparation</source>
+        <translation>Подготовка</translation>
+    </message>
+    <message>
+        <source>Listing files</source>
+        <translation>Чтение списка файлов</translation>
+    </message>
+    <message>
+        <source>The pedal&apos;s list of files could not be read (%1), so nothing was copied.</source>
+        <translation>Не удалось прочитать список файлов педали (%1), поэтому ничего не скопировано.</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Чтение %1</translation>
+    </message>
+    <message>
+        <source>The pedal&apos;s effect list could not be read (%1), so nothing was copied.</source>
+        <translation>Не удалось прочитать список эффектов педали (%1), поэтому ничего не скопировано.</translation>
+    </message>
+    <message>
+        <source>Copying stopped at %1: %2 Effects copied before it: %3, whole in %4; nothing else was saved.</source>
+        <translation>Копирование остановлено на %1: %2 Эффектов, скопированных до него: %3, они целы в %4; больше ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>it could not be read from the pedal (%1).</source>
+        <translation>его не удалось прочитать с педали (%1).</translation>
+    </message>
+    <message>
+        <source>the copy was interrupted.</source>
+        <translation>копирование прервано.</translation>
+    </message>
+    <message>
+        <source>Copying %1 (%2 of %3)</source>
+        <translation>Копирование %1 (%2 из %3)</translation>
+    </message>
+    <message>
+        <source>Copying completed</source>
+        <translation>Копирование завершено</translation>
+    </message>
+</context>
+<context>
     <name>PedalFileName</name>
     <message>
         <source>A file on the pedal needs a name.</source>
@@ -1845,6 +1934,46 @@ Previous file: %4</source>
     <message>
         <source>The pedal is still busy with an earlier task, so nothing was sent to it; wait a moment and try again.</source>
         <translation>Педаль ещё занята предыдущей задачей, поэтому ей ничего не отправлено; подождите немного и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Only pedals that use ZD2 effects can have their effects copied to the library; this pedal&apos;s effects cannot be read back.</source>
+        <translation>Скопировать эффекты в библиотеку можно только с педалей, использующих эффекты ZD2; эффекты этой педали прочитать обратно нельзя.</translation>
+    </message>
+    <message>
+        <source>The pedal is in firmware-update mode, where its files cannot be read: restart it normally and try again.</source>
+        <translation>Педаль в режиме обновления прошивки, в котором её файлы нельзя прочитать: перезапустите её в обычном режиме и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Turn on &quot;Read ZD2 effects&quot; in Settings and choose its folder first: the pedal&apos;s effects are copied there, and the library reads them from there at start.</source>
+        <translation>Сначала включите «Читать эффекты ZD2» в настройках и выберите папку: эффекты педали копируются туда, и библиотека читает их оттуда при запуске.</translation>
+    </message>
+    <message>
+        <source>The folder %1 chosen under &quot;Read ZD2 effects&quot; in Settings is not there; choose it again.</source>
+        <translation>Папки %1, выбранной для «Читать эффекты ZD2» в настройках, нет; выберите её снова.</translation>
+    </message>
+    <message>
+        <source>Effects copied to %1: %2.</source>
+        <translation>Эффектов скопировано в %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 of them were saved in %2, because files of the same names with other contents are in the folder; nothing was replaced.</source>
+        <translation>Из них %1 сохранены в %2, так как в папке уже есть файлы с теми же именами и другим содержимым; ничего не заменено.</translation>
+    </message>
+    <message>
+        <source>Effects that were already there: %1.</source>
+        <translation>Эффектов, которые там уже были: %1.</translation>
+    </message>
+    <message>
+        <source>Left out, as their names are not valid pedal file names: %1.</source>
+        <translation>Пропущены, так как их имена не являются допустимыми именами файлов педали: %1.</translation>
+    </message>
+    <message>
+        <source>Left out, as they are not effect files the library can read: %1.</source>
+        <translation>Пропущены, так как это не файлы эффектов, которые может прочитать библиотека: %1.</translation>
+    </message>
+    <message>
+        <source>The copied effects appear in the library after the next start of the program.</source>
+        <translation>Скопированные эффекты появятся в библиотеке при следующем запуске программы.</translation>
     </message>
 </context>
 <context>
