@@ -294,6 +294,21 @@ private slots:
         QVERIFY(!report().value("summary").toString().contains("next start"));
     }
 
+    void effectSetAsideIsFoundTheNextTime()
+    {
+        // The second copy finds the effect in the subfolder of the first: no second subfolder.
+        put("LINESEL.ZD2", QByteArray(lineSel()).replace("LineSel", "MySel!!"));
+        installPedal();
+        QCOMPARE(threads()->copyPedalEffectsToLibrary(), Midi::ok);
+        QCOMPARE(report().value("savedAside").toInt(), 1);
+        const QMap<QString, QByteArray> first = filesUnder(folder());
+        QCOMPARE(threads()->copyPedalEffectsToLibrary(), Midi::ok);
+        QCOMPARE(report().value("alreadyThere").toInt(), 2);
+        QCOMPARE(report().value("savedAside").toInt(), 0);
+        QCOMPARE(filesUnder(folder()), first);
+        QCOMPARE(QDir(folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    }
+
     void hostileNamesAreRefused_data()
     {
         QTest::addColumn<QString>("name");
