@@ -89,7 +89,11 @@ Item {
                 tip: qsTr("Write effects to device (%1)").arg("Ctrl+W") + Translator.emptyString
                 onClicked: operations.writeEffects()
             }
-            CopyToLibraryButton { objectName: "copyToLibraryButtonSlot"; pedalRun: operations.pedalRun }
+            // Pedal tasks used now and then.
+            MoreMenuButton {
+                objectName: "moreButton"
+                CopyToLibraryEntry { pedalRun: operations.pedalRun }
+            }
         }
     }
     DeviceOperations {

@@ -199,11 +199,7 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
-    <name>CopyToLibraryButton</name>
-    <message>
-        <source>Copy the pedal&apos;s effects to my library</source>
-        <translation>Скопировать эффекты педали в мою библиотеку</translation>
-    </message>
+    <name>CopyToLibraryEntry</name>
     <message>
         <source>No pedal is connected: connect a pedal that uses ZD2 effects to copy its effects to your library</source>
         <translation>Педаль не подключена: подключите педаль с эффектами ZD2, чтобы скопировать её эффекты в вашу библиотеку</translation>
@@ -215,6 +211,10 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     <message>
         <source>The pedal is in firmware-update mode: restart it normally to copy its effects</source>
         <translation>Педаль в режиме обновления прошивки: перезапустите её в обычном режиме, чтобы скопировать её эффекты</translation>
+    </message>
+    <message>
+        <source>Copy the pedal&apos;s effects to my library</source>
+        <translation>Скопировать эффекты педали в мою библиотеку</translation>
     </message>
     <message>
         <source>Copy to my library</source>
@@ -1632,6 +1632,13 @@ Previous file: %4</source>
     <message>
         <source>The pedal had no effect list, so nothing was deleted from the pedal; Write will make a new one.</source>
         <translation>На педали не было списка эффектов, поэтому с педали ничего не удалено; кнопка «Записать» создаст новый список.</translation>
+    </message>
+</context>
+<context>
+    <name>MoreMenuButton</name>
+    <message>
+        <source>More pedal tasks</source>
+        <translation>Другие действия с педалью</translation>
     </message>
 </context>
 <context>

@@ -51,28 +51,33 @@ private slots:
     void entryNeedsAZd2PedalInNormalMode()
     {
         QVERIFY(loadMainWindow());
-        QQuickItem *button = item("copyToLibraryButton");
-        QVERIFY(button);
-        QVERIFY(!button->isEnabled());
-        QCOMPARE(tipOver("copyToLibraryButton"),
+        QVERIFY(openMoreMenu());
+        QQuickItem *entry = item("copyToLibraryEntry");
+        QVERIFY(entry);
+        QVERIFY(!entry->isEnabled());
+        QCOMPARE(tipOverEntry(),
                  QStringLiteral("No pedal is connected: connect a pedal that uses ZD2 effects to copy its effects to "
                                 "your library"));
         // A click on the disabled entry reaches nothing.
         QSignalSpy opened(progressWindow(), SIGNAL(opened()));
-        QmlDriver::click(button);
+        QmlDriver::click(entry);
         QmlDriver::settle(m_window);
         QCOMPARE(opened.count(), 0);
         QVERIFY(!shared("AppDialog")->property("visible").toBool());
+        closeMoreMenu();
 
         QVERIFY(plugPedal());
-        QTRY_VERIFY(button->isEnabled());
-        QCOMPARE(tipOver("copyToLibraryButton"), QStringLiteral("Copy the pedal's effects to my library"));
+        QVERIFY(openMoreMenu());
+        QTRY_VERIFY(entry->isEnabled());
+        QCOMPARE(item("copyToLibraryEntrySlot")->property("unavailableReason").toString(), QString());
+        QCOMPARE(entry->property("text").toString(), QStringLiteral("Copy the pedal's effects to my library"));
 
         // The pedal now counts as in firmware-update mode.
         AppGlobalVariables::instance()->setIsNormalMode(false);
-        QTRY_VERIFY(!button->isEnabled());
-        QCOMPARE(tipOver("copyToLibraryButton"),
+        QTRY_VERIFY(!entry->isEnabled());
+        QCOMPARE(tipOverEntry(),
                  QStringLiteral("The pedal is in firmware-update mode: restart it normally to copy its effects"));
+        closeMoreMenu();
     }
 
     void copyRunsAndSaysWhere()
@@ -80,8 +85,9 @@ private slots:
         QVERIFY(loadMainWindow());
         QVERIFY(plugPedal());
         QSignalSpy opened(progressWindow(), SIGNAL(opened()));
-        QTRY_VERIFY(item("copyToLibraryButton")->isEnabled());
-        QVERIFY(QmlDriver::click(item("copyToLibraryButton")));
+        QVERIFY(openMoreMenu());
+        QTRY_VERIFY(item("copyToLibraryEntry")->isEnabled());
+        QVERIFY(QmlDriver::click(item("copyToLibraryEntry")));
 
         QObject *dialog = shared("AppDialog");
         QTRY_VERIFY(dialog->property("opened").toBool());
@@ -98,7 +104,7 @@ private slots:
             QVERIFY(copied.contains(listed(row).name));
         QVERIFY(QmlDriver::click(QmlDriver::findItem(dialog, QStringLiteral("okButton"))));
         QTRY_VERIFY(!dialog->property("visible").toBool());
-        QVERIFY(item("copyToLibraryButton")->isEnabled());
+        QVERIFY(!moreMenu()->property("visible").toBool());
     }
 
     void withoutAFolderTheUserIsToldWhere()
@@ -106,8 +112,9 @@ private slots:
         store()->setValue("main/readEffectsZd2FromFolder", false);
         QVERIFY(loadMainWindow());
         QVERIFY(plugPedal());
-        QTRY_VERIFY(item("copyToLibraryButton")->isEnabled());
-        QVERIFY(QmlDriver::click(item("copyToLibraryButton")));
+        QVERIFY(openMoreMenu());
+        QTRY_VERIFY(item("copyToLibraryEntry")->isEnabled());
+        QVERIFY(QmlDriver::click(item("copyToLibraryEntry")));
         QObject *dialog = shared("AppDialog");
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(dialog->property("frameTitle").toString(), QStringLiteral("Error"));
@@ -131,19 +138,38 @@ private:
         return EffectsFrameStart::plugG1Four(m_pedal, fs, shared("ReadProgressWindow"));
     }
 
-    // The tool tip the pointer over the button NAME shows.
-    QString tipOver(const QString &name)
+    QObject *moreMenu() const { return QmlDriver::find(m_window, QStringLiteral("moreButtonMenu")); }
+
+    // Opens the tool bar's More menu; true once it shows.
+    bool openMoreMenu()
     {
-        QQuickItem *slot = item(name + QStringLiteral("Slot"));
-        QObject *tip = slot ? QmlDriver::find(slot, name + QStringLiteral("SlotTip")) : nullptr;
+        QObject *menu = moreMenu();
+        if (!menu || !QmlDriver::click(item("moreButton")))
+            return false;
+        return QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }, 5000);
+    }
+
+    void closeMoreMenu()
+    {
+        QObject *menu = moreMenu();
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+    }
+
+    // The tool tip the pointer over the copy entry shows.
+    QString tipOverEntry()
+    {
+        QQuickItem *slot = item("copyToLibraryEntrySlot");
+        QObject *tip = slot ? QmlDriver::find(slot, QStringLiteral("copyToLibraryEntryTip")) : nullptr;
         if (!tip)
             return QStringLiteral("<no tool tip>");
-        QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() - 5));
+        QTest::mouseMove(m_window, slot->mapToScene(QPointF(slot->width() / 2, 2)).toPoint());
         QTest::mouseMove(m_window, slot->mapToScene(QPointF(slot->width() / 2, slot->height() / 2)).toPoint());
         if (!QTest::qWaitFor([tip] { return tip->property("visible").toBool(); }, 5000))
             return QStringLiteral("<tool tip not shown>");
         const QString text = tip->property("text").toString();
-        QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() - 5));
+        // Off the entry, within the menu.
+        QTest::mouseMove(m_window, slot->mapToScene(QPointF(slot->width() / 2, -slot->height())).toPoint());
         if (!QTest::qWaitFor([tip] { return !tip->property("visible").toBool(); }, 5000))
             return QStringLiteral("<tool tip stays>");
         return text;
