@@ -89,11 +89,7 @@ Item {
                 tip: qsTr("Write effects to device (%1)").arg("Ctrl+W") + Translator.emptyString
                 onClicked: operations.writeEffects()
             }
-            // Pedal tasks used now and then.
-            MoreMenuButton {
-                objectName: "moreButton"
-                CopyToLibraryEntry { pedalRun: operations.pedalRun }
-            }
+            PedalFilesButtons { operations: frame.operations; window: frame.files.window }
         }
     }
     DeviceOperations {

@@ -89,7 +89,7 @@ Item {
         Label {
             id: selectedLabel
             objectName: "selectedLabel"
-            // Closer to the gauge in a narrow window, where every pixel counts.
+            // Narrow: the room goes to the count rather than to the gap before it.
             Layout.leftMargin: bar.width < 640 ? 4 : 12
             font.pixelSize: 14
             color: bar.frame.fileLimitExceeded ? AppColors.primary : bar.textColor

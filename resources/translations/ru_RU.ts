@@ -153,6 +153,21 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
+    <name>BackupFolder</name>
+    <message>
+        <source>No folder was chosen for the backup, so nothing was read.</source>
+        <translation>Папка для резервной копии не выбрана, поэтому ничего не прочитано.</translation>
+    </message>
+    <message>
+        <source>%1 is a file, not a folder; choose a folder for the backup.</source>
+        <translation>%1 — это файл, а не папка; выберите папку для резервной копии.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made, because %2 is a file; choose another folder for the backup.</source>
+        <translation>Папку %1 нельзя создать, потому что %2 — это файл; выберите другую папку для резервной копии.</translation>
+    </message>
+</context>
+<context>
     <name>BottomBar</name>
     <message>
         <source>File:  *</source>
@@ -199,23 +214,7 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
-    <name>CopyToLibraryEntry</name>
-    <message>
-        <source>No pedal is connected: connect a pedal that uses ZD2 effects to copy its effects to your library</source>
-        <translation>Педаль не подключена: подключите педаль с эффектами ZD2, чтобы скопировать её эффекты в вашу библиотеку</translation>
-    </message>
-    <message>
-        <source>Only pedals that use ZD2 effects can have their effects copied to the library</source>
-        <translation>Скопировать эффекты в библиотеку можно только с педалей, использующих эффекты ZD2</translation>
-    </message>
-    <message>
-        <source>The pedal is in firmware-update mode: restart it normally to copy its effects</source>
-        <translation>Педаль в режиме обновления прошивки: перезапустите её в обычном режиме, чтобы скопировать её эффекты</translation>
-    </message>
-    <message>
-        <source>Copy the pedal&apos;s effects to my library</source>
-        <translation>Скопировать эффекты педали в мою библиотеку</translation>
-    </message>
+    <name>CopyToLibrary</name>
     <message>
         <source>Copy to my library</source>
         <translation>Копирование в мою библиотеку</translation>
@@ -1635,13 +1634,6 @@ Previous file: %4</source>
     </message>
 </context>
 <context>
-    <name>MoreMenuButton</name>
-    <message>
-        <source>More pedal tasks</source>
-        <translation>Другие действия с педалью</translation>
-    </message>
-</context>
-<context>
     <name>PedalEffectsCopier</name>
     <message>
         <source>Listing files: %1</source>
@@ -1708,10 +1700,200 @@ Previous file: %4</source>
     </message>
 </context>
 <context>
+    <name>PedalFilesButtons</name>
+    <message>
+        <source>Back up pedal…</source>
+        <translation>Сохранить резервную копию педали…</translation>
+    </message>
+    <message>
+        <source>Back up pedal into folder</source>
+        <translation>Папка для резервной копии педали</translation>
+    </message>
+    <message>
+        <source>Restore backup…</source>
+        <translation>Восстановить из резервной копии…</translation>
+    </message>
+    <message>
+        <source>Restore backup from folder</source>
+        <translation>Папка с резервной копией</translation>
+    </message>
+    <message>
+        <source>Reading the pedal</source>
+        <translation>Чтение педали</translation>
+    </message>
+    <message>
+        <source>No pedal is connected: connect a pedal that holds effect files (ZD2) to back it up, restore it or copy its effects to your library</source>
+        <translation>Педаль не подключена: подключите педаль с файлами эффектов (ZD2), чтобы сохранить её резервную копию, восстановить её или скопировать её эффекты в вашу библиотеку</translation>
+    </message>
+    <message>
+        <source>This pedal model keeps no effect files, so it cannot be backed up, restored or copied to your library</source>
+        <translation>Эта модель педали не хранит файлы эффектов, поэтому её нельзя сохранить в резервную копию, восстановить или скопировать в вашу библиотеку</translation>
+    </message>
+    <message>
+        <source>The pedal is in firmware-update mode: start it normally to back it up, restore it or copy its effects</source>
+        <translation>Педаль в режиме обновления прошивки: запустите её в обычном режиме, чтобы сохранить резервную копию, восстановить её или скопировать её эффекты</translation>
+    </message>
+    <message>
+        <source>Back up the pedal, restore a backup, or copy the pedal&apos;s effects to my library</source>
+        <translation>Резервная копия педали (сохранить или восстановить) или копирование эффектов педали в мою библиотеку</translation>
+    </message>
+    <message>
+        <source>Copy the pedal&apos;s effects to my library</source>
+        <translation>Скопировать эффекты педали в мою библиотеку</translation>
+    </message>
+</context>
+<context>
+    <name>PedalFilesFolder</name>
+    <message>
+        <source>The copy of %1 to be saved does not match its description; nothing was saved.</source>
+        <translation>Сохраняемая копия %1 не соответствует своему описанию; ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>Could not create the folder %1.</source>
+        <translation>Не удалось создать папку %1.</translation>
+    </message>
+    <message>
+        <source>Could not replace the manifest in %1.</source>
+        <translation>Не удалось заменить манифест в %1.</translation>
+    </message>
+    <message>
+        <source>%1 holds no manifest.json, so it is not a complete backup; nothing was sent to the pedal.</source>
+        <translation>В %1 нет файла manifest.json, значит, это не полная резервная копия; на педаль ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>The manifest in %1 cannot be read; nothing was sent to the pedal.</source>
+        <translation>Манифест в %1 не удаётся прочитать; на педаль ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was sent to the pedal.</source>
+        <translation>%1 На педаль ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>The file %1 named in the manifest is missing from %2; nothing was sent to the pedal.</source>
+        <translation>Файла %1, указанного в манифесте, нет в %2; на педаль ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>The file %1 in %2 does not have the size the manifest gives; nothing was sent to the pedal.</source>
+        <translation>Размер файла %1 в %2 не совпадает с указанным в манифесте; на педаль ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>The file %1 in %2 cannot be read; nothing was sent to the pedal.</source>
+        <translation>Файл %1 в %2 не удаётся прочитать; на педаль ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>The file %1 in %2 does not match its checksum in the manifest; nothing was sent to the pedal.</source>
+        <translation>Файл %1 в %2 не совпадает со своей контрольной суммой в манифесте; на педаль ничего не отправлено.</translation>
+    </message>
+</context>
+<context>
+    <name>PedalFilesManifest</name>
+    <message>
+        <source>The manifest is not readable JSON.</source>
+        <translation>Манифест не является читаемым JSON.</translation>
+    </message>
+    <message>
+        <source>The manifest was written in a format this version does not know.</source>
+        <translation>Манифест записан в формате, который эта версия не знает.</translation>
+    </message>
+    <message>
+        <source>The manifest names neither a backup nor an undo folder.</source>
+        <translation>Манифест не описывает ни резервную копию, ни папку отмены.</translation>
+    </message>
+    <message>
+        <source>The manifest names no pedal model.</source>
+        <translation>В манифесте не указана модель педали.</translation>
+    </message>
+    <message>
+        <source>The manifest lists no files.</source>
+        <translation>В манифесте нет списка файлов.</translation>
+    </message>
+    <message>
+        <source>The manifest lists more files than any pedal holds.</source>
+        <translation>В манифесте больше файлов, чем помещается в любую педаль.</translation>
+    </message>
+    <message>
+        <source>The manifest names a file a pedal cannot hold: %1</source>
+        <translation>В манифесте указан файл, который педаль не может хранить: %1</translation>
+    </message>
+    <message>
+        <source>The manifest names the file %1 twice.</source>
+        <translation>В манифесте файл %1 указан дважды.</translation>
+    </message>
+    <message>
+        <source>The manifest gives no valid size for the file %1.</source>
+        <translation>В манифесте нет верного размера файла %1.</translation>
+    </message>
+    <message>
+        <source>The manifest gives no valid checksum for the file %1.</source>
+        <translation>В манифесте нет верной контрольной суммы файла %1.</translation>
+    </message>
+    <message>
+        <source>The manifest gives no valid change for the file %1.</source>
+        <translation>В манифесте нет верного изменения для файла %1.</translation>
+    </message>
+</context>
+<context>
+    <name>PedalFilesReader</name>
+    <message>
+        <source>Reading %1 (%2 of %3)</source>
+        <translation>Чтение %1 (%2 из %3)</translation>
+    </message>
+    <message>
+        <source>Listing files: %1</source>
+        <translation>Чтение списка файлов: %1</translation>
+    </message>
+    <message>
+        <source>Preparation</source>
+        <translation>Подготовка</translation>
+    </message>
+    <message>
+        <source>The pedal&apos;s list of files could not be read whole; nothing was saved. Try again.</source>
+        <translation>Список файлов педали не удалось прочитать целиком; ничего не сохранено. Попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Reading %1 from the pedal failed (%2).</source>
+        <translation>Не удалось прочитать %1 с педали (%2).</translation>
+    </message>
+    <message>
+        <source>Reading completed</source>
+        <translation>Чтение завершено</translation>
+    </message>
+</context>
+<context>
+    <name>PedalFilesSync</name>
+    <message>
+        <source>The files to put on the pedal hold no effect list %1, so nothing was changed.</source>
+        <translation>Среди файлов для педали нет списка эффектов %1, поэтому ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The pedal&apos;s effect list could not be read first, so nothing was changed; connect the pedal and try again.</source>
+        <translation>Список эффектов педали не удалось сначала прочитать, поэтому ничего не изменено; подключите педаль и попробуйте ещё раз.</translation>
+    </message>
+</context>
+<context>
     <name>PedalOperationRun</name>
     <message>
         <source>Device not connected</source>
         <translation>Устройство не подключено</translation>
+    </message>
+</context>
+<context>
+    <name>PreparedRestore</name>
+    <message>
+        <source>The pedal already holds exactly the files of this backup; nothing needs to change.</source>
+        <translation>На педали уже ровно те файлы, что в этой резервной копии; ничего менять не нужно.</translation>
+    </message>
+    <message>
+        <source>Restoring will delete %1, write %2 and replace %3 of the pedal&apos;s files</source>
+        <translation>Восстановление удалит файлов педали: %1, запишет новых: %2 и заменит: %3</translation>
+    </message>
+    <message>
+        <source>, and put back the backup&apos;s effect list</source>
+        <translation>, а также вернёт список эффектов из резервной копии</translation>
+    </message>
+    <message>
+        <source>Already as in the backup: %1.</source>
+        <translation>Уже такие же, как в резервной копии: %1.</translation>
     </message>
 </context>
 <context>
@@ -1740,6 +1922,25 @@ Previous file: %4</source>
     <message>
         <source>Import progress</source>
         <translation>Импорт</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreQuestion</name>
+    <message>
+        <source>Restore backup</source>
+        <translation>Восстановление из резервной копии</translation>
+    </message>
+    <message>
+        <source>Do not switch the pedal off or unplug it until the restore has ended.</source>
+        <translation>Не выключайте и не отсоединяйте педаль, пока восстановление не закончится.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -1941,6 +2142,70 @@ Previous file: %4</source>
     <message>
         <source>The pedal is still busy with an earlier task, so nothing was sent to it; wait a moment and try again.</source>
         <translation>Педаль ещё занята предыдущей задачей, поэтому ей ничего не отправлено; подождите немного и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>The pedal&apos;s files were not read whole; try again.</source>
+        <translation>Файлы педали прочитаны не полностью; попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Backup and restore work with pedals that hold effect files (ZD2), so nothing was done with this pedal.</source>
+        <translation>Резервное копирование и восстановление работают с педалями, хранящими файлы эффектов (ZD2), поэтому с этой педалью ничего не сделано.</translation>
+    </message>
+    <message>
+        <source>The pedal is in firmware-update mode; start it normally and try again.</source>
+        <translation>Педаль в режиме обновления прошивки; запустите её в обычном режиме и попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>%1 The backup was not saved; check the pedal&apos;s cable and try again.</source>
+        <translation>%1 Резервная копия не сохранена; проверьте кабель педали и попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>%1 The backup was not saved; choose a folder with room to write and try again.</source>
+        <translation>%1 Резервная копия не сохранена; выберите папку, в которую можно записать, и попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>Every file of the pedal was saved in %1 (%2 in all).</source>
+        <translation>Все файлы педали сохранены в %1 (всего: %2).</translation>
+    </message>
+    <message>
+        <source>The folder you chose was not empty, so the backup went into a new folder in it.</source>
+        <translation>Выбранная папка была не пуста, поэтому резервная копия записана в новую папку внутри неё.</translation>
+    </message>
+    <message>
+        <source>%1 holds the files of one write kept for undoing it, not a backup of a whole pedal; nothing was sent to the pedal.</source>
+        <translation>В %1 хранятся файлы одной записи для её отмены, а не резервная копия всей педали; на педаль ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>This backup was made from a %1, not from the connected %2; nothing was sent to the pedal.</source>
+        <translation>Эта резервная копия сделана с педали %1, а не с подключённой %2; на педаль ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was changed on the pedal; check its cable and try again.</source>
+        <translation>%1 На педали ничего не изменено; проверьте её кабель и попробуйте ещё раз.</translation>
+    </message>
+    <message>
+        <source>This backup was made from the simulated pedal, and its files are never written to a real pedal; nothing was changed on the pedal.</source>
+        <translation>Эта резервная копия сделана с имитации педали, а её файлы никогда не записываются в настоящую педаль; на педали ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>No backup was checked against the pedal yet, so nothing was changed; choose the backup again.</source>
+        <translation>Резервная копия ещё не сверена с педалью, поэтому ничего не изменено; выберите резервную копию ещё раз.</translation>
+    </message>
+    <message>
+        <source>Another pedal was connected since the backup was checked, so nothing was changed; choose the backup again.</source>
+        <translation>После сверки резервной копии подключена другая педаль, поэтому ничего не изменено; выберите резервную копию ещё раз.</translation>
+    </message>
+    <message>
+        <source>The pedal is left in working order, with an effect list that names only files it holds; restore the backup again to finish.</source>
+        <translation>Педаль осталась в рабочем состоянии, её список эффектов называет только имеющиеся на ней файлы; восстановите резервную копию ещё раз, чтобы закончить.</translation>
+    </message>
+    <message>
+        <source>Check the pedal&apos;s cable, then restore the backup again: it puts back whatever this attempt left unfinished.</source>
+        <translation>Проверьте кабель педали и восстановите резервную копию ещё раз: это вернёт всё, что эта попытка не закончила.</translation>
+    </message>
+    <message>
+        <source>The pedal now holds exactly the files of the backup: %1 deleted, %2 written and %3 replaced.</source>
+        <translation>Теперь на педали ровно файлы резервной копии: удалено %1, записано %2, заменено %3.</translation>
     </message>
     <message>
         <source>Only pedals that use ZD2 effects can have their effects copied to the library; this pedal&apos;s effects cannot be read back.</source>

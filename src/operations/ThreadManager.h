@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DeviceSearch;
@@ -23,6 +24,8 @@ class EffectsReader;
 class EffectsWriter;
 class LibraryOptions;
 class PedalEffectsCopier;
+class PedalFilesReader;
+struct PreparedRestore;
 class PedalSelection;
 class QSettings;
 class QThread;
@@ -46,6 +49,8 @@ class ThreadManager : public QObject
     Q_PROPERTY(QString transferSpeed READ transferSpeed WRITE setTransferSpeed NOTIFY transferSpeedChanged)
     // What the last copy of the pedal's effects to the library did (see copyPedalEffectsToLibrary).
     Q_PROPERTY(QVariantMap lastCopyReport READ lastCopyReport NOTIFY lastCopyReportChanged)
+    // What the last backup or restore did, in one or two plain sentences (also when it succeeded).
+    Q_PROPERTY(QString pedalFilesReport READ pedalFilesReport NOTIFY pedalFilesReportChanged)
 public:
     // An import that did not end puts the selection back as it was: only one that
     // ended may replace it.
@@ -110,6 +115,21 @@ public:
     // chose to delete (no other name is accepted), then imports again.
     Q_INVOKABLE QString deleteFilesFromPedal(QStringList names);
     QVariantMap importFindings() const { return m_importFindings; }
+
+    // A whole pedal's files (ThreadManagerBackup.cpp), generation 2 in normal mode only.
+    // Blocking: reads every file of the pedal into FOLDER (a local path or a file URL), or
+    // into a new subfolder "<model> <date time>" when FOLDER is not empty. "ok" or one sentence;
+    // pedalFilesReport says where the backup went.
+    Q_INVOKABLE QString backupPedal(QString folder);
+    // Blocking: checks the backup in FOLDER (before the pedal is contacted), reads the pedal
+    // and works out what restoring it changes (restoreChanges()). "ok" or one sentence.
+    Q_INVOKABLE QString prepareRestore(QString folder);
+    // What the prepared restore changes: added, replaced, deleted (names), unchanged (count),
+    // listChanged, summary (plain sentences); empty when none is prepared.
+    Q_INVOKABLE QVariantMap restoreChanges() const;
+    // Blocking: carries the prepared restore out; "ok" or what went wrong and what to do.
+    Q_INVOKABLE QString restoreBackup();
+    QString pedalFilesReport() const { return m_pedalFilesReport; }
     QString transferSpeed() const;
     void setTransferSpeed(const QString &speed);
     int importOutcome() const { return m_importOutcome; }
@@ -175,6 +195,7 @@ signals:
     void transferSpeedChanged();
     void copyEffectsSignal();
     void lastCopyReportChanged();
+    void pedalFilesReportChanged();
 
     void startCheckUpdateSignal(bool isManualCheck);
     void checkingResultSignal(QString checkingResult, QString url);
@@ -248,6 +269,15 @@ private:
     QVariantMap m_importFindings;
     int m_importOutcome = ImportNotRun;
     void setImportOutcome(int outcome);
+    // Backup and restore (ThreadManagerBackup.cpp).
+    QThread *m_pedalFilesReaderThread = nullptr;
+    PedalFilesReader *m_pedalFilesReader = nullptr;
+    std::shared_ptr<PreparedRestore> m_preparedRestore;
+    QString m_pedalFilesReport;
+    void setPedalFilesReport(const QString &report);
+    // Empty when the connected pedal's files can be backed up and restored; otherwise why not.
+    QString pedalFilesUnavailable() const;
+
     // The last import's findings whole; none when no import of this pedal ended.
     // Each write gets them: the list entries it must keep and the names it must not take.
     std::optional<ImportFindings> m_lastImport;

@@ -1,4 +1,4 @@
-// "Copy the pedal's effects to my library" in the effects frame's tool bar, in the real
+// "Copy the pedal's effects to my library" in the effects frame's tool bar menu, in the real
 // main window against the real backend and a simulated pedal on the in-memory MIDI bus:
 // when the entry can be used, and what the user sees when it runs.
 #include "app/AppGlobalVariables.h"
@@ -50,34 +50,33 @@ private slots:
 
     void entryNeedsAZd2PedalInNormalMode()
     {
+        // The entry is in the menu of the tool bar's pedal-files button, which says why it cannot be used.
         QVERIFY(loadMainWindow());
-        QVERIFY(openMoreMenu());
-        QQuickItem *entry = item("copyToLibraryEntry");
-        QVERIFY(entry);
-        QVERIFY(!entry->isEnabled());
-        QCOMPARE(tipOverEntry(),
-                 QStringLiteral("No pedal is connected: connect a pedal that uses ZD2 effects to copy its effects to "
-                                "your library"));
-        // A click on the disabled entry reaches nothing.
+        QVERIFY(!item("pedalFilesButton")->isEnabled());
+        QCOMPARE(item("pedalFilesButtonSlot")->property("shownTip").toString(),
+                 QStringLiteral("No pedal is connected: connect a pedal that holds effect files (ZD2) to back it up, "
+                                "restore it or copy its effects to your library"));
         QSignalSpy opened(progressWindow(), SIGNAL(opened()));
-        QmlDriver::click(entry);
+        QmlDriver::click(item("pedalFilesButton"));
         QmlDriver::settle(m_window);
+        QVERIFY(!menu()->property("visible").toBool());
         QCOMPARE(opened.count(), 0);
-        QVERIFY(!shared("AppDialog")->property("visible").toBool());
-        closeMoreMenu();
 
         QVERIFY(plugPedal());
-        QVERIFY(openMoreMenu());
-        QTRY_VERIFY(entry->isEnabled());
-        QCOMPARE(item("copyToLibraryEntrySlot")->property("unavailableReason").toString(), QString());
+        QVERIFY(openMenu());
+        QQuickItem *entry = QmlDriver::findItem(menu(), QStringLiteral("copyToLibraryMenuItem"));
+        QVERIFY(entry);
+        QVERIFY(entry->isEnabled());
         QCOMPARE(entry->property("text").toString(), QStringLiteral("Copy the pedal's effects to my library"));
+        QMetaObject::invokeMethod(menu(), "close");
+        QTRY_VERIFY(!menu()->property("visible").toBool());
 
         // The pedal now counts as in firmware-update mode.
         AppGlobalVariables::instance()->setIsNormalMode(false);
-        QTRY_VERIFY(!entry->isEnabled());
-        QCOMPARE(tipOverEntry(),
-                 QStringLiteral("The pedal is in firmware-update mode: restart it normally to copy its effects"));
-        closeMoreMenu();
+        QTRY_VERIFY(!item("pedalFilesButton")->isEnabled());
+        QCOMPARE(item("pedalFilesButtonSlot")->property("shownTip").toString(),
+                 QStringLiteral("The pedal is in firmware-update mode: start it normally to back it up, restore it "
+                                "or copy its effects"));
     }
 
     void copyRunsAndSaysWhere()
@@ -85,9 +84,8 @@ private slots:
         QVERIFY(loadMainWindow());
         QVERIFY(plugPedal());
         QSignalSpy opened(progressWindow(), SIGNAL(opened()));
-        QVERIFY(openMoreMenu());
-        QTRY_VERIFY(item("copyToLibraryEntry")->isEnabled());
-        QVERIFY(QmlDriver::click(item("copyToLibraryEntry")));
+        QVERIFY(openMenu());
+        QVERIFY(QmlDriver::click(QmlDriver::findItem(menu(), QStringLiteral("copyToLibraryMenuItem"))));
 
         QObject *dialog = shared("AppDialog");
         QTRY_VERIFY(dialog->property("opened").toBool());
@@ -104,7 +102,7 @@ private slots:
             QVERIFY(copied.contains(listed(row).name));
         QVERIFY(QmlDriver::click(QmlDriver::findItem(dialog, QStringLiteral("okButton"))));
         QTRY_VERIFY(!dialog->property("visible").toBool());
-        QVERIFY(!moreMenu()->property("visible").toBool());
+        QVERIFY(!menu()->property("visible").toBool());
     }
 
     void withoutAFolderTheUserIsToldWhere()
@@ -112,9 +110,8 @@ private slots:
         store()->setValue("main/readEffectsZd2FromFolder", false);
         QVERIFY(loadMainWindow());
         QVERIFY(plugPedal());
-        QVERIFY(openMoreMenu());
-        QTRY_VERIFY(item("copyToLibraryEntry")->isEnabled());
-        QVERIFY(QmlDriver::click(item("copyToLibraryEntry")));
+        QVERIFY(openMenu());
+        QVERIFY(QmlDriver::click(QmlDriver::findItem(menu(), QStringLiteral("copyToLibraryMenuItem"))));
         QObject *dialog = shared("AppDialog");
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(dialog->property("frameTitle").toString(), QStringLiteral("Error"));
@@ -138,41 +135,15 @@ private:
         return EffectsFrameStart::plugG1Four(m_pedal, fs, shared("ReadProgressWindow"));
     }
 
-    QObject *moreMenu() const { return QmlDriver::find(m_window, QStringLiteral("moreButtonMenu")); }
+    QObject *menu() const { return QmlDriver::find(m_window, QStringLiteral("pedalFilesMenu")); }
 
-    // Opens the tool bar's More menu; true once it shows.
-    bool openMoreMenu()
+    // Opens the menu of the tool bar's pedal-files button; true once it shows.
+    bool openMenu()
     {
-        QObject *menu = moreMenu();
-        if (!menu || !QmlDriver::click(item("moreButton")))
+        QObject *shown = menu();
+        if (!shown || !QmlDriver::click(item("pedalFilesButton")))
             return false;
-        return QTest::qWaitFor([menu] { return menu->property("opened").toBool(); }, 5000);
-    }
-
-    void closeMoreMenu()
-    {
-        QObject *menu = moreMenu();
-        QTest::keyClick(m_window, Qt::Key_Escape);
-        QTRY_VERIFY(!menu->property("visible").toBool());
-    }
-
-    // The tool tip the pointer over the copy entry shows.
-    QString tipOverEntry()
-    {
-        QQuickItem *slot = item("copyToLibraryEntrySlot");
-        QObject *tip = slot ? QmlDriver::find(slot, QStringLiteral("copyToLibraryEntryTip")) : nullptr;
-        if (!tip)
-            return QStringLiteral("<no tool tip>");
-        QTest::mouseMove(m_window, slot->mapToScene(QPointF(slot->width() / 2, 2)).toPoint());
-        QTest::mouseMove(m_window, slot->mapToScene(QPointF(slot->width() / 2, slot->height() / 2)).toPoint());
-        if (!QTest::qWaitFor([tip] { return tip->property("visible").toBool(); }, 5000))
-            return QStringLiteral("<tool tip not shown>");
-        const QString text = tip->property("text").toString();
-        // Off the entry, within the menu.
-        QTest::mouseMove(m_window, slot->mapToScene(QPointF(slot->width() / 2, -slot->height())).toPoint());
-        if (!QTest::qWaitFor([tip] { return !tip->property("visible").toBool(); }, 5000))
-            return QStringLiteral("<tool tip stays>");
-        return text;
+        return QTest::qWaitFor([shown] { return shown->property("opened").toBool(); }, 5000);
     }
 
     // Installed before the device search makes its MIDI link.
