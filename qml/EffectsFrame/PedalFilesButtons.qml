@@ -10,9 +10,10 @@ import Translator 1.0
 import WriteDoubleProgressWindow 1.0
 import "../Common/Controls"
 
-// "Back up pedal…" and "Restore backup…" of the effects tool bar (one button, two menu entries): a whole pedal's files
-// into a folder the user chooses, and a pedal made to hold exactly a backup's files again
-// after the user has seen what that changes. Both run through the frame's one pedal run.
+// "Back up pedal…", "Restore backup…" and "Copy the pedal's effects to my library" of the effects tool bar (one
+// button, a menu of three entries): a whole pedal's files into a folder the user chooses, a pedal made to hold
+// exactly a backup's files again after the user has seen what that changes, and the pedal's effect files saved
+// in the user's ZD2 effect folder (CopyToLibrary). All run through the frame's one pedal run.
 Row {
     id: pedalFiles
     spacing: 2
@@ -23,28 +24,28 @@ Row {
     property var window: null
     readonly property bool busy: operations ? operations.running : false
 
-    // Why neither can be used now (the button's tool tip); empty when they can.
+    // Why none can be used now (the button's tool tip); empty when they can.
     readonly property string unavailableReason: {
         if (!AppGlobalVaribles.isDeviceConnected)
-            return qsTr("No pedal is connected: connect a pedal that holds effect files (ZD2) to back it up or restore it")
+            return qsTr("No pedal is connected: connect a pedal that holds effect files (ZD2) to back it up, restore it or copy its effects to your library")
                    + Translator.emptyString
         if (DeviceManager.currentDeviceEffectGeneration !== 2)
-            return qsTr("This pedal model keeps no effect files, so it cannot be backed up or restored")
+            return qsTr("This pedal model keeps no effect files, so it cannot be backed up, restored or copied to your library")
                    + Translator.emptyString
         if (!AppGlobalVaribles.isNormalMode)
-            return qsTr("The pedal is in firmware-update mode: start it normally to back it up or restore it")
+            return qsTr("The pedal is in firmware-update mode: start it normally to back it up, restore it or copy its effects")
                    + Translator.emptyString
         return ""
     }
 
-    // One button for both, so that the tool bar keeps its room in a narrow window.
+    // One button for all, so that the tool bar keeps its room in a narrow window.
     PedalToolButton {
         id: menuButton
         objectName: "pedalFilesButtonSlot"
         iconSource: "qrc:/icons/backup_24.png"
         busy: pedalFiles.busy
         unavailableReason: pedalFiles.unavailableReason
-        tip: qsTr("Back up the pedal, or restore a backup") + Translator.emptyString
+        tip: qsTr("Back up the pedal, restore a backup, or copy the pedal's effects to my library") + Translator.emptyString
         onClicked: menu.popup(menuButton, 0, menuButton.height)
     }
     Menu {
@@ -63,7 +64,14 @@ Row {
             text: qsTr("Restore backup…") + Translator.emptyString
             onTriggered: pedalFiles.askFolder(qsTr("Restore backup from folder") + Translator.emptyString, pedalFiles.restore)
         }
+        MenuItem {
+            objectName: "copyToLibraryMenuItem"
+            text: qsTr("Copy the pedal's effects to my library") + Translator.emptyString
+            // After the menu has closed: the copy blocks while its progress window shows.
+            onTriggered: Qt.callLater(copyToLibrary.copy)
+        }
     }
+    CopyToLibrary { id: copyToLibrary; pedalRun: pedalFiles.operations ? pedalFiles.operations.pedalRun : null }
 
     property DialogRequest dialog: DialogRequest {}
     // Made when first asked for: the platform module it comes from is read only then.

@@ -523,6 +523,17 @@ Exit codes: 0 success, 1 the operation failed, 2 wrong command line,
     </message>
 </context>
 <context>
+    <name>CopyToLibrary</name>
+    <message>
+        <source>Copy to my library</source>
+        <translation>Копирование в мою библиотеку</translation>
+    </message>
+    <message>
+        <source>Copying effects to my library</source>
+        <translation>Копирование эффектов в мою библиотеку</translation>
+    </message>
+</context>
+<context>
     <name>CustomEffectsFrame</name>
     <message>
         <source>, hex: </source>
@@ -691,6 +702,21 @@ Exit codes: 0 success, 1 the operation failed, 2 wrong command line,
     <message>
         <source>Page size: %1</source>
         <translation>Размер в страницах: %1</translation>
+    </message>
+</context>
+<context>
+    <name>EffectFolderSaver</name>
+    <message>
+        <source>The folder %1 could not be made.</source>
+        <translation>Не удалось создать папку %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved without replacing a file of the same name in %2.</source>
+        <translation>%1 нельзя сохранить, не заменив файл с тем же именем в %2.</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved in %2: %3.</source>
+        <translation>Не удалось сохранить %1 в %2: %3.</translation>
     </message>
 </context>
 <context>
@@ -1917,6 +1943,53 @@ Previous file: %4</source>
     </message>
 </context>
 <context>
+    <name>PedalEffectsCopier</name>
+    <message>
+        <source>Listing files: %1</source>
+        <translation>Чтение списка файлов: %1</translation>
+    </message>
+    <message>
+        <source>Preparation</source>
+        <translation>Подготовка</translation>
+    </message>
+    <message>
+        <source>Listing files</source>
+        <translation>Чтение списка файлов</translation>
+    </message>
+    <message>
+        <source>The pedal&apos;s list of files could not be read (%1), so nothing was copied.</source>
+        <translation>Не удалось прочитать список файлов педали (%1), поэтому ничего не скопировано.</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Чтение %1</translation>
+    </message>
+    <message>
+        <source>The pedal&apos;s effect list could not be read (%1), so nothing was copied.</source>
+        <translation>Не удалось прочитать список эффектов педали (%1), поэтому ничего не скопировано.</translation>
+    </message>
+    <message>
+        <source>Copying stopped at %1: %2 Effects copied before it: %3, whole in %4; nothing else was saved.</source>
+        <translation>Копирование остановлено на %1: %2 Эффектов, скопированных до него: %3, они целы в %4; больше ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>it could not be read from the pedal (%1).</source>
+        <translation>его не удалось прочитать с педали (%1).</translation>
+    </message>
+    <message>
+        <source>the copy was interrupted.</source>
+        <translation>копирование прервано.</translation>
+    </message>
+    <message>
+        <source>Copying %1 (%2 of %3)</source>
+        <translation>Копирование %1 (%2 из %3)</translation>
+    </message>
+    <message>
+        <source>Copying completed</source>
+        <translation>Копирование завершено</translation>
+    </message>
+</context>
+<context>
     <name>PedalFileName</name>
     <message>
         <source>A file on the pedal needs a name.</source>
@@ -1938,22 +2011,6 @@ Previous file: %4</source>
 <context>
     <name>PedalFilesButtons</name>
     <message>
-        <source>No pedal is connected: connect a pedal that holds effect files (ZD2) to back it up or restore it</source>
-        <translation>Педаль не подключена: подключите педаль с файлами эффектов (ZD2), чтобы сохранить её резервную копию или восстановить её</translation>
-    </message>
-    <message>
-        <source>This pedal model keeps no effect files, so it cannot be backed up or restored</source>
-        <translation>Эта модель педали не хранит файлы эффектов, поэтому её нельзя сохранить в резервную копию или восстановить</translation>
-    </message>
-    <message>
-        <source>The pedal is in firmware-update mode: start it normally to back it up or restore it</source>
-        <translation>Педаль в режиме обновления прошивки: запустите её в обычном режиме, чтобы сохранить резервную копию или восстановить её</translation>
-    </message>
-    <message>
-        <source>Back up the pedal, or restore a backup</source>
-        <translation>Резервная копия педали: сохранить или восстановить</translation>
-    </message>
-    <message>
         <source>Back up pedal…</source>
         <translation>Сохранить резервную копию педали…</translation>
     </message>
@@ -1972,6 +2029,26 @@ Previous file: %4</source>
     <message>
         <source>Reading the pedal</source>
         <translation>Чтение педали</translation>
+    </message>
+    <message>
+        <source>No pedal is connected: connect a pedal that holds effect files (ZD2) to back it up, restore it or copy its effects to your library</source>
+        <translation>Педаль не подключена: подключите педаль с файлами эффектов (ZD2), чтобы сохранить её резервную копию, восстановить её или скопировать её эффекты в вашу библиотеку</translation>
+    </message>
+    <message>
+        <source>This pedal model keeps no effect files, so it cannot be backed up, restored or copied to your library</source>
+        <translation>Эта модель педали не хранит файлы эффектов, поэтому её нельзя сохранить в резервную копию, восстановить или скопировать в вашу библиотеку</translation>
+    </message>
+    <message>
+        <source>The pedal is in firmware-update mode: start it normally to back it up, restore it or copy its effects</source>
+        <translation>Педаль в режиме обновления прошивки: запустите её в обычном режиме, чтобы сохранить резервную копию, восстановить её или скопировать её эффекты</translation>
+    </message>
+    <message>
+        <source>Back up the pedal, restore a backup, or copy the pedal&apos;s effects to my library</source>
+        <translation>Резервная копия педали (сохранить или восстановить) или копирование эффектов педали в мою библиотеку</translation>
+    </message>
+    <message>
+        <source>Copy the pedal&apos;s effects to my library</source>
+        <translation>Скопировать эффекты педали в мою библиотеку</translation>
     </message>
 </context>
 <context>
@@ -2438,6 +2515,46 @@ Previous file: %4</source>
     <message>
         <source>The pedal now holds exactly the files of the backup: %1 deleted, %2 written and %3 replaced.</source>
         <translation>Теперь на педали ровно файлы резервной копии: удалено %1, записано %2, заменено %3.</translation>
+    </message>
+    <message>
+        <source>Only pedals that use ZD2 effects can have their effects copied to the library; this pedal&apos;s effects cannot be read back.</source>
+        <translation>Скопировать эффекты в библиотеку можно только с педалей, использующих эффекты ZD2; эффекты этой педали прочитать обратно нельзя.</translation>
+    </message>
+    <message>
+        <source>The pedal is in firmware-update mode, where its files cannot be read: restart it normally and try again.</source>
+        <translation>Педаль в режиме обновления прошивки, в котором её файлы нельзя прочитать: перезапустите её в обычном режиме и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Turn on &quot;Read ZD2 effects&quot; in Settings and choose its folder first: the pedal&apos;s effects are copied there, and the library reads them from there at start.</source>
+        <translation>Сначала включите «Читать эффекты ZD2» в настройках и выберите папку: эффекты педали копируются туда, и библиотека читает их оттуда при запуске.</translation>
+    </message>
+    <message>
+        <source>The folder %1 chosen under &quot;Read ZD2 effects&quot; in Settings is not there; choose it again.</source>
+        <translation>Папки %1, выбранной для «Читать эффекты ZD2» в настройках, нет; выберите её снова.</translation>
+    </message>
+    <message>
+        <source>Effects copied to %1: %2.</source>
+        <translation>Эффектов скопировано в %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 of them were saved in %2, because files of the same names with other contents are in the folder; nothing was replaced.</source>
+        <translation>Из них %1 сохранены в %2, так как в папке уже есть файлы с теми же именами и другим содержимым; ничего не заменено.</translation>
+    </message>
+    <message>
+        <source>Effects that were already there: %1.</source>
+        <translation>Эффектов, которые там уже были: %1.</translation>
+    </message>
+    <message>
+        <source>Left out, as their names are not valid pedal file names: %1.</source>
+        <translation>Пропущены, так как их имена не являются допустимыми именами файлов педали: %1.</translation>
+    </message>
+    <message>
+        <source>Left out, as they are not effect files the library can read: %1.</source>
+        <translation>Пропущены, так как это не файлы эффектов, которые может прочитать библиотека: %1.</translation>
+    </message>
+    <message>
+        <source>The copied effects appear in the library after the next start of the program.</source>
+        <translation>Скопированные эффекты появятся в библиотеке при следующем запуске программы.</translation>
     </message>
 </context>
 <context>

@@ -181,17 +181,16 @@ Effect *FolderEffectReader::readFile(const QString &path)
         effect->setDefaultDescriptionRus(effect->descriptionRus());
         effect->setDefaultDescriptionChs(effect->descriptionChs());
 
-        if (m_generation == 1) {
-            const QString stem = path.left(path.lastIndexOf(QLatin1Char('.')));
-            QString sideFile = stem + QStringLiteral(".json");
-            if (!QFileInfo(sideFile).isFile())
-                sideFile = stem + QStringLiteral(".JSON");
-            if (QFileInfo(sideFile).isFile()) {
-                log(QStringLiteral("Json found - ") + sideFile);
-                applySideFile(sideFile, effect, effectFile);
-            } else {
-                log(QStringLiteral("Json not found"));
-            }
+        const QString stem = path.left(path.lastIndexOf(QLatin1Char('.')));
+        QString sideFile = stem + QStringLiteral(".json");
+        if (!QFileInfo(sideFile).isFile())
+            sideFile = stem + QStringLiteral(".JSON");
+        if (QFileInfo(sideFile).isFile()) {
+            // A ZD2 file copied from a pedal has one too: it keeps the file's name on the pedal.
+            log(QStringLiteral("Json found - ") + sideFile);
+            applySideFile(sideFile, effect, effectFile);
+        } else if (m_generation == 1) {
+            log(QStringLiteral("Json not found"));
         }
 
         // A name the pedal cannot take, or one of its own files, would damage what is on

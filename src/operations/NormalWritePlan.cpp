@@ -33,12 +33,13 @@ bool pedalUnread(const EffectModel &model, const WriteContext &context)
     return false;
 }
 
-// Decided on the stored actions, as every built-in file that may be sent is checked.
+// Decided on the stored actions, as every file that may be sent is checked: a folder file
+// too, since the demo effects of the simulated pedal can be copied into the user's folder.
 bool sendsDemoData(const EffectModel &model, const WriteContext &context, const NormalWritePlan::ByteSource &read)
 {
     for (const Effect *effect : model.effects()) {
         const Effect::Action action = effect->action();
-        if (!effect->isFromResource() || (action != Effect::UploadAction && action != Effect::UpdateAction))
+        if (action != Effect::UploadAction && action != Effect::UpdateAction)
             continue;
         const EffectFile *file = effect->currentEffectFile();
         QByteArray bytes;

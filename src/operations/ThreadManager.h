@@ -23,6 +23,7 @@ class FwWriter;
 class EffectsReader;
 class EffectsWriter;
 class LibraryOptions;
+class PedalEffectsCopier;
 class PedalFilesReader;
 struct PreparedRestore;
 class PedalSelection;
@@ -46,6 +47,8 @@ class ThreadManager : public QObject
     // How every pedal operation waits for replies: "Fast" (the default) or
     // "Compatible" (the fixed pace of earlier versions); any other text is Fast.
     Q_PROPERTY(QString transferSpeed READ transferSpeed WRITE setTransferSpeed NOTIFY transferSpeedChanged)
+    // What the last copy of the pedal's effects to the library did (see copyPedalEffectsToLibrary).
+    Q_PROPERTY(QVariantMap lastCopyReport READ lastCopyReport NOTIFY lastCopyReportChanged)
     // What the last backup or restore did, in one or two plain sentences (also when it succeeded).
     Q_PROPERTY(QString pedalFilesReport READ pedalFilesReport NOTIFY pedalFilesReportChanged)
 public:
@@ -131,6 +134,14 @@ public:
     void setTransferSpeed(const QString &speed);
     int importOutcome() const { return m_importOutcome; }
 
+    // Blocking: saves the effect files of the connected second-generation pedal (with their
+    // companions and a description beside each) into the user's ZD2 effect folder, replacing
+    // nothing there (ThreadManagerCopy.cpp). Returns "ok" or one sentence; lastCopyReport then
+    // holds the counts "copied", "alreadyThere", "savedAside", the names "refusedNames" and
+    // "unreadable", "folder", "asideFolder" and "summary", the sentences to show the user.
+    Q_INVOKABLE QString copyPedalEffectsToLibrary();
+    QVariantMap lastCopyReport() const { return m_lastCopyReport; }
+
     // The update checker (see ThreadManagerUpdate.cpp); none of these blocks. A new check
     // discards an updater that still exists.
     Q_INVOKABLE void checkUpdate(bool isManualCheck);
@@ -182,6 +193,8 @@ signals:
     void importFindingsChanged();
     void importOutcomeChanged();
     void transferSpeedChanged();
+    void copyEffectsSignal();
+    void lastCopyReportChanged();
     void pedalFilesReportChanged();
 
     void startCheckUpdateSignal(bool isManualCheck);
@@ -268,4 +281,11 @@ private:
     // The last import's findings whole; none when no import of this pedal ended.
     // Each write gets them: the list entries it must keep and the names it must not take.
     std::optional<ImportFindings> m_lastImport;
+
+    QThread *m_copierThread = nullptr;
+    PedalEffectsCopier *m_copier = nullptr;
+    QVariantMap m_lastCopyReport;
+    void setLastCopyReport(const QVariantMap &report);
+    // What the user is told of a copy that ended.
+    QString copySummary(const QVariantMap &report) const;
 };

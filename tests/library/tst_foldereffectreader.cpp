@@ -37,6 +37,8 @@ private slots:
     void zd2Companions_data();
     void zd2Companions();
     void zd2Fields();
+    void zd2SideFile_data();
+    void zd2SideFile();
     void unsafeInDeviceNamesAreRefused_data();
     void unsafeInDeviceNamesAreRefused();
     void collidingNamesGetDistinctNames();
@@ -443,11 +445,42 @@ void TestFolderEffectReader::zd2Fields()
     QCOMPARE(m_log.last(), QStringLiteral("Reading ZD2 effects from folder complete\n"));
 }
 
+void TestFolderEffectReader::zd2SideFile_data()
+{
+    QTest::addColumn<QByteArray>("sideFile"); // empty: none
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("inDeviceName");
+    // Without a side file the version-like "_100" falls away from the in-device name.
+    QTest::newRow("none") << QByteArray() << "Bass DRV" << "DLY.ZD2";
+    QTest::newRow("name on the pedal kept")
+        << QByteArray(R"({"name": "Bass DRV", "inDeviceFileName": "DLY_100.ZD2", "version": "1.10"})") << "Bass DRV"
+        << "DLY_100.ZD2";
+    QTest::newRow("not JSON") << QByteArray("name: x") << "Bass DRV" << "DLY.ZD2";
+}
+
+void TestFolderEffectReader::zd2SideFile()
+{
+    // A ZD2 file copied from a pedal keeps the name it had there through the description beside it.
+    QFETCH(QByteArray, sideFile);
+    QFETCH(QString, name);
+    QFETCH(QString, inDeviceName);
+    m_folder->put("DLY_100.ZD2", EffectFileFixtures::zd2());
+    if (!sideFile.isEmpty())
+        m_folder->put("DLY_100.json", sideFile);
+    QVERIFY(scan(2));
+    QCOMPARE(m_set->effectModel->rowCount(), 1);
+    QCOMPARE(m_set->effectModel->effect(0)->name(), name);
+    QCOMPARE(m_set->effectModel->effect(0)->effectFiles().first()->inDeviceFileName(), inDeviceName);
+    QCOMPARE(m_log.contains(QStringLiteral("Json found - ") + m_folder->path() + QStringLiteral("/DLY_100.json")),
+             !sideFile.isEmpty());
+    QVERIFY(!m_log.contains(QStringLiteral("Json not found")));
+}
+
 void TestFolderEffectReader::unsafeInDeviceNamesAreRefused_data()
 {
     QTest::addColumn<int>("generation");
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QByteArray>("sideFile"); // generation 1 only; empty: none
+    QTest::addColumn<QByteArray>("sideFile"); // empty: none
     QTest::addColumn<QString>("refusal");     // empty: accepted
     const QString ascii = QStringLiteral("holds a character the pedal cannot store");
     const QString owned = QStringLiteral("file that the pedal keeps");
@@ -470,6 +503,11 @@ void TestFolderEffectReader::unsafeInDeviceNamesAreRefused_data()
                                              << form;
     QTest::newRow("side name with a folder") << 1 << "Comp.ZDL"
                                              << QByteArray(R"({"inDeviceFileName": "../X.ZDL"})") << ascii;
+    QTest::newRow("zd2 side name") << 2 << "Delay.ZD2" << QByteArray(R"({"inDeviceFileName": "DLY_100.ZD2"})") << "";
+    QTest::newRow("zd2 side name with a folder")
+        << 2 << "Delay.ZD2" << QByteArray(R"({"inDeviceFileName": "../DLY.ZD2"})") << ascii;
+    QTest::newRow("zd2 side name of the effect list")
+        << 2 << "Delay.ZD2" << QByteArray(R"({"inDeviceFileName": "FLST_SEQ.ZT2"})") << owned;
     QTest::newRow("nothing left of the file name") << 1 << "-v1.00.ZDL" << QByteArray() << form;
     QTest::newRow("the effect list") << 1 << "Comp.ZDL" << QByteArray(R"({"inDeviceFileName": "FLST_SEQ.ZT2"})")
                                      << owned;

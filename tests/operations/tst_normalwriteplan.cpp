@@ -258,11 +258,22 @@ private slots:
         QTEST(int(quint8(plan.uploads.first().bytes.at(95))), "byte95");
     }
 
+    void demoBytesAreFound_data()
+    {
+        QTest::addColumn<bool>("fromResource");
+        QTest::newRow("built-in effect") << true;
+        // A demo effect copied from the simulated pedal into the user's folder.
+        QTest::newRow("folder effect") << false;
+    }
+
     // Demo bytes are found before contact; whether the pedal may take them is the write's to decide.
     void demoBytesAreFound()
     {
+        QFETCH(bool, fromResource);
         EffectModel model;
         fill(model, "A D+");
+        for (Effect *effect : model.effects())
+            effect->setIsFromResource(fromResource);
         const NormalWritePlan::ByteSource demo = [](const Effect &effect, const EffectFile &, QByteArray *bytes) {
             *bytes = effect.name().toLatin1().repeated(200) + DemoMarker::block();
             return true;

@@ -55,8 +55,8 @@ private slots:
         QVERIFY(loadMainWindow());
         QVERIFY(!item("pedalFilesButton")->isEnabled());
         QCOMPARE(item("pedalFilesButtonSlot")->property("shownTip").toString(),
-                 QStringLiteral("No pedal is connected: connect a pedal that holds effect files (ZD2) to back it up or "
-                                "restore it"));
+                 QStringLiteral("No pedal is connected: connect a pedal that holds effect files (ZD2) to back it up, "
+                                "restore it or copy its effects to your library"));
         // A click opens nothing.
         QmlDriver::click(item("pedalFilesButton"));
         QmlDriver::settle(m_window);
@@ -65,11 +65,13 @@ private slots:
         QVERIFY(plugPedal());
         QVERIFY(item("pedalFilesButton")->isEnabled());
         QCOMPARE(item("pedalFilesButtonSlot")->property("shownTip").toString(),
-                 QStringLiteral("Back up the pedal, or restore a backup"));
+                 QStringLiteral("Back up the pedal, restore a backup, or copy the pedal's effects to my library"));
         QVERIFY(QmlDriver::click(item("pedalFilesButton")));
         QTRY_VERIFY(menu()->property("opened").toBool());
         QCOMPARE(QmlDriver::find(menu(), "backupMenuItem")->property("text").toString(), QStringLiteral("Back up pedal…"));
         QCOMPARE(QmlDriver::find(menu(), "restoreMenuItem")->property("text").toString(), QStringLiteral("Restore backup…"));
+        QCOMPARE(QmlDriver::find(menu(), "copyToLibraryMenuItem")->property("text").toString(),
+                 QStringLiteral("Copy the pedal's effects to my library"));
         QMetaObject::invokeMethod(menu(), "close");
         QTRY_VERIFY(!menu()->property("visible").toBool());
     }
