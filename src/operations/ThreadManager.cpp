@@ -37,6 +37,12 @@ ThreadManager::ThreadManager(QObject *parent)
                                 &ThreadManager::writeFwProgressSignal})
         connect(this, progressSignal, m_progress, &OperationProgress::report);
     connect(this, &ThreadManager::writeDoubleProgressSignal, m_progress, &OperationProgress::reportSteps);
+    // Whether the selected pedal has a write to undo follows the model and its mode.
+    connect(m_selection, &PedalSelection::deviceIndexChanged, this, &ThreadManager::refreshUndoAvailable);
+    connect(m_selection, &PedalSelection::normalModeChanged, this, &ThreadManager::refreshUndoAvailable);
+    connect(m_deviceManager, &DeviceManager::currentDeviceNameChanged, this, &ThreadManager::refreshUndoAvailable);
+    connect(m_deviceManager, &DeviceManager::currentDeviceEffectGenerationChanged, this,
+            &ThreadManager::refreshUndoAvailable);
 }
 
 ThreadManager::~ThreadManager()

@@ -43,6 +43,8 @@ class ThreadManager : public QObject
     // How every pedal operation waits for replies: "Fast" (the default) or
     // "Compatible" (the fixed pace of earlier versions); any other text is Fast.
     Q_PROPERTY(QString transferSpeed READ transferSpeed WRITE setTransferSpeed NOTIFY transferSpeedChanged)
+    // A write to the selected model (second generation, normal mode) was kept for undo.
+    Q_PROPERTY(bool undoAvailable READ undoAvailable NOTIFY undoAvailableChanged)
 public:
     // An import that did not end puts the selection back as it was: only one that
     // ended may replace it.
@@ -101,6 +103,24 @@ public:
     }
     // What a write of the effect model needs besides the model, as the program stands now.
     WriteContext writeContext() const;
+    // Blocking: puts the pedal back as it was before the last write to its model, from
+    // that write's undo folder (ThreadManagerUndo.cpp). The undo is a write that keeps
+    // its own undo folder: undoing again redoes. The effect model is not changed: import
+    // again afterwards. "ok", or one sentence saying what happened.
+    Q_INVOKABLE QString undoLastWrite();
+    bool undoAvailable() const { return m_undoAvailable; }
+    // What the last write's undo folder will put back: "deleted" (files it puts back),
+    // "added" (files it removes), "replaced", "created" (local date-time text), "folder";
+    // "error" when there is none or it cannot be used.
+    Q_INVOKABLE QVariantMap lastWriteUndoSummary() const;
+    // Where undo folders are kept: <Documents>/Stompvault/undo unless set (tests set their own).
+    QString undoRoot() const;
+    void setUndoRoot(const QString &root);
+    // Where and how a write to the selected pedal keeps what it removes; off (empty root)
+    // unless the pedal is of the second generation and runs normally.
+    UndoRecording undoRecording() const;
+    // Looks again whether an undo folder exists for the selected model.
+    void refreshUndoAvailable();
     // Blocking: marks in the effect model which effects the pedal carries.
     Q_INVOKABLE QString readInstalledEffects();
     // Blocking: deletes files that the last import kept on the pedal and the user
@@ -162,6 +182,7 @@ signals:
     void importFindingsChanged();
     void importOutcomeChanged();
     void transferSpeedChanged();
+    void undoAvailableChanged();
 
     void startCheckUpdateSignal(bool isManualCheck);
     void checkingResultSignal(QString checkingResult, QString url);
@@ -238,4 +259,6 @@ private:
     // The last import's findings whole; none when no import of this pedal ended.
     // Each write gets them: the list entries it must keep and the names it must not take.
     std::optional<ImportFindings> m_lastImport;
+    QString m_undoRoot;
+    bool m_undoAvailable = false;
 };

@@ -37,6 +37,7 @@ WriteContext ThreadManager::writeContext() const
     context.replaceTypeNumberZd2 = settings->value(SettingsKeys::key(SettingsKeys::replaceTypeNumberZd2), false).toBool();
     context.replace0xCIndexZd2 = settings->value(SettingsKeys::key(SettingsKeys::replace0xCIndexZd2), false).toBool();
     context.lastImport = m_lastImport;
+    context.undo = undoRecording();
     return context;
 }
 
@@ -81,5 +82,7 @@ QString ThreadManager::writeEffects()
     m_askedImage.reset();
     operation.restartOn(&EffectsWriter::writeProgress);
     operation.restartOn(&EffectsWriter::writeDoubleProgress);
-    return operation.run([this] { emit writeEffectsSignal(); });
+    const QString result = operation.run([this] { emit writeEffectsSignal(); });
+    refreshUndoAvailable();
+    return result;
 }
