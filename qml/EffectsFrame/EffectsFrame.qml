@@ -89,6 +89,7 @@ Item {
                 tip: qsTr("Write effects to device (%1)").arg("Ctrl+W") + Translator.emptyString
                 onClicked: operations.writeEffects()
             }
+            UndoLastWriteButton { operations: frame.operations }
         }
     }
     DeviceOperations {
