@@ -51,7 +51,14 @@ QString EffectsWriter::recordUndo(const NormalWritePlan &plan, const MidiMessage
     QVector<ToRead> toRead;
     for (const NormalWritePlan::Deletion &deletion : plan.deletions)
         toRead.append({deletion.pedalName, deletion.endsEffect ? Change::Deleted : Change::Replaced});
-    toRead.append({effectListName, Change::Replaced});
+    if (plan.undo.knownList.isEmpty()) {
+        toRead.append({effectListName, Change::Replaced});
+    } else {
+        logLine(QStringLiteral("FLST_SEQ.ZT2 kept as last read or written"));
+        manifest.files.append(PedalFilesFolder::entry(effectListName, plan.undo.knownList, Change::Replaced));
+        files.insert(effectListName, plan.undo.knownList);
+        recorded.insert(WriteSelectionCheck::pedalKey(effectListName));
+    }
 
     const auto couldNotKeep = [this](const QString &name, const QString &error) {
         return failed(tr("The write was stopped before anything on the pedal changed: %1 could not be read from the "
@@ -146,15 +153,22 @@ QString EffectsWriter::undoInNormalMode(const Undo &undo)
     const QVariantList sizes = listing.value(QStringLiteral("byteSizeList")).toList();
     for (int index = 0; index < names.size(); ++index)
         pedal.sizes.insert(names.at(index), index < sizes.size() ? sizes.at(index).toLongLong() : 0);
+    UndoRecording recording = undo.recording;
+    const QByteArray known = recording.knownList;
+    recording.knownList.clear();
     for (const QString &name : names) {
         if (WriteSelectionCheck::pedalKey(name) != WriteSelectionCheck::pedalKey(effectListName))
             continue;
-        QByteArray list;
-        result = m_midi.readFile(name, list);
-        if (result != ok)
-            return failed(tr("The pedal's effect list could not be read (%1); nothing was changed. Check the "
-                             "connection and try again.").arg(result));
+        QByteArray list = known;
+        if (list.isEmpty()) {
+            result = m_midi.readFile(name, list);
+            if (result != ok)
+                return failed(tr("The pedal's effect list could not be read (%1); nothing was changed. Check the "
+                                 "connection and try again.").arg(result));
+        }
         pedal.bytes.insert(name, list);
+        // Read once: the undo keeps this list for its own undo.
+        recording.knownList = list;
     }
 
     NormalWritePlan plan = PedalFilesSync::plan(pedal, target);
@@ -162,7 +176,7 @@ QString EffectsWriter::undoInNormalMode(const Undo &undo)
         return failed(plan.error);
     plan.msPlus = undo.msPlus;
     plan.carriesDemoData = carriesDemoData;
-    plan.undo = undo.recording;
+    plan.undo = recording;
     result = recordUndo(plan, identity);
     if (result != ok)
         return result;

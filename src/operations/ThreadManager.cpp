@@ -43,6 +43,12 @@ ThreadManager::ThreadManager(QObject *parent)
     connect(m_deviceManager, &DeviceManager::currentDeviceNameChanged, this, &ThreadManager::refreshUndoAvailable);
     connect(m_deviceManager, &DeviceManager::currentDeviceEffectGenerationChanged, this,
             &ThreadManager::refreshUndoAvailable);
+    // The pedal's list is known only for the pedal it was read from, as long as the program alone changed it.
+    const auto forgetList = [this] { setKnownEffectList({}); };
+    connect(m_selection, &PedalSelection::deviceIndexChanged, this, forgetList);
+    connect(m_selection, &PedalSelection::normalModeChanged, this, forgetList);
+    connect(m_deviceManager, &DeviceManager::deviceListChanged, this, forgetList);
+    connect(m_deviceManager, &DeviceManager::currentDevicePortNameChanged, this, forgetList);
 }
 
 ThreadManager::~ThreadManager()

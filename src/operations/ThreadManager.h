@@ -100,6 +100,7 @@ public:
     {
         m_lastImport = findings;
         m_askedImage.reset();
+        setKnownEffectList(findings ? findings->effectList : QByteArray());
     }
     // What a write of the effect model needs besides the model, as the program stands now.
     WriteContext writeContext() const;
@@ -261,4 +262,9 @@ private:
     std::optional<ImportFindings> m_lastImport;
     QString m_undoRoot;
     bool m_undoAvailable = false;
+    // The pedal's effect list as last read whole or written and read back (empty: not known).
+    // Forgotten whenever the pedal may have changed otherwise: another pedal or mode, a
+    // write or undo that did not end, the developer tools, the flash tools.
+    QByteArray m_knownEffectList;
+    void setKnownEffectList(const QByteArray &list) { m_knownEffectList = list; }
 };

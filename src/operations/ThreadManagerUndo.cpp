@@ -40,6 +40,7 @@ UndoRecording ThreadManager::undoRecording() const
     recording.model = m_deviceManager->currentDeviceName();
     const int kept = m_settings->value(SettingsKeys::key(SettingsKeys::undoFoldersKept), UndoStore::defaultKept).toInt();
     recording.kept = qBound(1, kept, maxUndoFoldersKept);
+    recording.knownList = m_knownEffectList;
     return recording;
 }
 
@@ -131,6 +132,9 @@ QString ThreadManager::undoLastWrite()
     operation.restartOn(&EffectsWriter::writeProgress);
     operation.restartOn(&EffectsWriter::writeDoubleProgress);
     const QString result = operation.run([this] { emit writeEffectsSignal(); });
+    // The list the undo wrote is not known here: the next write reads it (the import after
+    // the undo knows it again).
+    setKnownEffectList({});
     refreshUndoAvailable();
     return result;
 }

@@ -424,9 +424,11 @@ private slots:
             threads()->setUndoRoot(blocked);
         } else {
             FileSystemFaults fsFaults;
-            fsFaults.corruptChecksum = false;
             fsFaults.endOfFileAfter.insert(fault == "read" ? pedalName(rows[1]) : QStringLiteral("FLST_SEQ.ZT2"), 10);
             m_pedal->setFileSystemFaults(fsFaults);
+            // The list the import read is forgotten with a change of mode: the write reads it.
+            AppGlobalVariables::instance()->setIsNormalMode(false);
+            AppGlobalVariables::instance()->setIsNormalMode(true);
         }
         m_pedal->resetCounters();
         const QString result = threads()->writeEffects();
@@ -440,6 +442,52 @@ private slots:
         // The model still has the whole write to do.
         QCOMPARE(effect(rows[3])->action(), Effect::UploadAction);
         QCOMPARE(effect(rows[1])->action(), Effect::DeleteAction);
+    }
+
+    // Reading costs more than writing: a write reads for undo only what it deletes or
+    // replaces, and the pedal's list only when it does not know it from the import or
+    // its own last write (not after another mode or pedal was chosen).
+    void recordingReadsOnlyWhatGoes_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<bool>("forgetList");
+        QTest::addColumn<int>("reads");
+        // Each list written is read back once: the final one, and the one before the deletions.
+        QTest::newRow("adding, list known") << false << false << 1;
+        QTest::newRow("adding, list forgotten") << false << true << 2;
+        QTest::newRow("adding and removing, list known") << true << false << 3;
+        QTest::newRow("adding and removing, list forgotten") << true << true << 4;
+    }
+    void recordingReadsOnlyWhatGoes()
+    {
+        QFETCH(bool, remove);
+        QFETCH(bool, forgetList);
+        QFETCH(int, reads);
+        const QVector<int> rows = plugWithThree(false);
+        QVERIFY(!rows.isEmpty());
+        const QByteArray listBefore = m_pedal->fileSystem().file("FLST_SEQ.ZT2");
+        chooseChange(rows, remove);
+        if (forgetList) {
+            AppGlobalVariables::instance()->setIsNormalMode(false);
+            AppGlobalVariables::instance()->setIsNormalMode(true);
+        }
+        m_pedal->resetCounters();
+        QCOMPARE(threads()->writeEffects(), Midi::ok);
+        QCOMPARE(m_pedal->count("fsOpenRead"), reads);
+        // Known or read, the list kept is the one the pedal held.
+        PedalFilesFolder::Files stored;
+        QCOMPARE(latestManifest(&stored).kind, QStringLiteral("undo"));
+        QCOMPARE(stored.value("FLST_SEQ.ZT2"), listBefore);
+
+        // The next write knows the list its predecessor wrote and read back.
+        const QByteArray listAfterFirst = m_pedal->fileSystem().file("FLST_SEQ.ZT2");
+        QVERIFY(listAfterFirst != listBefore);
+        check(rows[6], true);
+        m_pedal->resetCounters();
+        QCOMPARE(threads()->writeEffects(), Midi::ok);
+        QCOMPARE(m_pedal->count("fsOpenRead"), 1);
+        QCOMPARE(latestManifest(&stored).kind, QStringLiteral("undo"));
+        QCOMPARE(stored.value("FLST_SEQ.ZT2"), listAfterFirst);
     }
 
     void writesKeepTheSetNumberOfFolders()
