@@ -241,7 +241,8 @@ private slots:
         const QStringList head = {"- Start writing in normal mode!", "Connect to device...",
                                   "Connect to device - COMPLTETE\n", "onPcMode - COMPLTETE\n",
                                   "Check device mode ...", "Device in normal mode",
-                                  "Keeping for undo what the write removes", "Making FLST_SEQ.ZT2",
+                                  "Keeping for undo what the write removes",
+                                  "FLST_SEQ.ZT2 kept as last read or written", "Making FLST_SEQ.ZT2",
                                   "Making FLST_SEQ.ZT2 - completed", "Deleting FLST_SEQ.ZT2",
                                   "Deleting FLST_SEQ.ZT2 - completed", "Writing FLST_SEQ.ZT2",
                                   "Writing FLST_SEQ.ZT2 - completed"};
@@ -420,14 +421,18 @@ private slots:
         QTest::addColumn<QString>("result");
         QTest::newRow("in update mode") << "updateMode" << "Device is not in normal mode, end write";
         QTest::newRow("in an unknown mode") << "mode" << "Device is in unknown mode";
-        // Silent before anything changed: what the write would remove cannot be kept for undo.
-        QTest::newRow("silent after the mode query")
-            << "silent"
-            << "The write was stopped before anything on the pedal changed: FLST_SEQ.ZT2 could not be read from the "
-               "pedal to keep it for undo (No answer from device - Get File List). Check the connection and write again.";
         // Silent from the upload on.
+        QTest::newRow("silent after the mode query")
+            << "silent" << "The response time from the device has expired\n" + EffectsWriter::partWayAdvice();
+        // Silent once the uploaded file is opened.
         QTest::newRow("silent from the upload on")
             << "silentUpload" << "The response time from the device has expired\n" + EffectsWriter::partWayAdvice();
+        // Silent before anything changed, the list not known since the mode changed: what the
+        // write would remove cannot be kept for undo, so nothing is sent.
+        QTest::newRow("silent while keeping the list for undo")
+            << "silentUnknownList"
+            << "The write was stopped before anything on the pedal changed: FLST_SEQ.ZT2 could not be read from the "
+               "pedal to keep it for undo (No answer from device - Get File List). Check the connection and write again.";
         // Refused at the upload: the user is told the pedal still works and Write finishes the rest.
         QTest::newRow("file system full") << "full"
                                           << "Error writing file %1: bad file name or the file exists\n"
@@ -449,8 +454,12 @@ private slots:
         if (fault == "updateMode")
             faults.modeCode = 0x00;
         // Port check, PC mode and mode query are answered, nothing after them.
-        if (fault == "silent")
+        if (fault == "silent" || fault == "silentUnknownList")
             faults.answerLimit = 3;
+        if (fault == "silentUnknownList") {
+            AppGlobalVariables::instance()->setIsNormalMode(false);
+            AppGlobalVariables::instance()->setIsNormalMode(true);
+        }
         if (fault == "pcMode")
             faults.dropCommand = "pcModeOn";
         // The pedal falls silent once it has opened the uploaded file.
