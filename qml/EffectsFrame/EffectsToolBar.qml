@@ -89,7 +89,8 @@ Item {
         Label {
             id: selectedLabel
             objectName: "selectedLabel"
-            Layout.leftMargin: 12
+            // Closer to the gauge in a narrow window, so that the numbers still fit.
+            Layout.leftMargin: bar.width < 640 ? 6 : 12
             font.pixelSize: 14
             color: bar.frame.fileLimitExceeded ? AppColors.primary : bar.textColor
             readonly property int checkedCount: EffectManager.effectModel.checkedEffectsCount
