@@ -41,6 +41,7 @@ ThreadManager::ThreadManager(QObject *parent)
     connect(m_selection, &PedalSelection::deviceIndexChanged, this, &ThreadManager::refreshUndoAvailable);
     connect(m_selection, &PedalSelection::normalModeChanged, this, &ThreadManager::refreshUndoAvailable);
     connect(m_deviceManager, &DeviceManager::currentDeviceNameChanged, this, &ThreadManager::refreshUndoAvailable);
+    connect(m_deviceManager, &DeviceManager::deviceListChanged, this, &ThreadManager::refreshUndoAvailable);
     connect(m_deviceManager, &DeviceManager::currentDeviceEffectGenerationChanged, this,
             &ThreadManager::refreshUndoAvailable);
     // The pedal's list is known only for the pedal it was read from, as long as the program alone changed it.
