@@ -90,6 +90,7 @@ Item {
                 onClicked: operations.writeEffects()
             }
             PedalFilesButtons { operations: frame.operations; window: frame.files.window }
+            UndoLastWriteButton { operations: frame.operations }
         }
     }
     DeviceOperations {
