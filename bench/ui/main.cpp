@@ -19,6 +19,8 @@
 // Both children run a QApplication, as the program does (Qt's own file dialog needs Qt Widgets).
 // Wall times depend on what else the machine runs; CPU times are steadier.
 // --short runs few rounds (CTest); the figures go to stdout. Nothing here fails on a figure.
+// "--child --until-frame" ends the child at its first frame (to count the start's
+// instructions under a profiler).
 #include "app/AppGlobalVariables.h"
 #include "app/AppStartup.h"
 #include "device/DeviceManager.h"
@@ -36,6 +38,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 
 namespace {
@@ -102,7 +105,7 @@ double median(QVector<double> values)
 
 // The child: starts like the program and reports its first frame, then times switches.
 // Each step of the start is reported as "step <name> <ms since main()>".
-int child(int switches, const QElapsedTimer &sinceMain)
+int child(int switches, bool untilFrame, const QElapsedTimer &sinceMain)
 {
     auto step = [&sinceMain](const char *name) {
         std::printf("step %s %.1f\n", name, sinceMain.nsecsElapsed() / 1e6);
@@ -130,6 +133,8 @@ int child(int switches, const QElapsedTimer &sinceMain)
     step("frame");
     report("frame", cpuMs(RUSAGE_SELF));
     report("memory-frame", peakMemoryMiB());
+    if (untilFrame) // for a profiler: the start only, without the end of the program
+        std::_Exit(0);
     while (picturesLoading(window->contentItem()) > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     window->update();
@@ -246,11 +251,13 @@ int main(int argc, char **argv)
     bool isHello = false;
     bool isHelloControls = false;
     bool isShort = false;
+    bool untilFrame = false;
     for (int i = 1; i < argc; ++i) {
         isChild = isChild || qstrcmp(argv[i], "--child") == 0;
         isHello = isHello || qstrcmp(argv[i], "--hello") == 0;
         isHelloControls = isHelloControls || qstrcmp(argv[i], "--hello-controls") == 0;
         isShort = isShort || qstrcmp(argv[i], "--short") == 0;
+        untilFrame = untilFrame || qstrcmp(argv[i], "--until-frame") == 0;
     }
 
     if (isChild || isHello || isHelloControls) {
@@ -263,7 +270,7 @@ int main(int argc, char **argv)
         if (isHello || isHelloControls)
             return helloChild(isHelloControls);
         AppStartup::configureApplication();
-        return child(isShort ? 4 : 20, sinceMain);
+        return child(isShort ? 4 : 20, untilFrame, sinceMain);
     }
 
     QCoreApplication app(argc, argv);
