@@ -194,6 +194,15 @@ QString Reader::text()
     return data ? QString::fromUtf8(data, int(bytes)) : QString();
 }
 
+QByteArray Reader::utf8Text()
+{
+    const quint32 bytes = number();
+    if (!m_ok || bytes == 0xffffffffu)
+        return QByteArray();
+    const char *data = take(bytes);
+    return data ? QByteArray::fromRawData(data, int(bytes)) : QByteArray();
+}
+
 quint32 Reader::number()
 {
     const char *data = take(4);

@@ -27,6 +27,8 @@ public:
 
     bool ok() const;
     QString text();
+    // A text as its UTF-8 bytes, without a copy: valid while the reader lives.
+    QByteArray utf8Text();
     quint32 number();
     qint32 signedNumber();
     quint8 byte();

@@ -11,6 +11,7 @@
 #include "models/CatalogueStream.h"
 
 #include <QFile>
+#include <QHash>
 #include <QVector>
 
 namespace {
@@ -54,7 +55,20 @@ QStringList readTexts(Reader &in)
 // Special values: a bit for each one present (the order the packing writes them).
 enum SpecialBit : quint8 { TypeIndex = 1, TypeNumber = 2, DescriptionEng = 4, DescriptionRus = 8, DescriptionChs = 16 };
 
-EffectFile *readEffectFile(Reader &in)
+// Model numbers by the UTF-8 bytes of their names: each file names a dozen models, and
+// their names are only looked up, never kept.
+using ModelNumbers = QHash<QByteArray, int>;
+
+ModelNumbers modelNumbersByUtf8Name()
+{
+    ModelNumbers numbers;
+    const auto &byName = DeviceManager::modelNumberByName();
+    for (auto it = byName.constBegin(); it != byName.constEnd(); ++it)
+        numbers.insert(it.key().toUtf8(), it.value());
+    return numbers;
+}
+
+EffectFile *readEffectFile(Reader &in, const ModelNumbers &modelNumbers)
 {
     auto *file = new EffectFile();
     file->setInDeviceFileName(in.text());
@@ -78,9 +92,8 @@ EffectFile *readEffectFile(Reader &in)
     for (const QString &dependency : readTexts(in))
         file->addDependency(dependency);
 
-    const auto &modelNumbers = DeviceManager::modelNumberByName();
     for (quint32 i = 0, n = in.count(smallestElement); i < n && in.ok(); ++i) {
-        const QString name = in.text();
+        const QByteArray name = in.utf8Text();
         const quint8 value = in.byte();
         file->setSupportedDevice(modelNumbers.value(name, 0), value);
     }
@@ -105,7 +118,7 @@ EffectFile *readEffectFile(Reader &in)
     return file;
 }
 
-Effect *readEffect(Reader &in)
+Effect *readEffect(Reader &in, const ModelNumbers &modelNumbers)
 {
     auto *effect = new Effect();
     effect->setName(in.text());
@@ -139,7 +152,7 @@ Effect *readEffect(Reader &in)
     effect->setCurrentEffectFileNumber(0);
 
     for (quint32 i = 0, n = in.count(smallestElement); i < n && in.ok(); ++i)
-        effect->appendEffectFile(readEffectFile(in));
+        effect->appendEffectFile(readEffectFile(in, modelNumbers));
     return effect;
 }
 
@@ -181,9 +194,10 @@ namespace EffectCatalogue {
 void loadEffects(const QString &path, EffectLibrarySet &set)
 {
     Reader in(packedCatalogue(path, Kind::Effects), Kind::Effects);
+    const ModelNumbers modelNumbers = modelNumbersByUtf8Name();
     QVector<Effect *> effects;
     for (quint32 i = 0, n = in.count(smallestElement); i < n && in.ok(); ++i)
-        effects.append(readEffect(in));
+        effects.append(readEffect(in, modelNumbers));
     // A catalogue that cannot be read whole gives an empty table.
     if (!in.finish()) {
         deleteEffects(effects);
