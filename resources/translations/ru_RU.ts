@@ -612,6 +612,10 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
         <source>Write effects to device (%1)</source>
         <translation>Записать эффекты в устройство (%1)</translation>
     </message>
+    <message>
+        <source>Loading the library…</source>
+        <translation>Загрузка библиотеки…</translation>
+    </message>
 </context>
 <context>
     <name>EffectsReader</name>
