@@ -11,6 +11,8 @@
 //   --latency-ms L            the pedal's latency (default 5)
 //   bench_normalmode --jack   a 12 KB upload to a G1X Four on the real MIDI ports
 //                             (the simulator program on JACK), per round trip
+// Then what keeping the undo data adds to a write of 3 uploads, and of 3 uploads and
+// 1 deletion, at the fast speed (median of 5 runs each, 1 in the short mode).
 #include "app/AppGlobalVariables.h"
 #include "device/DeviceManager.h"
 #include "library/Effect.h"
@@ -18,6 +20,7 @@
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
 #include "LoopbackMidiBus.h"
+#include "UndoCost.h"
 #include "midi/Midi.h"
 #include "midi/MidiContext.h"
 #include "midi/MidiTiming.h"
@@ -29,6 +32,7 @@
 #include <QFile>
 #include <QResource>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <utility>
@@ -157,10 +161,10 @@ int main(int argc, char *argv[])
     model = EffectManager::instance()->effectModel();
 
     QVector<int> rows;
-    for (int row = 0; row < model->rowCount() && rows.size() < installed + uploads; ++row)
+    for (int row = 0; row < model->rowCount() && rows.size() < installed + qMax(uploads, 3); ++row)
         if (model->effect(row)->available() && model->effect(row)->currentEffectFile())
             rows.append(row);
-    if (rows.size() < installed + uploads) {
+    if (rows.size() < installed + qMax(uploads, 3)) {
         std::fprintf(stderr, "the library has too few effects for the G3n\n");
         return 1;
     }
@@ -185,6 +189,9 @@ int main(int argc, char *argv[])
     std::printf("simulated G3n answering after %d ms\n", latencyMs);
 
     ThreadManager *threads = ThreadManager::instance();
+    // The undo data of these writes stays out of the user's documents.
+    QTemporaryDir undoRoot;
+    threads->setUndoRoot(undoRoot.path());
     // Each speed starts from the same pedal: import, then the same changes written.
     Measure import[2];
     Measure write[2];
@@ -213,9 +220,10 @@ int main(int argc, char *argv[])
     report(QStringLiteral("write, %1 uploads + %2 deletions").arg(uploads).arg(deletions), write[0], write[1]);
     report(QStringLiteral("upload of one 12 KB file"), upload[0], upload[1]);
     ReplyWait::setChosenSpeed(TransferSpeed::Fast);
+    const bool undoOk = benchUndoCost(*pedal, fs, rows, installed, shortMode ? 1 : 5);
 
     LoopbackMidiBus::uninstall();
-    bool ok = true;
+    bool ok = undoOk;
     for (int i = 0; i < 2; ++i)
         ok = ok && import[i].result == Midi::ok && write[i].result == Midi::ok && upload[i].result == Midi::ok;
     return ok ? 0 : 1;

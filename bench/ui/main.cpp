@@ -1,9 +1,10 @@
 // Interface timings, offscreen with the software renderer:
 //  - start-up: a child process starts the way the program does and reports its first
-//    rendered frame of the main window (effects frame, grouped view with its cards, both
-//    libraries built); the parent times from starting the process to that report. The
-//    effect pictures are decoded off the interface thread; the step "pictures" is the
-//    first frame after the last picture of the view arrived;
+//    rendered frame of the main window (effects frame with the library of the chosen model's
+//    generation; its views come right after that frame); the parent times from starting the
+//    process to that report. The step "cards" is the first frame that shows the grouped
+//    view's cards; the effect pictures are decoded off the interface thread, and the step
+//    "pictures" is the first frame after the last picture of the view arrived;
 //  - generation switch: the selected pedal model alternates between a first- and a
 //    second-generation model; timed from the change to the next rendered frame. The
 //    first switch builds the other generation's grouped view, later ones show the view
@@ -19,6 +20,8 @@
 // Both children run a QApplication, as the program does (Qt's own file dialog needs Qt Widgets).
 // Wall times depend on what else the machine runs; CPU times are steadier.
 // --short runs few rounds (CTest); the figures go to stdout. Nothing here fails on a figure.
+// "--child --until-frame" ends the child at its first frame (to count the start's
+// instructions under a profiler).
 #include "app/AppGlobalVariables.h"
 #include "app/AppStartup.h"
 #include "device/DeviceManager.h"
@@ -35,16 +38,24 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 
 namespace {
 
 // Runs the event loop until the window has rendered a new frame; false after timeoutMs.
-bool waitForFrame(QQuickWindow *window, int timeoutMs)
+// atSwap runs as the frame is swapped, before the events that follow it (the interface
+// makes more right after its first frame).
+bool waitForFrame(QQuickWindow *window, int timeoutMs, const std::function<void()> &atSwap = {})
 {
     bool swapped = false;
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&swapped] { swapped = true; });
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&swapped, &atSwap] {
+        if (!swapped && atSwap)
+            atSwap();
+        swapped = true;
+    });
     QElapsedTimer timer;
     timer.start();
     while (!swapped && timer.elapsed() < timeoutMs)
@@ -61,6 +72,15 @@ double cpuMs(int who)
     getrusage(who, &usage);
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
          + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Effect cards of the window.
+int cards(QQuickItem *item)
+{
+    int count = item->objectName().startsWith(QLatin1String("effectCard_")) ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        count += cards(child);
+    return count;
 }
 
 // Effect pictures of the window still being decoded.
@@ -102,7 +122,7 @@ double median(QVector<double> values)
 
 // The child: starts like the program and reports its first frame, then times switches.
 // Each step of the start is reported as "step <name> <ms since main()>".
-int child(int switches, const QElapsedTimer &sinceMain)
+int child(int switches, bool untilFrame, const QElapsedTimer &sinceMain)
 {
     auto step = [&sinceMain](const char *name) {
         std::printf("step %s %.1f\n", name, sinceMain.nsecsElapsed() / 1e6);
@@ -125,11 +145,27 @@ int child(int switches, const QElapsedTimer &sinceMain)
         return 1;
     step("qml");
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    if (!window || !waitForFrame(window, 20000))
+    if (!window || !waitForFrame(window, 20000, [&] {
+            step("frame");
+            report("frame", cpuMs(RUSAGE_SELF));
+            report("memory-frame", peakMemoryMiB());
+            if (untilFrame) // for a profiler: the start only, without the end of the program
+                std::_Exit(0);
+        }))
         return 2;
-    step("frame");
-    report("frame", cpuMs(RUSAGE_SELF));
-    report("memory-frame", peakMemoryMiB());
+    // The cards come right after the first frame: the first frame that shows them.
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    while (cards(window->contentItem()) == 0) {
+        if (sinceFrame.elapsed() > 20000)
+            return 2;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    window->update();
+    if (!waitForFrame(window, 20000))
+        return 2;
+    step("cards");
+    report("cards", cpuMs(RUSAGE_SELF));
     while (picturesLoading(window->contentItem()) > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     window->update();
@@ -187,7 +223,7 @@ int helloChild(bool withControls)
 // What the parent gathers from the children of one kind, per round.
 struct Runs
 {
-    QVector<double> startups, startupCpu, switches, switchCpu, firstSwitches, firstSwitchCpu;
+    QVector<double> startups, startupCpu, cardsCpu, switches, switchCpu, firstSwitches, firstSwitchCpu;
     QMap<QByteArray, QVector<double>> values;   // memory figures by name
     QMap<QByteArray, QVector<double>> steps;    // per step of the start, ms since the child's main()
     QVector<QByteArray> stepOrder;
@@ -213,6 +249,8 @@ bool runChild(const QString &kind, bool isShort, Runs *runs)
             if (parts.first() == "frame") {
                 startup = timer.nsecsElapsed() / 1e6;
                 runs->startupCpu << parts.value(1).toDouble();
+            } else if (parts.first() == "cards") {
+                runs->cardsCpu << parts.value(1).toDouble();
             } else if (parts.first() == "switch") {
                 runs->switches << parts.value(1).toDouble();
                 runs->switchCpu << parts.value(2).toDouble();
@@ -246,11 +284,13 @@ int main(int argc, char **argv)
     bool isHello = false;
     bool isHelloControls = false;
     bool isShort = false;
+    bool untilFrame = false;
     for (int i = 1; i < argc; ++i) {
         isChild = isChild || qstrcmp(argv[i], "--child") == 0;
         isHello = isHello || qstrcmp(argv[i], "--hello") == 0;
         isHelloControls = isHelloControls || qstrcmp(argv[i], "--hello-controls") == 0;
         isShort = isShort || qstrcmp(argv[i], "--short") == 0;
+        untilFrame = untilFrame || qstrcmp(argv[i], "--until-frame") == 0;
     }
 
     if (isChild || isHello || isHelloControls) {
@@ -263,7 +303,7 @@ int main(int argc, char **argv)
         if (isHello || isHelloControls)
             return helloChild(isHelloControls);
         AppStartup::configureApplication();
-        return child(isShort ? 4 : 20, sinceMain);
+        return child(isShort ? 4 : 20, untilFrame, sinceMain);
     }
 
     QCoreApplication app(argc, argv);
@@ -281,6 +321,7 @@ int main(int argc, char **argv)
     std::printf("start to first frame of the effects frame: %.0f ms wall, %.0f ms CPU (median of %d)\n",
                 startup, median(program.startupCpu), rounds);
     std::printf("  first start (empty QML cache): %.0f ms\n", program.startups.value(0));
+    std::printf("  the cards on screen: %.0f ms CPU\n", median(program.cardsCpu));
     double previous = 0;
     for (const QByteArray &name : program.stepOrder) {
         const double at = median(program.steps.value(name));

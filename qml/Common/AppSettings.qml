@@ -39,6 +39,8 @@ QtObject {
     property bool effectsZd2PreferLoadFromFolder: false
     // "Fast" or "Compatible": how the pedal's replies are waited for.
     property string transferSpeed: "Fast"
+    // How many undo folders of each pedal model stay after a write.
+    property int undoFoldersKept: 10
 
     // "effectFileSaveSettings"
     property string lastUsedEffectListFileGen1: ""
@@ -86,7 +88,7 @@ QtObject {
                                    "readEffectsZdlFromFolder", "effectsZdlFolderPath",
                                    "effectsZdlPreferLoadFromFolder", "readEffectsZd2FromFolder",
                                    "effectsZd2FolderPath", "replaceTypeNumberZd2", "replace0xCIndexZd2",
-                                   "effectsZd2PreferLoadFromFolder", "transferSpeed"] },
+                                   "effectsZd2PreferLoadFromFolder", "transferSpeed", "undoFoldersKept"] },
         { store: effectFileStore, keys: ["lastUsedEffectListFileGen1", "lastUsedEffectListFileGen2",
                                          "loadLastSevedEffectListFileAtStart",
                                          "saveEffectListFileAtExitProgram"] },

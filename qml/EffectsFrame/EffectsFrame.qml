@@ -8,6 +8,7 @@ import AppGlobalVaribles 1.0
 import AppSettings 1.0
 import DeviceManager 1.0
 import DrumManager 1.0
+import FirstFrame 1.0
 import EffectManager 1.0
 import ReadProgressWindow 1.0
 import ThreadManager 1.0
@@ -90,6 +91,7 @@ Item {
                 onClicked: operations.writeEffects()
             }
             PedalFilesButtons { operations: frame.operations; window: frame.files.window }
+            UndoLastWriteButton { operations: frame.operations }
         }
     }
     DeviceOperations {
@@ -111,6 +113,15 @@ Item {
         enabled: frame.shortcutsEnabled && operations.writeUnavailableReason === "" && !operations.running
         onActivated: operations.writeEffects()
     }
+
+    // The views of the library are made right after the window's first frame: the window
+    // shows sooner, saying meanwhile that the library is on its way. Its counters and
+    // filters are right from the start.
+    FirstFrame {
+        id: firstFrame
+        window: frame.Window.window
+    }
+    readonly property bool libraryShown: firstFrame.drawn
 
     // Number of effects that pass the filters, for the empty-state text.
     property int visibleEffects: 0
@@ -217,8 +228,15 @@ Item {
                     id: viewLoader
                     anchors.fill: parent
                     anchors.margins: 6
-                    active: !frame.grouped
-                    sourceComponent: AppSettings.effectsView === AppSettings.Table ? tableView : flowView
+                    active: !frame.grouped && frame.libraryShown
+                    // Named by their files, so that even the views' types are read only when made.
+                    source: AppSettings.effectsView === AppSettings.Table ? "EffectsTable.qml" : "FlowView.qml"
+                    onLoaded: {
+                        if (item.hoverAllowed !== undefined)
+                            item.hoverAllowed = Qt.binding(function () { return frame.shortcutsEnabled })
+                        if (item.visibleEffects !== undefined)
+                            item.visibleEffects = Qt.binding(function () { return frame.visibleEffects })
+                    }
                 }
 
                 // The grouped view is built once per effect generation and kept while it is the
@@ -230,6 +248,7 @@ Item {
                         id: slot
                         readonly property int generation: modelData
                         readonly property bool current: frame.grouped && frame.shownGeneration === generation
+                                                        && frame.libraryShown
                         // Kept once shown for a chosen pedal model: the view built at start,
                         // before the stored model is chosen, goes if that model is of the other
                         // generation.
@@ -239,16 +258,29 @@ Item {
                         anchors.margins: 6
                         visible: current
                         active: current || (frame.grouped && kept)
-                        onLoaded: kept = chosen
+                        onLoaded: {
+                            item.current = Qt.binding(function () { return slot.current })
+                            item.visibleEffects = Qt.binding(function () { return frame.visibleEffects })
+                            item.hoverAllowed = Qt.binding(function () { return frame.shortcutsEnabled })
+                            kept = chosen
+                        }
                         onChosenChanged: if (chosen && item) kept = true
                         onActiveChanged: if (!active) kept = false
-                        sourceComponent: GroupedView {
-                            generation: slot.generation
-                            current: slot.current
-                            visibleEffects: frame.visibleEffects
-                            hoverAllowed: frame.shortcutsEnabled
-                        }
+                        // Named by its file (the view's and the cards' types are read only when
+                        // first made); the generation is given before the view picks its models.
+                        Component.onCompleted: setSource("GroupedView.qml", {
+                                                             generation: slot.generation,
+                                                             current: slot.current,
+                                                             visibleEffects: frame.visibleEffects,
+                                                             hoverAllowed: frame.shortcutsEnabled
+                                                         })
                     }
+                }
+
+                EmptyText {
+                    objectName: "libraryLoadingText"
+                    visible: !frame.libraryShown
+                    text: qsTr("Loading the library…") + Translator.emptyString
                 }
 
                 // Ctrl and the wheel change the scale of the view.
@@ -276,8 +308,6 @@ Item {
         }
     }
 
-    Component { id: flowView; FlowView { hoverAllowed: frame.shortcutsEnabled } }
-    Component { id: tableView; EffectsTable { visibleEffects: frame.visibleEffects } }
 
     EffectsToolBar {
         parent: frame.toolBarParent

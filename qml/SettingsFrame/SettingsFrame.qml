@@ -160,6 +160,21 @@ Item {
                               + Translator.emptyString
             }
 
+            RowLabel { text: qsTr("Undo folders kept per model:") + Translator.emptyString }
+            SpinBox {
+                objectName: "undoFoldersKeptBox"
+                from: 1
+                to: 100
+                editable: true
+                font.pixelSize: 14
+                value: AppSettings.undoFoldersKept
+                onValueModified: AppSettings.undoFoldersKept = value
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTr("Each write keeps the effects it deletes or replaces, so that Undo last write can put them back; older writes beyond this number are forgotten.")
+                              + Translator.emptyString
+            }
+
             SectionHeading { text: qsTr("Read effects from folder:") + Translator.emptyString }
 
             RowLabel { text: qsTr("Read ZDL effects:") + Translator.emptyString }

@@ -921,6 +921,10 @@ Exit codes: 0 success, 1 the operation failed, 2 wrong command line,
         <source>Write effects to device (%1)</source>
         <translation>Записать эффекты в устройство (%1)</translation>
     </message>
+    <message>
+        <source>Loading the library…</source>
+        <translation>Загрузка библиотеки…</translation>
+    </message>
 </context>
 <context>
     <name>EffectsReader</name>
@@ -1088,6 +1092,30 @@ Exit codes: 0 success, 1 the operation failed, 2 wrong command line,
     <message>
         <source>The pedal is left in working order, with an effect list that names only files it holds; press Write again to finish the write.</source>
         <translation>Педаль осталась в рабочем состоянии: её список эффектов называет только те файлы, что в ней есть; нажмите «Записать» ещё раз, чтобы завершить запись.</translation>
+    </message>
+    <message>
+        <source>The pedal is left in working order, with an effect list that names only files it holds; import its effects to see what it holds now. Undo last write now puts the pedal back as it was before this undo.</source>
+        <translation>Педаль осталась в рабочем состоянии, её список эффектов называет только имеющиеся на ней файлы; импортируйте эффекты, чтобы увидеть, что на ней сейчас. «Отменить последнюю запись» теперь вернёт педаль в состояние до этой отмены.</translation>
+    </message>
+    <message>
+        <source>The write was stopped before anything on the pedal changed: %1 could not be read from the pedal to keep it for undo (%2). Check the connection and write again.</source>
+        <translation>Запись остановлена до каких-либо изменений на педали: не удалось прочитать %1 с педали, чтобы сохранить для отмены (%2). Проверьте подключение и запишите снова.</translation>
+    </message>
+    <message>
+        <source>Keeping for undo: %1</source>
+        <translation>Сохранение для отмены: %1</translation>
+    </message>
+    <message>
+        <source>The write was stopped before anything on the pedal changed, because what it would remove could not be kept for undo: %1 Free some disk space or make the documents folder writable, then write again.</source>
+        <translation>Запись остановлена до каких-либо изменений на педали, так как то, что она удалила бы, не удалось сохранить для отмены: %1 Освободите место на диске или разрешите запись в папку документов, затем запишите снова.</translation>
+    </message>
+    <message>
+        <source>The last write was made on the simulated pedal, and its files never go to a real pedal; nothing was changed.</source>
+        <translation>Последняя запись была сделана на симуляторе педали, и её файлы никогда не отправляются на настоящую педаль; ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The pedal&apos;s effect list could not be read (%1); nothing was changed. Check the connection and try again.</source>
+        <translation>Не удалось прочитать список эффектов педали (%1); ничего не изменено. Проверьте подключение и попробуйте снова.</translation>
     </message>
 </context>
 <context>
@@ -2402,6 +2430,14 @@ Previous file: %4</source>
         <source>Compatible waits a fixed time before each look for the pedal&apos;s reply, as earlier versions did: for a MIDI interface that loses replies at full speed.</source>
         <translation>Совместимая ждёт одно и то же время перед каждой проверкой ответа педали, как прежние версии: для MIDI-интерфейса, который теряет ответы на полной скорости.</translation>
     </message>
+    <message>
+        <source>Undo folders kept per model:</source>
+        <translation>Хранить папок отмены на модель:</translation>
+    </message>
+    <message>
+        <source>Each write keeps the effects it deletes or replaces, so that Undo last write can put them back; older writes beyond this number are forgotten.</source>
+        <translation>Каждая запись сохраняет удаляемые или заменяемые эффекты, чтобы «Отменить последнюю запись» могла их вернуть; более старые записи сверх этого числа забываются.</translation>
+    </message>
 </context>
 <context>
     <name>SideToolBar</name>
@@ -2553,6 +2589,22 @@ Previous file: %4</source>
         <translation>Пропущены, так как это не файлы эффектов, которые может прочитать библиотека: %1.</translation>
     </message>
     <message>
+        <source>Undo is kept only for writes to second-generation pedals running normally; there is nothing to undo for this pedal.</source>
+        <translation>Отмена сохраняется только для записей на педали второго поколения в обычном режиме; для этой педали отменять нечего.</translation>
+    </message>
+    <message>
+        <source>No write to the %1 has been kept for undo, so there is nothing to undo.</source>
+        <translation>Ни одна запись на %1 не сохранена для отмены, поэтому отменять нечего.</translation>
+    </message>
+    <message>
+        <source>%1 is not an undo folder; nothing was sent to the pedal.</source>
+        <translation>%1 не является папкой отмены; на педаль ничего не отправлено.</translation>
+    </message>
+    <message>
+        <source>The last undo folder was made for the %1, not the %2; nothing was sent to the pedal.</source>
+        <translation>Последняя папка отмены сделана для %1, а не для %2; на педаль ничего не отправлено.</translation>
+    </message>
+    <message>
         <source>The copied effects appear in the library after the next start of the program.</source>
         <translation>Скопированные эффекты появятся в библиотеке при следующем запуске программы.</translation>
     </message>
@@ -2570,6 +2622,60 @@ Previous file: %4</source>
     <message>
         <source>Donate</source>
         <translation>Поддержать</translation>
+    </message>
+</context>
+<context>
+    <name>UndoLastWriteButton</name>
+    <message>
+        <source>No pedal is connected: connect the pedal to undo the last write to it</source>
+        <translation>Педаль не подключена: подключите педаль, чтобы отменить последнюю запись на неё</translation>
+    </message>
+    <message>
+        <source>No write to this pedal model has been kept to undo (writes are kept for second-generation pedals running normally)</source>
+        <translation>Для этой модели педали нет сохранённой записи для отмены (записи сохраняются для педалей второго поколения в обычном режиме)</translation>
+    </message>
+    <message>
+        <source>Undo last write: put the pedal&apos;s effects back as they were before the last write</source>
+        <translation>Отменить последнюю запись: вернуть эффекты педали в состояние до последней записи</translation>
+    </message>
+    <message>
+        <source>Undo the last write to the %1, made %2? The pedal gets back what it held before:</source>
+        <translation>Отменить последнюю запись на %1, сделанную %2? Педаль получит обратно то, что было на ней раньше:</translation>
+    </message>
+    <message>
+        <source>Deleted effects put back: %1</source>
+        <translation>Возвращено удалённых эффектов: %1</translation>
+    </message>
+    <message>
+        <source>Replaced effects given their earlier file: %1</source>
+        <translation>Заменённых эффектов с прежним файлом: %1</translation>
+    </message>
+    <message>
+        <source>Added effects removed: %1</source>
+        <translation>Удалено добавленных эффектов: %1</translation>
+    </message>
+    <message>
+        <source>The effect list as it was.</source>
+        <translation>Список эффектов, каким он был.</translation>
+    </message>
+    <message>
+        <source>The undo can itself be undone.</source>
+        <translation>Саму отмену тоже можно отменить.</translation>
+    </message>
+    <message>
+        <source>Undo last write</source>
+        <translation>Отменить последнюю запись</translation>
+    </message>
+    <message>
+        <source>The pedal is back as it was before the last write. Undo last write again to write it once more.</source>
+        <translation>Педаль возвращена в состояние до последней записи. Чтобы записать её снова, ещё раз нажмите «Отменить последнюю запись».</translation>
+    </message>
+</context>
+<context>
+    <name>UndoStore</name>
+    <message>
+        <source>Could not remove the old undo folder %1.</source>
+        <translation>Не удалось удалить старую папку отмены %1.</translation>
     </message>
 </context>
 <context>

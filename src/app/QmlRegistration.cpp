@@ -7,6 +7,7 @@
 #include "iconeditor/EffectIconModel.h"
 #include "models/EffectManager.h"
 #include "base/Logger.h"
+#include "app/FirstFrame.h"
 #include "app/RadialBar.h"
 #include "app/RuntimeVersions.h"
 #include "app/SharedWindowHost.h"
@@ -58,6 +59,7 @@ void registerTypes()
                              "UpdateMessageDialog"})
         registerCompositeSingleton(name);
     qmlRegisterType<RadialBar>("RadialBar", 1, 0, "RadialBar");
+    qmlRegisterType<FirstFrame>("FirstFrame", 1, 0, "FirstFrame");
     qmlRegisterType<WriteChecks>("WriteChecks", 1, 0, "WriteChecks");
     qmlRegisterSingletonType<RuntimeVersions>("RuntimeVersions", 1, 0, "RuntimeVersions",
                                               [](QQmlEngine *, QJSEngine *) -> QObject * {

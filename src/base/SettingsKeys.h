@@ -19,6 +19,8 @@ constexpr char effectsZdlPreferLoadFromFolder[] = "main/effectsZdlPreferLoadFrom
 constexpr char effectsZd2PreferLoadFromFolder[] = "main/effectsZd2PreferLoadFromFolder";
 constexpr char replaceTypeNumberZd2[] = "main/replaceTypeNumberZd2";
 constexpr char replace0xCIndexZd2[] = "main/replace0xCIndexZd2";
+// How many undo folders of each pedal model stay after a write.
+constexpr char undoFoldersKept[] = "main/undoFoldersKept";
 // Configuration of the update server (no page of the interface shows them).
 constexpr char updateServer[] = "update/server";
 constexpr char updateUserName[] = "update/userName";

@@ -31,6 +31,8 @@ struct ImportFindings
     bool listTrusted = true;
     // The pedal held no effect list at all (then the list is not trusted either).
     bool listMissing = false;
+    // The pedal's effect list as the import read it, whole; empty when it was not read whole.
+    QByteArray effectList;
     // Why the list was not trusted, for the debug log.
     QStringList listProblems;
     // In-use entries of the pedal's list that name a file the pedal does not hold.

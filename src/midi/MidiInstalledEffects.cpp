@@ -90,6 +90,8 @@ QString MidiInstalledEffects::importGen2(const LibraryLookup &library, ImportedE
         list = EffectListRecords::parse(bytes, listEntry.entry->byteSize);
         if (readResult != ok)
             list.problems.prepend(QStringLiteral("reading ended with: ") + readResult);
+        else
+            findings.effectList = bytes;
     }
     // A pedal of the MS Plus line keeps no bypass group, so its list of no effects has no group at all.
     if (list.groups == 0 && list.trusted() && !context().isMsPlus(context().device))

@@ -8,35 +8,26 @@
 #include "models/EffectModel.h"
 #include "library/LibraryTables.h"
 
+#include "models/CatalogueStream.h"
+
 #include <QFile>
-#include <cmath>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QHash>
+#include <QVector>
 
 namespace {
 
-QJsonArray readArray(const QString &path)
+using CatalogueStream::Kind;
+using CatalogueStream::Reader;
+
+// The catalogue in its packed form: a built-in one is packed by the build, a JSON one
+// is packed here. Empty when the file cannot be read.
+QByteArray packedCatalogue(const QString &path, Kind kind)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(file.readAll()).array();
-}
-
-// Numbers are kept as unsigned 32-bit values (8-bit fields keep the low byte);
-// anything that is not an integral number reads as 0.
-quint32 unsignedOf(const QJsonValue &value)
-{
-    const double number = value.toDouble(0.0);
-    if (!value.isDouble() || number != std::floor(number) || number < -4294967296.0 || number > 4294967295.0)
-        return 0;
-    return quint32(qint64(number));
-}
-
-bool present(const QJsonValue &value)
-{
-    return !value.isUndefined() && !value.isNull();
+    const QByteArray bytes = file.readAll();
+    return CatalogueStream::isPacked(bytes) ? bytes : CatalogueStream::pack(bytes, kind);
 }
 
 bool namesKnownModel(const QStringList &devices)
@@ -50,33 +41,62 @@ bool namesKnownModel(const QStringList &devices)
     return false;
 }
 
-EffectFile *readEffectFile(const QJsonObject &object)
+// Each element of a list takes at least its count or length (4 bytes) in the packed form.
+const int smallestElement = 4;
+
+QStringList readTexts(Reader &in)
+{
+    QStringList texts;
+    for (quint32 i = 0, n = in.count(smallestElement); i < n && in.ok(); ++i)
+        texts.append(in.text());
+    return texts;
+}
+
+// Special values: a bit for each one present (the order the packing writes them).
+enum SpecialBit : quint8 { TypeIndex = 1, TypeNumber = 2, DescriptionEng = 4, DescriptionRus = 8, DescriptionChs = 16 };
+
+// Model numbers by the UTF-8 bytes of their names: each file names a dozen models, and
+// their names are only looked up, never kept.
+using ModelNumbers = QHash<QByteArray, int>;
+
+ModelNumbers modelNumbersByUtf8Name()
+{
+    ModelNumbers numbers;
+    const auto &byName = DeviceManager::modelNumberByName();
+    for (auto it = byName.constBegin(); it != byName.constEnd(); ++it)
+        numbers.insert(it.key().toUtf8(), it.value());
+    return numbers;
+}
+
+EffectFile *readEffectFile(Reader &in, const ModelNumbers &modelNumbers)
 {
     auto *file = new EffectFile();
-    file->setInDeviceFileName(object.value(QLatin1String("inDeviceFileName")).toString());
-    file->setEffectIndex(unsignedOf(object.value(QLatin1String("effectIndex"))));
-    const QJsonValue hex = object.value(QLatin1String("effectIndexHex"));
-    file->setEffectIndexHex(present(hex) ? hex.toString() : EffectFile::hexText(file->effectIndex()));
-    file->setFileName(object.value(QLatin1String("fileName")).toString());
-    file->setIconFile(object.value(QLatin1String("iconFile")).toString());
-    file->setVersion(object.value(QLatin1String("version")).toString());
-    file->setShrinked(object.value(QLatin1String("shrinked")).toBool());
-    file->setByteSize(unsignedOf(object.value(QLatin1String("byteSize"))));
-    file->setPageSize(unsignedOf(object.value(QLatin1String("pageSize"))));
-    file->setZicFile(object.value(QLatin1String("zicFile")).toString());
-    file->setZicByteSize(unsignedOf(object.value(QLatin1String("zicByteSize"))));
-    file->setZicPageSize(unsignedOf(object.value(QLatin1String("zicPageSize"))));
-    file->setNeedZir(object.value(QLatin1String("needZir")).toBool());
-    file->setZirFile(object.value(QLatin1String("zirFile")).toString());
-    file->setZirByteSize(unsignedOf(object.value(QLatin1String("zirByteSize"))));
-    file->setZirPageSize(unsignedOf(object.value(QLatin1String("zirPageSize"))));
-    for (const QJsonValue &dependency : object.value(QLatin1String("dependencies")).toArray())
-        file->addDependency(dependency.toString());
+    file->setInDeviceFileName(in.text());
+    file->setEffectIndex(in.number());
+    const bool hasHex = in.flag();
+    const QString hex = in.text();
+    file->setEffectIndexHex(hasHex ? hex : EffectFile::hexText(file->effectIndex()));
+    file->setFileName(in.text());
+    file->setIconFile(in.text());
+    file->setVersion(in.text());
+    file->setShrinked(in.flag());
+    file->setByteSize(in.number());
+    file->setPageSize(in.number());
+    file->setZicFile(in.text());
+    file->setZicByteSize(in.number());
+    file->setZicPageSize(in.number());
+    file->setNeedZir(in.flag());
+    file->setZirFile(in.text());
+    file->setZirByteSize(in.number());
+    file->setZirPageSize(in.number());
+    for (const QString &dependency : readTexts(in))
+        file->addDependency(dependency);
 
-    const auto &modelNumbers = DeviceManager::modelNumberByName();
-    const QJsonObject supported = object.value(QLatin1String("supportedDevices")).toObject();
-    for (auto it = supported.constBegin(); it != supported.constEnd(); ++it)
-        file->setSupportedDevice(modelNumbers.value(it.key(), 0), quint8(unsignedOf(it.value())));
+    for (quint32 i = 0, n = in.count(smallestElement); i < n && in.ok(); ++i) {
+        const QByteArray name = in.utf8Text();
+        const quint8 value = in.byte();
+        file->setSupportedDevice(modelNumbers.value(name, 0), value);
+    }
 
     // "None" first, so a file without special values reports none.
     file->setTypeIndex(EffectFile::NoTypeIndex);
@@ -84,33 +104,30 @@ EffectFile *readEffectFile(const QJsonObject &object)
     file->setDescriptionEng(QString());
     file->setDescriptionRus(QString());
     file->setDescriptionChs(QString());
-    const QJsonValue specialValue = object.value(QLatin1String("special"));
-    if (specialValue.isObject()) {
-        const QJsonObject special = specialValue.toObject();
-        if (present(special.value(QLatin1String("typeIndex"))))
-            file->setTypeIndex(special.value(QLatin1String("typeIndex")).toInt());
-        if (present(special.value(QLatin1String("typeNumber"))))
-            file->setTypeNumber(quint8(unsignedOf(special.value(QLatin1String("typeNumber")))));
-        if (present(special.value(QLatin1String("descriptionEng"))))
-            file->setDescriptionEng(special.value(QLatin1String("descriptionEng")).toString());
-        if (present(special.value(QLatin1String("descriptionRus"))))
-            file->setDescriptionRus(special.value(QLatin1String("descriptionRus")).toString());
-        if (present(special.value(QLatin1String("descriptionChs"))))
-            file->setDescriptionChs(special.value(QLatin1String("descriptionChs")).toString());
-    }
+    const quint8 special = in.byte();
+    if (special & TypeIndex)
+        file->setTypeIndex(in.signedNumber());
+    if (special & TypeNumber)
+        file->setTypeNumber(in.byte());
+    if (special & DescriptionEng)
+        file->setDescriptionEng(in.text());
+    if (special & DescriptionRus)
+        file->setDescriptionRus(in.text());
+    if (special & DescriptionChs)
+        file->setDescriptionChs(in.text());
     return file;
 }
 
-Effect *readEffect(const QJsonObject &object)
+Effect *readEffect(Reader &in, const ModelNumbers &modelNumbers)
 {
     auto *effect = new Effect();
-    effect->setName(object.value(QLatin1String("name")).toString());
-    effect->setType(object.value(QLatin1String("type")).toString());
-    effect->setTypeNumber(quint8(unsignedOf(object.value(QLatin1String("typeNumber")))));
-    effect->setIconFile(object.value(QLatin1String("iconFile")).toString());
-    effect->setDescriptionEng(object.value(QLatin1String("descriptionEng")).toString());
-    effect->setDescriptionRus(object.value(QLatin1String("descriptionRus")).toString());
-    effect->setDescriptionChs(object.value(QLatin1String("descriptionChs")).toString());
+    effect->setName(in.text());
+    effect->setType(in.text());
+    effect->setTypeNumber(in.byte());
+    effect->setIconFile(in.text());
+    effect->setDescriptionEng(in.text());
+    effect->setDescriptionRus(in.text());
+    effect->setDescriptionChs(in.text());
     effect->setVersionInDevice(QString());
     effect->setByteSizeInDevice(0);
     effect->setPageSizeInDevice(0);
@@ -123,9 +140,7 @@ Effect *readEffect(const QJsonObject &object)
     effect->setDefaultDescriptionRus(effect->descriptionRus());
     effect->setDefaultDescriptionChs(effect->descriptionChs());
 
-    QStringList devices;
-    for (const QJsonValue &device : object.value(QLatin1String("devicesContain")).toArray())
-        devices.append(device.toString());
+    QStringList devices = readTexts(in);
     // Every library effect can be found through the device filter.
     if (!namesKnownModel(devices))
         devices.append(LibraryTables::otherDevicesName());
@@ -135,22 +150,41 @@ Effect *readEffect(const QJsonObject &object)
     effect->setLocked(false);
     effect->setAvailable(false);
     effect->setCurrentEffectFileNumber(0);
+
+    for (quint32 i = 0, n = in.count(smallestElement); i < n && in.ok(); ++i)
+        effect->appendEffectFile(readEffectFile(in, modelNumbers));
     return effect;
+}
+
+void deleteEffects(const QVector<Effect *> &effects)
+{
+    for (Effect *effect : effects) {
+        qDeleteAll(effect->effectFilesRef());
+        delete effect;
+    }
 }
 
 template <typename File>
 void readFileTable(const QString &path, EffectModel *model,
                    void (EffectModel::*store)(const QString &, File *))
 {
-    for (const QJsonValue &value : readArray(path)) {
-        const QJsonObject object = value.toObject();
+    Reader in(packedCatalogue(path, Kind::FileTable), Kind::FileTable);
+    QVector<File *> files;
+    for (quint32 i = 0, n = in.count(smallestElement); i < n && in.ok(); ++i) {
         auto *file = new File();
-        file->setFileName(object.value(QLatin1String("fileName")).toString());
-        file->setInDeviceFileName(object.value(QLatin1String("inDeviceFileName")).toString());
-        file->setByteSize(unsignedOf(object.value(QLatin1String("byteSize"))));
-        file->setPageSize(unsignedOf(object.value(QLatin1String("pageSize"))));
-        (model->*store)(file->inDeviceFileName(), file);
+        file->setFileName(in.text());
+        file->setInDeviceFileName(in.text());
+        file->setByteSize(in.number());
+        file->setPageSize(in.number());
+        files.append(file);
     }
+    // A table that cannot be read whole is not used at all.
+    if (!in.finish()) {
+        qDeleteAll(files);
+        return;
+    }
+    for (File *file : qAsConst(files))
+        (model->*store)(file->inDeviceFileName(), file);
 }
 
 }
@@ -159,14 +193,20 @@ namespace EffectCatalogue {
 
 void loadEffects(const QString &path, EffectLibrarySet &set)
 {
-    const QJsonArray effects = readArray(path);
+    Reader in(packedCatalogue(path, Kind::Effects), Kind::Effects);
+    const ModelNumbers modelNumbers = modelNumbersByUtf8Name();
+    QVector<Effect *> effects;
+    for (quint32 i = 0, n = in.count(smallestElement); i < n && in.ok(); ++i)
+        effects.append(readEffect(in, modelNumbers));
+    // A catalogue that cannot be read whole gives an empty table.
+    if (!in.finish()) {
+        deleteEffects(effects);
+        effects.clear();
+    }
     for (int row = 0; row < effects.size(); ++row) {
-        const QJsonObject object = effects.at(row).toObject();
-        Effect *effect = readEffect(object);
-        for (const QJsonValue &fileValue : object.value(QLatin1String("effectFiles")).toArray()) {
-            EffectFile *file = readEffectFile(fileValue.toObject());
-            effect->appendEffectFile(file);
-            // The first effect that mentions an identifier or a name keeps it.
+        Effect *effect = effects.at(row);
+        // The first effect that mentions an identifier or a name keeps it.
+        for (const EffectFile *file : effect->effectFilesRef()) {
             if (!set.effectIndexHash.contains(file->effectIndex()))
                 set.effectIndexHash.insert(file->effectIndex(), row);
             if (!set.effectInDeviceFileNameHash.contains(file->inDeviceFileName()))

@@ -20,8 +20,10 @@
 
 EffectCataloguePaths EffectCataloguePaths::builtIn()
 {
-    return {QStringLiteral(":/effects_zdl/effects_zdl.json"), QStringLiteral(":/effects_zdl/dependencies_zdl.json"),
-            QStringLiteral(":/effects_zd2/effects_zd2.json"), QStringLiteral(":/effects_zd2/common_zd2.json")};
+    // Packed by the build: read without parsing (the JSON beside them is the same catalogue).
+    return {QStringLiteral(":/effects_zdl/effects_zdl.catalogue"),
+            QStringLiteral(":/effects_zdl/dependencies_zdl.catalogue"),
+            QStringLiteral(":/effects_zd2/effects_zd2.catalogue"), QStringLiteral(":/effects_zd2/common_zd2.catalogue")};
 }
 
 EffectManager *EffectManager::instance()

@@ -188,7 +188,8 @@ private:
     // row's share before and after it, so they stay equal to a full recount.
     void changeRow(Effect *effect, const std::function<void()> &change);
 
-    void applyEffectFile(int row, int chosen);
+    // Shows the row's chosen file; adds the roles that changed to `changedRoles`.
+    void applyEffectFile(int row, int chosen, QVector<int> &changedRoles);
     bool setChecked(const QModelIndex &index, bool checked);
     bool setAction(const QModelIndex &index, int action);
     bool setSkipUpdate(const QModelIndex &index, bool skip, int role);

@@ -203,19 +203,21 @@ bool EffectModel::setSkipUpdate(const QModelIndex &index, bool skip, int role)
     return true;
 }
 
-void EffectModel::applyEffectFile(int row, int chosen)
+void EffectModel::applyEffectFile(int row, int chosen, QVector<int> &changedRoles)
 {
-    // Runs inside recount, which recomputes the counters itself: the fields are
-    // stored directly and each change is reported as setData would report it.
+    // Runs inside recount, which recomputes the counters itself and reports the changes
+    // of all rows at once: the fields are stored directly.
     Effect *e = m_effects.at(row);
     const EffectFileChoice::Shown shown = EffectFileChoice::shownWith(*e, chosen);
 
-    const QModelIndex idx = index(row);
-    const auto update = [&](bool changed, auto apply, QVector<int> roles) {
+    const auto update = [&](bool changed, auto apply, std::initializer_list<int> roles) {
         if (!changed)
             return;
         apply();
-        emit dataChanged(idx, idx, roles);
+        for (int role : roles) {
+            if (!changedRoles.contains(role))
+                changedRoles.append(role);
+        }
     };
     update(e->typeNumber() != shown.typeNumber, [&] { e->setTypeNumber(shown.typeNumber); }, {TypeNumberRole});
     update(e->descriptionEng() != shown.descriptionEng, [&] { e->setDescriptionEng(shown.descriptionEng); },
@@ -266,8 +268,11 @@ void EffectModel::recount()
     for (EffectDependencyFile *dependency : qAsConst(m_dependencyFiles))
         dependency->setUsesCounter(0);
 
+    // Every row is reported once, in one change of the whole table: a change per row and
+    // field went through every filter model on top of the table, hundreds of times.
+    QVector<int> changedRoles{ActionRole, VersionUpdateAvailableRole, SmallSizeUpdateAvailableRole};
     for (int row = 0; row < m_effects.size(); ++row) {
-        applyEffectFile(row, choice.indexFor(m_effects.at(row)->effectFilesRef()));
+        applyEffectFile(row, choice.indexFor(m_effects.at(row)->effectFilesRef()), changedRoles);
         Effect *e = m_effects.at(row);
         const EffectFile *file = e->currentEffectFile();
         const bool selected = e->checked() && e->available();
@@ -289,9 +294,9 @@ void EffectModel::recount()
         m_ledger.add(shareOf(e), 1);
         if (selected)
             countDependencies(file, 1);
-        const QModelIndex idx = index(row);
-        emit dataChanged(idx, idx, {ActionRole, VersionUpdateAvailableRole, SmallSizeUpdateAvailableRole});
     }
+    if (!m_effects.isEmpty())
+        emit dataChanged(index(0), index(m_effects.size() - 1), changedRoles);
     notifyChangedCounters(before);
 }
 

@@ -39,12 +39,21 @@ void EffectsWriter::setPlan(const NormalWritePlan &plan)
 {
     m_normalPlan = plan;
     m_updatePlan.reset();
+    m_undo.reset();
 }
 
 void EffectsWriter::setPlan(const UpdateModeWritePlan &plan)
 {
     m_updatePlan = plan;
     m_normalPlan.reset();
+    m_undo.reset();
+}
+
+void EffectsWriter::setPlan(const Undo &undo)
+{
+    m_undo = undo;
+    m_normalPlan.reset();
+    m_updatePlan.reset();
 }
 
 void EffectsWriter::writeEffects()
@@ -54,6 +63,8 @@ void EffectsWriter::writeEffects()
         result = writeInNormalMode(*m_normalPlan);
     else if (m_updatePlan)
         result = writeInUpdateMode(*m_updatePlan);
+    else if (m_undo)
+        result = undoInNormalMode(*m_undo);
     else
         result = failed(tr("Device not found"));
     emit writeEnded(result);
@@ -73,6 +84,11 @@ QString EffectsWriter::partWayAdvice()
 
 QString EffectsWriter::failedPartWay(const QString &error)
 {
+    if (m_undoing)
+        return failed(error + QLatin1Char('\n')
+                      + tr("The pedal is left in working order, with an effect list that names only files it holds; "
+                           "import its effects to see what it holds now. Undo last write now puts the pedal back as "
+                           "it was before this undo."));
     return failed(error + QLatin1Char('\n') + partWayAdvice());
 }
 
@@ -201,13 +217,26 @@ QString EffectsWriter::writeInNormalMode(const NormalWritePlan &plan)
     for (const QString &name : plan.leftOut)
         log(QStringLiteral("Not written, the pedal cannot take it: ") + name);
 
+    MidiMessage identity;
+    QString result = openForNormalWrite(plan.msPlus, plan.carriesDemoData, &identity);
+    if (result != ok)
+        return result;
+    result = recordUndo(plan, identity);
+    if (result != ok)
+        return result;
+    return carryOut(plan);
+}
+
+QString EffectsWriter::openForNormalWrite(bool msPlus, bool carriesDemoData, MidiMessage *identity)
+{
     log(QStringLiteral("Connect to device..."));
     QString result = m_midi.openPorts();
     if (result != ok)
         return failed(result);
     log(QStringLiteral("Connect to device - COMPLTETE\n"));
+    *identity = m_midi.inMessage();
     // Decided on the identity reply of the port check, before anything else is sent.
-    if (plan.carriesDemoData && !DemoGuard::isSimulator(m_midi.inMessage()))
+    if (carriesDemoData && !DemoGuard::isSimulator(*identity))
         return failed(DemoGuard::refusalText());
 
     result = m_midi.onPcMode();
@@ -217,7 +246,7 @@ QString EffectsWriter::writeInNormalMode(const NormalWritePlan &plan)
     }
     log(QStringLiteral("onPcMode - COMPLTETE\n"));
 
-    if (!plan.msPlus) {
+    if (!msPlus) {
         log(QStringLiteral("Check device mode ..."));
         int mode = 2;
         result = m_midi.getDeviceMode(mode);
@@ -229,7 +258,13 @@ QString EffectsWriter::writeInNormalMode(const NormalWritePlan &plan)
         }
         log(QStringLiteral("Device in normal mode"));
     }
+    return ok;
+}
 
+QString EffectsWriter::carryOut(const NormalWritePlan &plan)
+{
+    QString result;
+    m_done = 0;
     const int toDelete = plan.deletions.size();
     int replacedOnes = 0;
     for (const NormalWritePlan::Deletion &deletion : plan.deletions)

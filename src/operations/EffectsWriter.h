@@ -2,6 +2,7 @@
 
 #include "midi/Midi.h"
 #include "operations/NormalWritePlan.h"
+#include "operations/PedalFilesFolder.h"
 #include "operations/UpdateModeWritePlan.h"
 
 #include <QObject>
@@ -25,9 +26,22 @@ public:
 
     explicit EffectsWriter(QObject *parent = nullptr);
 
+    // Puts the pedal back as an undo folder (loaded and checked beforehand) says it was:
+    // the stored files and effect list back, the added files gone. The plan is worked out
+    // on the pedal as it is found, then written like any normal-mode write, which keeps
+    // its own undo folder (RECORDING), so an undo is undone the same way.
+    struct Undo
+    {
+        PedalFilesManifest manifest;
+        PedalFilesFolder::Files files;
+        UndoRecording recording;
+        bool msPlus = false;
+    };
+
     // The write the next writeEffects() carries out; set before it starts.
     void setPlan(const NormalWritePlan &plan);
     void setPlan(const UpdateModeWritePlan &plan);
+    void setPlan(const Undo &undo);
 
     // What a normal-mode write that broke off in its deletions or uploads leaves on the pedal.
     static QString partWayAdvice();
@@ -50,6 +64,15 @@ signals:
 
 private:
     QString writeInNormalMode(const NormalWritePlan &plan);
+    QString undoInNormalMode(const Undo &undo);
+    // Opens the ports and checks the pedal is one this write may go to and is in normal
+    // mode; IDENTITY gets the pedal's identity reply.
+    QString openForNormalWrite(bool msPlus, bool carriesDemoData, MidiMessage *identity);
+    // Reads what the plan deletes or replaces and the effect list, and saves them in a
+    // new undo folder; nothing on the pedal has changed yet (EffectsWriterUndo.cpp).
+    QString recordUndo(const NormalWritePlan &plan, const MidiMessage &identity);
+    // The deletions, uploads and lists of a plan, on a pedal already opened and checked.
+    QString carryOut(const NormalWritePlan &plan);
     QString writeInUpdateMode(const UpdateModeWritePlan &plan);
 
     // How one replacement of the pedal's effect list ended.
@@ -81,7 +104,10 @@ private:
     Midi m_midi;
     std::optional<NormalWritePlan> m_normalPlan;
     std::optional<UpdateModeWritePlan> m_updatePlan;
+    std::optional<Undo> m_undo;
     int m_done = 0;
     int m_total = 0;
     bool m_forwardFileProgress = false;
+    // The write under way is an undo (its advice after a failure differs).
+    bool m_undoing = false;
 };

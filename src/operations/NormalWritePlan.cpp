@@ -77,6 +77,7 @@ NormalWritePlan NormalWritePlan::build(const EffectModel &model, const WriteCont
 {
     NormalWritePlan result;
     result.msPlus = context.msPlus;
+    result.undo = context.undo;
 
     EffectListBuilder::Options list;
     list.typeNumberByTypeName = &context.typeNumberByTypeName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operations/UndoRecording.h"
 #include "operations/WriteContext.h"
 
 #include <QByteArray>
@@ -65,6 +66,9 @@ struct NormalWritePlan
     bool msPlus = false;
     // Some bytes that would go to the pedal are the built-in demo library's.
     bool carriesDemoData = false;
+    // Where the write keeps the files it deletes or replaces and the effect list
+    // as they were, before it changes anything (off when its root is empty).
+    UndoRecording undo;
 
     // Bytes of an effect's chosen file; false when they cannot be read.
     using ByteSource = std::function<bool(const Effect &effect, const EffectFile &file, QByteArray *bytes)>;

@@ -37,6 +37,19 @@ ThreadManager::ThreadManager(QObject *parent)
                                 &ThreadManager::writeFwProgressSignal})
         connect(this, progressSignal, m_progress, &OperationProgress::report);
     connect(this, &ThreadManager::writeDoubleProgressSignal, m_progress, &OperationProgress::reportSteps);
+    // Whether the selected pedal has a write to undo follows the model and its mode.
+    connect(m_selection, &PedalSelection::deviceIndexChanged, this, &ThreadManager::refreshUndoAvailable);
+    connect(m_selection, &PedalSelection::normalModeChanged, this, &ThreadManager::refreshUndoAvailable);
+    connect(m_deviceManager, &DeviceManager::currentDeviceNameChanged, this, &ThreadManager::refreshUndoAvailable);
+    connect(m_deviceManager, &DeviceManager::deviceListChanged, this, &ThreadManager::refreshUndoAvailable);
+    connect(m_deviceManager, &DeviceManager::currentDeviceEffectGenerationChanged, this,
+            &ThreadManager::refreshUndoAvailable);
+    // The pedal's list is known only for the pedal it was read from, as long as the program alone changed it.
+    const auto forgetList = [this] { setKnownEffectList({}); };
+    connect(m_selection, &PedalSelection::deviceIndexChanged, this, forgetList);
+    connect(m_selection, &PedalSelection::normalModeChanged, this, forgetList);
+    connect(m_deviceManager, &DeviceManager::deviceListChanged, this, forgetList);
+    connect(m_deviceManager, &DeviceManager::currentDevicePortNameChanged, this, forgetList);
 }
 
 ThreadManager::~ThreadManager()

@@ -51,6 +51,8 @@ class ThreadManager : public QObject
     Q_PROPERTY(QVariantMap lastCopyReport READ lastCopyReport NOTIFY lastCopyReportChanged)
     // What the last backup or restore did, in one or two plain sentences (also when it succeeded).
     Q_PROPERTY(QString pedalFilesReport READ pedalFilesReport NOTIFY pedalFilesReportChanged)
+    // A write to the selected model (second generation, normal mode) was kept for undo.
+    Q_PROPERTY(bool undoAvailable READ undoAvailable NOTIFY undoAvailableChanged)
 public:
     // An import that did not end puts the selection back as it was: only one that
     // ended may replace it.
@@ -106,9 +108,28 @@ public:
     {
         m_lastImport = findings;
         m_askedImage.reset();
+        setKnownEffectList(findings ? findings->effectList : QByteArray());
     }
     // What a write of the effect model needs besides the model, as the program stands now.
     WriteContext writeContext() const;
+    // Blocking: puts the pedal back as it was before the last write to its model, from
+    // that write's undo folder (ThreadManagerUndo.cpp). The undo is a write that keeps
+    // its own undo folder: undoing again redoes. The effect model is not changed: import
+    // again afterwards. "ok", or one sentence saying what happened.
+    Q_INVOKABLE QString undoLastWrite();
+    bool undoAvailable() const { return m_undoAvailable; }
+    // What the last write's undo folder will put back: "deleted" (files it puts back),
+    // "added" (files it removes), "replaced", "created" (local date-time text), "folder";
+    // "error" when there is none or it cannot be used.
+    Q_INVOKABLE QVariantMap lastWriteUndoSummary() const;
+    // Where undo folders are kept: <Documents>/Stompvault/undo unless set (tests set their own).
+    QString undoRoot() const;
+    void setUndoRoot(const QString &root);
+    // Where and how a write to the selected pedal keeps what it removes; off (empty root)
+    // unless the pedal is of the second generation and runs normally.
+    UndoRecording undoRecording() const;
+    // Looks again whether an undo folder exists for the selected model.
+    void refreshUndoAvailable();
     // Blocking: marks in the effect model which effects the pedal carries.
     Q_INVOKABLE QString readInstalledEffects();
     // Blocking: deletes files that the last import kept on the pedal and the user
@@ -196,6 +217,7 @@ signals:
     void copyEffectsSignal();
     void lastCopyReportChanged();
     void pedalFilesReportChanged();
+    void undoAvailableChanged();
 
     void startCheckUpdateSignal(bool isManualCheck);
     void checkingResultSignal(QString checkingResult, QString url);
@@ -288,4 +310,11 @@ private:
     void setLastCopyReport(const QVariantMap &report);
     // What the user is told of a copy that ended.
     QString copySummary(const QVariantMap &report) const;
+    QString m_undoRoot;
+    bool m_undoAvailable = false;
+    // The pedal's effect list as last read whole or written and read back (empty: not known).
+    // Forgotten whenever the pedal may have changed otherwise: another pedal or mode, a
+    // write or undo that did not end, the developer tools, the flash tools.
+    QByteArray m_knownEffectList;
+    void setKnownEffectList(const QByteArray &list) { m_knownEffectList = list; }
 };

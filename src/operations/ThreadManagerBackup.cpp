@@ -219,7 +219,12 @@ QString ThreadManager::restoreBackup()
         connect(worker, &EffectsWriter::writeDoubleProgress, this, &ThreadManager::writeDoubleProgressSignal,
                 Qt::DirectConnection);
     });
-    m_effectsWriter->setPlan(prepared->plan);
+    // A restore is a write like any other: what it deletes or replaces is kept for undo.
+    NormalWritePlan plan = prepared->plan;
+    plan.undo = undoRecording();
+    // The list was read for the comparison just now; the recording reads it afresh all the same.
+    plan.undo.knownList.clear();
+    m_effectsWriter->setPlan(plan);
     operation.restartOn(&EffectsWriter::writeProgress);
     operation.restartOn(&EffectsWriter::writeDoubleProgress);
     EffectsWriter *worker = m_effectsWriter;
@@ -228,6 +233,9 @@ QString ThreadManager::restoreBackup()
     });
     // The pedal may have changed: the next write needs a fresh import.
     setLastImport(std::nullopt);
+    // A restore that ended read the backup's list back: that is the pedal's list now.
+    setKnownEffectList(result == EffectsWriter::ok ? plan.finalList : QByteArray());
+    refreshUndoAvailable();
     if (result != EffectsWriter::ok) {
         // The backup holds everything the pedal is to hold: restoring it again finishes the work.
         const QString advice = EffectsWriter::partWayAdvice();

@@ -37,6 +37,7 @@ WriteContext ThreadManager::writeContext() const
     context.replaceTypeNumberZd2 = settings->value(SettingsKeys::key(SettingsKeys::replaceTypeNumberZd2), false).toBool();
     context.replace0xCIndexZd2 = settings->value(SettingsKeys::key(SettingsKeys::replace0xCIndexZd2), false).toBool();
     context.lastImport = m_lastImport;
+    context.undo = undoRecording();
     return context;
 }
 
@@ -69,8 +70,11 @@ QString ThreadManager::writeEffects()
     });
     // Worked out before the worker starts, from the model and the program as they are now.
     const WriteContext context = writeContext();
+    QByteArray finalList;
     if (context.normalMode) {
-        m_effectsWriter->setPlan(NormalWritePlan::build(*model, context));
+        const NormalWritePlan plan = NormalWritePlan::build(*model, context);
+        finalList = plan.finalList;
+        m_effectsWriter->setPlan(plan);
     } else {
         UpdateModeWritePlan plan = updateModePlan(context, false);
         // The image the user agreed to is the one written.
@@ -81,5 +85,9 @@ QString ThreadManager::writeEffects()
     m_askedImage.reset();
     operation.restartOn(&EffectsWriter::writeProgress);
     operation.restartOn(&EffectsWriter::writeDoubleProgress);
-    return operation.run([this] { emit writeEffectsSignal(); });
+    const QString result = operation.run([this] { emit writeEffectsSignal(); });
+    // A normal-mode write that ended read its final list back: that is the pedal's list now.
+    setKnownEffectList(result == EffectsWriter::ok ? finalList : QByteArray());
+    refreshUndoAvailable();
+    return result;
 }

@@ -71,6 +71,8 @@ QVariantMap ThreadManager::experimentalMapCall(QVariantMap preset, void (Experim
 
 QString ThreadManager::openMidiPortExperimental()
 {
+    // The pedal may change beyond what this program knows of its effect list.
+    setKnownEffectList({});
     if (!m_experimental && !m_experimentalThread) {
         m_experimentalThread = new QThread();
         m_experimental = new Experimental();

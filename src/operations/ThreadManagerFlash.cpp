@@ -18,6 +18,8 @@ constexpr int fwWriteTimeoutMs = 1000000;
 
 QString ThreadManager::changeFirmware(DeviceManager::DeviceNumber targetDeviceNumber)
 {
+    // The pedal may change beyond what this program knows of its effect list.
+    setKnownEffectList({});
     PedalOperation<FwChanger> operation(this, m_fwChangerThread, m_fwChanger, &FwChanger::fwChangeEnded,
                                         fwChangeTimeoutMs);
     operation.prepare([this](FwChanger *worker) {
@@ -32,6 +34,8 @@ QString ThreadManager::changeFirmware(DeviceManager::DeviceNumber targetDeviceNu
 
 QString ThreadManager::writeFs(QString fileName)
 {
+    // The pedal may change beyond what this program knows of its effect list.
+    setKnownEffectList({});
     PedalOperation<FsWriter> operation(this, m_fsWriterThread, m_fsWriter, &FsWriter::fsWriteEnded, fsWriteTimeoutMs);
     operation.prepare([this](FsWriter *worker) {
         connect(this, &ThreadManager::writeFsSignal, worker, &FsWriter::writeFs);
@@ -44,6 +48,8 @@ QString ThreadManager::writeFs(QString fileName)
 
 QString ThreadManager::writeFw(QString fileName, uint offset)
 {
+    // The pedal may change beyond what this program knows of its effect list.
+    setKnownEffectList({});
     PedalOperation<FwWriter> operation(this, m_fwWriterThread, m_fwWriter, &FwWriter::fwWriteEnded, fwWriteTimeoutMs);
     operation.prepare([this](FwWriter *worker) {
         connect(this, &ThreadManager::writeFwSignal, worker, &FwWriter::writeFw);

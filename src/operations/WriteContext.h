@@ -2,6 +2,7 @@
 
 #include "device/DeviceManager.h"
 #include "midi/ImportFindings.h"
+#include "operations/UndoRecording.h"
 #include "operations/Zd2Patch.h"
 
 #include <QHash>
@@ -32,6 +33,9 @@ struct WriteContext
     bool writeDrums = false;
     bool replaceTypeNumberZd2 = false;
     bool replace0xCIndexZd2 = false;
+
+    // Where a normal-mode write of a generation-2 pedal keeps what it removes (off when empty).
+    UndoRecording undo;
 
     // What the last import of this pedal found; none when no import ended.
     std::optional<ImportFindings> lastImport;

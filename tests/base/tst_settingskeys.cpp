@@ -48,6 +48,7 @@ private slots:
         QTest::newRow("zd2 prefer folder") << effectsPreferLoadFromFolder(2) << "main/effectsZd2PreferLoadFromFolder" << true;
         QTest::newRow("type number patch") << key(replaceTypeNumberZd2) << "main/replaceTypeNumberZd2" << true;
         QTest::newRow("index patch") << key(replace0xCIndexZd2) << "main/replace0xCIndexZd2" << true;
+        QTest::newRow("undo folders kept") << key(undoFoldersKept) << "main/undoFoldersKept" << true;
         QTest::newRow("update server") << key(updateServer) << "update/server" << false;
         QTest::newRow("update user") << key(updateUserName) << "update/userName" << false;
         QTest::newRow("update password") << key(updatePassword) << "update/password" << false;

@@ -91,6 +91,14 @@ QQuickWindow *loadMainWindow(QQmlApplicationEngine *engine)
         return nullptr;
     }
     settle(window);
+    // The effects frame makes the views of the library right after the first frame.
+    QObject *effectsFrame = findItem(window, QStringLiteral("effectsFrame"));
+    if (effectsFrame && !QTest::qWaitFor([effectsFrame] { return effectsFrame->property("libraryShown").toBool(); },
+                                         10000)) {
+        qWarning("the effects frame does not show the library");
+        return nullptr;
+    }
+    settle(window);
     return window;
 }
 
@@ -98,10 +106,12 @@ void settle(QQuickWindow *window)
 {
     if (!window)
         return;
+    // Waited for with qWaitFor: a spy's own wait returns at once once the program has asked
+    // to quit (a test of the exit question), and the frame would not come.
     for (int i = 0; i < 2; ++i) {
         QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
         window->update();
-        if (!swapped.wait(200))
+        if (!QTest::qWaitFor([&swapped] { return !swapped.isEmpty(); }, 200))
             break;
     }
 }

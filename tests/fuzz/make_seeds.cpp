@@ -1,5 +1,6 @@
 // Writes a few well-formed inputs for each fuzz target into <folder>/<target>/.
 #include "iconeditor/IconRunLength.h"
+#include "models/CatalogueStream.h"
 #include "EffectFileFixtures.h"
 
 #include <QDir>
@@ -49,6 +50,16 @@ int main(int argc, char **argv)
                     "FilterTypes": {}, "Effects": {"Z Tron": {"Checked": true, "Locked": true}},
                     "EffectsFromFolder": {"MyComp-v1.00.ZDL": {"Checked": true}}})");
     ok &= write(folder, "listfile", "legacy", "[effects]\n1=true\n3=false\n");
+
+    // Effect catalogues, packed (after the mark, which the target puts in front) and as JSON.
+    const QByteArray catalogue = R"([{"name": "Comp", "type": "Dynamics", "typeNumber": 1,
+        "devicesContain": ["G1 Four"], "effectFiles": [{"inDeviceFileName": "COMP.ZD2",
+        "effectIndex": 16777269, "version": "1.00", "byteSize": 4000, "pageSize": 1,
+        "dependencies": ["CMN_DRV.ZDL"], "supportedDevices": {"G1 Four": 10},
+        "special": {"typeIndex": 2, "descriptionEng": "Comp"}}]}])";
+    ok &= write(folder, "catalogue", "packed",
+                CatalogueStream::pack(catalogue, CatalogueStream::Kind::Effects).mid(13));
+    ok &= write(folder, "catalogue", "json", catalogue);
 
     // Replies of the pedal's file system, as they arrive (status, entry, data, end of file, usage).
     const auto reply = [](const char *hex) { return QByteArray::fromHex(QByteArray(hex).replace(' ', "")); };

@@ -14,8 +14,29 @@
 #include "testsupport.h"
 #include "transferspeedrows.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// The simulator's files by name, as its state folder keeps them.
+QMap<QString, QByteArray> pedalFilesIn(const QTemporaryDir &state)
+{
+    QFile file(state.filePath(QStringLiteral("filesystem.json")));
+    QMap<QString, QByteArray> files;
+    if (!file.open(QIODevice::ReadOnly))
+        return files;
+    const QJsonArray array = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("files")).toArray();
+    for (const QJsonValue &value : array)
+        files.insert(value.toObject().value(QStringLiteral("name")).toString(),
+                     QByteArray::fromBase64(value.toObject().value(QStringLiteral("data")).toString().toLatin1()));
+    return files;
+}
+
+}
 
 class TestEffectsJack : public QObject
 {
@@ -80,6 +101,34 @@ private slots:
         QCOMPARE(LibraryOnPedal::checkedRows(), rows);
         for (int row : rows)
             QCOMPARE(model()->effect(row)->action(), Effect::NoneAction);
+    }
+
+    // A write kept for undo and undone over the real MIDI path: the pedal's files come back
+    // byte for byte, and undoing the undo writes the written state again.
+    void writeIsUndoneByteForByte()
+    {
+        QTemporaryDir state, undoRoot;
+        QString error;
+        PedalSimProcess pedal;
+        QVERIFY2(pedal.start({"--model", "G1 Four", "--mode", "normal", "--state-dir", state.path()}, &error),
+                 qPrintable(error));
+        ThreadManager threads;
+        threads.setUndoRoot(undoRoot.path());
+        QCOMPARE(threads.readInstalledEffects(), Midi::ok);
+        const QMap<QString, QByteArray> before = pedalFilesIn(state);
+        QVERIFY(!before.isEmpty());
+        for (int row : LibraryOnPedal::availableRows(2, 5))
+            model()->setData(model()->index(row), true, EffectModel::CheckedRole);
+        QCOMPARE(threads.writeEffects(), Midi::ok);
+        const QMap<QString, QByteArray> written = pedalFilesIn(state);
+        QCOMPARE(written.size(), before.size() + 2);
+        QVERIFY(threads.undoAvailable());
+
+        QCOMPARE(threads.undoLastWrite(), Midi::ok);
+        QVERIFY(pedalFilesIn(state) == before);
+        QCOMPARE(threads.undoLastWrite(), Midi::ok);
+        QVERIFY(pedalFilesIn(state) == written);
+        QCOMPARE(threads.readInstalledEffects(), Midi::ok);
     }
 
     // Two pedals of one family on the ports, the other one listed first: the

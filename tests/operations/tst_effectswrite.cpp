@@ -240,7 +240,9 @@ private slots:
         const QStringList lines = log.lines();
         const QStringList head = {"- Start writing in normal mode!", "Connect to device...",
                                   "Connect to device - COMPLTETE\n", "onPcMode - COMPLTETE\n",
-                                  "Check device mode ...", "Device in normal mode", "Making FLST_SEQ.ZT2",
+                                  "Check device mode ...", "Device in normal mode",
+                                  "Keeping for undo what the write removes",
+                                  "FLST_SEQ.ZT2 kept as last read or written", "Making FLST_SEQ.ZT2",
                                   "Making FLST_SEQ.ZT2 - completed", "Deleting FLST_SEQ.ZT2",
                                   "Deleting FLST_SEQ.ZT2 - completed", "Writing FLST_SEQ.ZT2",
                                   "Writing FLST_SEQ.ZT2 - completed"};
@@ -248,9 +250,13 @@ private slots:
         QVERIFY(start >= 0);
         QStringList written;
         for (const QString &line : lines.mid(start))
-            if (!line.startsWith("midi") && !line.startsWith("in") && !line.startsWith("out") && line != "model checked")
+            if (!line.startsWith("midi") && !line.startsWith("in") && !line.startsWith("out") && line != "model checked"
+                && !line.startsWith("Kept for undo in "))
                 written.append(line);
         QCOMPARE(written.mid(0, head.size()), head);
+        // The undo folder is saved before the first change.
+        const int kept = lines.indexOf(QRegularExpression("^Kept for undo in .*"));
+        QVERIFY(kept > start && kept < lines.indexOf("Making FLST_SEQ.ZT2", start));
         QCOMPARE(written.filter("Deleting file: ").size(), 3);
         QCOMPARE(written.filter("Writing file: ").size(), 3);
         // The final list follows the last upload, and each list is read back.
@@ -418,6 +424,15 @@ private slots:
         // Silent from the upload on.
         QTest::newRow("silent after the mode query")
             << "silent" << "The response time from the device has expired\n" + EffectsWriter::partWayAdvice();
+        // Silent once the uploaded file is opened.
+        QTest::newRow("silent from the upload on")
+            << "silentUpload" << "The response time from the device has expired\n" + EffectsWriter::partWayAdvice();
+        // Silent before anything changed, the list not known since the mode changed: what the
+        // write would remove cannot be kept for undo, so nothing is sent.
+        QTest::newRow("silent while keeping the list for undo")
+            << "silentUnknownList"
+            << "The write was stopped before anything on the pedal changed: FLST_SEQ.ZT2 could not be read from the "
+               "pedal to keep it for undo (No answer from device - Get File List). Check the connection and write again.";
         // Refused at the upload: the user is told the pedal still works and Write finishes the rest.
         QTest::newRow("file system full") << "full"
                                           << "Error writing file %1: bad file name or the file exists\n"
@@ -439,10 +454,27 @@ private slots:
         if (fault == "updateMode")
             faults.modeCode = 0x00;
         // Port check, PC mode and mode query are answered, nothing after them.
-        if (fault == "silent")
+        if (fault == "silent" || fault == "silentUnknownList")
             faults.answerLimit = 3;
+        if (fault == "silentUnknownList") {
+            AppGlobalVariables::instance()->setIsNormalMode(false);
+            AppGlobalVariables::instance()->setIsNormalMode(true);
+        }
         if (fault == "pcMode")
             faults.dropCommand = "pcModeOn";
+        // The pedal falls silent once it has opened the uploaded file.
+        if (fault == "silentUpload") {
+            SimulatedPedal *pedal = m_pedal;
+            const QString uploaded = pedalName(rows[1]);
+            m_loopback->bus().setSendHook([pedal, uploaded](int, const MidiMessage &) {
+                if (!pedal->fileSystem().contains(uploaded))
+                    return;
+                SimulatedPedal::Faults silent;
+                silent.silent = true;
+                pedal->setFaults(silent);
+            });
+        }
+        const auto unhook = qScopeGuard([this] { m_loopback->bus().setSendHook({}); });
         m_pedal->setFaults(faults);
         FileSystemFaults fsFaults;
         fsFaults.refuseWrite = fault == "full";
@@ -622,10 +654,17 @@ private slots:
     {
         const QVector<int> rows = prepareMixedWrite();
         QCOMPARE(rows.size(), 4);
-        FileSystemFaults fsFaults;
-        fsFaults.corruptChecksum = true;
-        m_pedal->setFileSystemFaults(fsFaults);
+        // From the first file opened for writing on (what the write removes is kept for undo by then).
+        SimulatedPedal *pedal = m_pedal;
+        m_loopback->bus().setSendHook([pedal](int, const MidiMessage &) {
+            if (pedal->count("fsOpenWrite") == 0 || pedal->fileSystemFaults().corruptChecksum)
+                return;
+            FileSystemFaults fsFaults;
+            fsFaults.corruptChecksum = true;
+            pedal->setFileSystemFaults(fsFaults);
+        });
         const QString result = ThreadManager::instance()->writeEffects();
+        m_loopback->bus().setSendHook({});
         QVERIFY2(result.contains("could not be read back"), qPrintable(result));
         const PedalFileSystem fs = m_pedal->fileSystem();
         QCOMPARE(fs.file("FLST_SEQ.ZT2").toHex(), effectListOf({rows[0]}).toHex());

@@ -136,6 +136,7 @@ private slots:
         QVERIFY(LogCapture::enable());
         QVERIFY(TestSupport::mountDataFiles());
         QVERIFY(m_dir.isValid());
+        threads()->setUndoRoot(m_dir.filePath(QStringLiteral("undo")));
         MidiTiming::setScale(0.05);
     }
     void init()
@@ -285,6 +286,37 @@ private slots:
         QVERIFY(threads()->restoreBackup() != Midi::ok);
     }
 
+    // A restore keeps what it deletes or replaces like every write: undoing it gives
+    // back the pedal as it was just before the restore.
+    void restoreIsUndoable()
+    {
+        plug(DeviceManager::G1_Four, userPedal(DeviceManager::G1_Four));
+        const QString folder = backUp(QStringLiteral("undoable"));
+        QVERIFY(!folder.isEmpty());
+        changePedal();
+        const QMap<QString, QByteArray> changed = contentsOf(m_pedal->fileSystem());
+        const QMap<QString, QByteArray> backedUp = [&] {
+            PedalFilesManifest manifest;
+            PedalFilesFolder::Files files;
+            PedalFilesFolder::load(folder, &manifest, &files);
+            QMap<QString, QByteArray> map;
+            for (auto it = files.constBegin(); it != files.constEnd(); ++it)
+                map.insert(it.key(), it.value());
+            return map;
+        }();
+
+        QCOMPARE(threads()->prepareRestore(folder), Midi::ok);
+        QCOMPARE(threads()->restoreBackup(), Midi::ok);
+        QCOMPARE(contentsOf(m_pedal->fileSystem()), backedUp);
+        QVERIFY(threads()->undoAvailable());
+        const QVariantMap summary = threads()->lastWriteUndoSummary();
+        QCOMPARE(summary.value("deleted").toStringList(), QStringList{"NEWFX.ZD2"});
+        QCOMPARE(summary.value("added").toStringList(), QStringList{"AAA.ZD2"});
+
+        QCOMPARE(threads()->undoLastWrite(), Midi::ok);
+        QCOMPARE(contentsOf(m_pedal->fileSystem()), changed);
+    }
+
     void restoringAnUnchangedPedalChangesNothing()
     {
         plug(DeviceManager::G1_Four, userPedal(DeviceManager::G1_Four));
@@ -432,10 +464,10 @@ private slots:
     {
         QTest::addColumn<int>("answers");
         QTest::addColumn<QString>("says");
-        // The whole restore takes some 250 replies: the first list about 100, then the
-        // deletions, the uploads and the final list.
-        QTest::newRow("while replacing the list") << 20 << "restore the backup again";
-        QTest::newRow("while writing the files") << 130 << "left in working order";
+        // The whole restore takes some 350 replies: about 100 to keep what it replaces for
+        // undo, the first list about 100, then the deletions, the uploads and the final list.
+        QTest::newRow("while replacing the list") << 125 << "restore the backup again";
+        QTest::newRow("while writing the files") << 235 << "left in working order";
     }
     void restoreBrokenPartWayIsFinishedByRestoringAgain()
     {

@@ -103,6 +103,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void firstFrameSaysTheLibraryIsComing_data();
+    void firstFrameSaysTheLibraryIsComing();
     void startBuildsOnlyTheStoredModelsView_data();
     void startBuildsOnlyTheStoredModelsView();
     void oneViewPerGenerationIsKept();
@@ -149,6 +151,55 @@ void TestGroupedView::cleanup()
 bool TestGroupedView::load()
 {
     return loadMainWindow();
+}
+
+void TestGroupedView::firstFrameSaysTheLibraryIsComing_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QString>("viewName");
+    QTest::newRow("grouped") << 0 << "groupedView";
+    QTest::newRow("flow") << 1 << "flowView";
+    QTest::newRow("table") << 2 << "effectsTable";
+}
+
+void TestGroupedView::firstFrameSaysTheLibraryIsComing()
+{
+    QFETCH(int, view);
+    QFETCH(QString, viewName);
+    AppGlobalVariables::instance()->settings()->setValue("EffectsFrame/effectsView", view);
+
+    m_engine = new QQmlApplicationEngine();
+    m_engine->load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    QCOMPARE(m_engine->rootObjects().size(), 1);
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    QVERIFY(m_window);
+
+    // What the first frame shows, noted as it is drawn.
+    int frames = 0;
+    bool loadingTextShown = false;
+    bool viewMade = true;
+    QString pages;
+    QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [&] {
+        if (frames++ > 0)
+            return;
+        QQuickItem *text = item(QStringLiteral("libraryLoadingText"));
+        loadingTextShown = text && text->isVisible() && text->property("text").toString() == "Loading the library…";
+        viewMade = item(viewName) != nullptr;
+        QQuickItem *pagesLabel = item(QStringLiteral("pagesLabel"));
+        pages = pagesLabel ? pagesLabel->property("text").toString() : QString();
+    }, Qt::DirectConnection);
+    QTRY_VERIFY(frames > 0);
+    QVERIFY(loadingTextShown);
+    QVERIFY(!viewMade);
+    QVERIFY(!pages.isEmpty());
+
+    // The view follows at once, the text goes, and the counters were right from the start.
+    QTRY_VERIFY(item(viewName));
+    QVERIFY(QmlDriver::isShown(item(viewName)));
+    QVERIFY(!QmlDriver::isShown(item(QStringLiteral("libraryLoadingText"))));
+    QCOMPARE(item(QStringLiteral("pagesLabel"))->property("text").toString(), pages);
+    if (view == 0)
+        QVERIFY(!itemsNamed(item(viewName), QStringLiteral("effectCard_")).isEmpty());
 }
 
 void TestGroupedView::startBuildsOnlyTheStoredModelsView_data()

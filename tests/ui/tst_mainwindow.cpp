@@ -258,7 +258,7 @@ void TestMainWindow::narrowWindowShortensTopBar()
     QTRY_VERIFY(!QmlDriver::isShown(name));
     QQuickItem *donate = item("donateButton");
     for (const char *control : {"newButton", "openButton", "saveButton", "saveAsButton", "importButton",
-                                "writeButton", "pedalFilesButton", "memoryGauge", "selectedLabel"}) {
+                                "writeButton", "undoLastWriteButton", "pedalFilesButton", "memoryGauge", "selectedLabel"}) {
         QQuickItem *c = item(control);
         QVERIFY2(c && QmlDriver::isShown(c), control);
         QVERIFY2(right(c) <= left(donate), control);

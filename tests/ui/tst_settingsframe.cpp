@@ -4,6 +4,7 @@
 #include "testsupport.h"
 #include "app/AppGlobalVariables.h"
 #include "app/Translator.h"
+#include "device/DeviceManager.h"
 #include "operations/ThreadManager.h"
 #include "qmldriver.h"
 
@@ -70,6 +71,8 @@ private slots:
     void optionsPushedIntoGlobals();
     void transferSpeed_data();
     void transferSpeed();
+    void undoFoldersKept_data();
+    void undoFoldersKept();
     void storedOptionsTakeEffectWithoutFrame_data();
     void storedOptionsTakeEffectWithoutFrame();
     void restartNotices_data();
@@ -289,6 +292,50 @@ void TestSettingsFrame::transferSpeed()
     cleanup();
     QCOMPARE(storeContents().value("main/transferSpeed").toString(), picked);
     threads->setTransferSpeed("Fast");
+}
+
+void TestSettingsFrame::undoFoldersKept_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("kept"); // what the next write keeps, before the user changes it
+    QTest::newRow("nothing stored") << QVariant() << 10 << 10;
+    QTest::newRow("three") << QVariant(3) << 3 << 3;
+    QTest::newRow("zero keeps one") << QVariant(0) << 1 << 1;
+    QTest::newRow("far too many") << QVariant(5000) << 100 << 100;
+    QTest::newRow("not a number") << QVariant("many") << 10 << 10;
+}
+
+void TestSettingsFrame::undoFoldersKept()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, shown);
+    QFETCH(int, kept);
+    QVariantMap values{{"main/translatorIndex", 0}};
+    if (stored.isValid())
+        values.insert("main/undoFoldersKept", stored);
+    prepareStore(values);
+    // A second-generation pedal in normal mode: its writes keep undo folders.
+    AppGlobalVariables::instance()->setCurrentDeviceIndex(DeviceManager::G1_Four);
+    AppGlobalVariables::instance()->setIsNormalMode(true);
+    QVERIFY(open());
+    ThreadManager *threads = ThreadManager::instance();
+    QVERIFY(!threads->undoRecording().root.isEmpty());
+    QCOMPARE(threads->undoRecording().kept, kept);
+    QQuickItem *box = item("undoFoldersKeptBox");
+    QVERIFY(QmlDriver::isShown(box));
+    QCOMPARE(box->property("value").toInt(), shown);
+
+    // The user steps the number with the keyboard (up from the lowest): the store and the next write follow.
+    box->forceActiveFocus();
+    QTest::keyClick(m_window, shown == 1 ? Qt::Key_Up : Qt::Key_Down);
+    const int chosen = shown == 1 ? 2 : shown - 1;
+    QTRY_COMPARE(box->property("value").toInt(), chosen);
+    QTRY_COMPARE(settings()->property("undoFoldersKept").toInt(), chosen);
+    cleanup();
+    QCOMPARE(storeContents().value("main/undoFoldersKept").toInt(), chosen);
+    AppGlobalVariables::instance()->settings()->sync();
+    QCOMPARE(threads->undoRecording().kept, chosen);
 }
 
 // The settings frame is made when first shown: the stored language and backend options
