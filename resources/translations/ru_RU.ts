@@ -260,6 +260,7 @@ Commands:
   write LIST.stv          write an effect list to the pedal, as the interface does
   backup DIR              save every file of the pedal in DIR (a new folder in it when not empty)
   restore DIR             make the pedal hold exactly the files of the backup in DIR
+  undo                    put the pedal back as it was before the last write (again: redo)
 
 Options:
   --model NAME   the pedal to use when several are connected (and the model expected)
@@ -285,6 +286,7 @@ Exit codes: 0 success, 1 the operation failed, 2 wrong command line,
   write СПИСОК.stv        записать список эффектов на педаль, как это делает окно программы
   backup ПАПКА            сохранить все файлы педали в ПАПКУ (в новую папку внутри, если она не пуста)
   restore ПАПКА           сделать так, чтобы на педали были ровно файлы резервной копии из ПАПКИ
+  undo                    вернуть педаль к состоянию до последней записи (повторно: повторить запись)
 
 Параметры:
   --model МОДЕЛЬ педаль, если подключено несколько (и ожидаемая модель)
@@ -493,6 +495,10 @@ Exit codes: 0 success, 1 the operation failed, 2 wrong command line,
     <message>
         <source>nothing was changed: restoring changes the pedal as shown; add --yes to restore</source>
         <translation>ничего не изменено: восстановление изменит педаль так, как показано; добавьте --yes, чтобы восстановить</translation>
+    </message>
+    <message>
+        <source>the pedal is back as it was before the write of %1: %2 files put back, %3 removed, %4 replaced</source>
+        <translation>педаль возвращена к состоянию до записи от %1: файлов возвращено: %2, удалено: %3, заменено: %4</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,7 @@ const CommandShape shapes[] = {
     {"write", 1, 1, "write LIST.stv [--yes]", false, false, false, true},
     {"backup", 1, 1, "backup DIR", false, false, false, false},
     {"restore", 1, 1, "restore DIR [--yes]", false, false, false, true},
+    {"undo", 0, 0, "undo", false, false, false, false},
 };
 
 const CommandShape *shapeOf(const QString &name)
@@ -140,6 +141,7 @@ QString usage()
               "  write LIST.stv          write an effect list to the pedal, as the interface does\n"
               "  backup DIR              save every file of the pedal in DIR (a new folder in it when not empty)\n"
               "  restore DIR             make the pedal hold exactly the files of the backup in DIR\n"
+              "  undo                    put the pedal back as it was before the last write (again: redo)\n"
               "\n"
               "Options:\n"
               "  --model NAME   the pedal to use when several are connected (and the model expected)\n"

@@ -15,7 +15,7 @@ CliCommands::Run CliCommands::find(const QString &name)
         {QStringLiteral("get"), &CliCommands::get},       {QStringLiteral("put"), &CliCommands::put},
         {QStringLiteral("rm"), &CliCommands::rm},         {QStringLiteral("import"), &CliCommands::importEffects},
         {QStringLiteral("write"), &CliCommands::write},   {QStringLiteral("backup"), &CliCommands::backup},
-        {QStringLiteral("restore"), &CliCommands::restore},
+        {QStringLiteral("restore"), &CliCommands::restore}, {QStringLiteral("undo"), &CliCommands::undo},
     };
     return table.value(name, nullptr);
 }

@@ -46,6 +46,7 @@ public:
     static CliResult write(CliContext &context);
     static CliResult backup(CliContext &context);
     static CliResult restore(CliContext &context);
+    static CliResult undo(CliContext &context);
 
     // Opens the chosen pedal's ports for work on its files: a pedal with a file
     // system, running normally. A failed result says why not. SIMULATOR (when given)

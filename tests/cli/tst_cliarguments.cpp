@@ -42,6 +42,7 @@ private slots:
         QTest::newRow("backup") << QStringList{"backup", "folder"} << "backup" << QStringList{"folder"} << QStringList();
         QTest::newRow("restore with yes") << QStringList{"restore", "folder", "--yes"} << "restore"
                                           << QStringList{"folder"} << QStringList{"yes"};
+        QTest::newRow("undo") << QStringList{"--json", "undo"} << "undo" << QStringList() << QStringList{"json"};
         QTest::newRow("-- ends the options") << QStringList{"get", "--", "-X.ZD2"} << "get" << QStringList{"-X.ZD2"}
                                              << QStringList();
     }
@@ -92,6 +93,7 @@ private slots:
         QTest::newRow("--force on get") << QStringList{"get", "A", "--force"} << "does not take";
         QTest::newRow("backup without a folder") << QStringList{"backup"} << "backup DIR";
         QTest::newRow("--replace on restore") << QStringList{"restore", "d", "--replace"} << "does not take";
+        QTest::newRow("undo with an operand") << QStringList{"undo", "x"} << "wrong number";
         QTest::newRow("empty operand") << QStringList{"rm", ""} << "empty argument";
     }
     void refused()
@@ -140,7 +142,7 @@ private slots:
         err.open(QIODevice::WriteOnly);
         QCOMPARE(CliRun::run({"--help"}, out, err, false), 0);
         const QString text = QString::fromLocal8Bit(out.data());
-        for (const char *word : {"pedals", "ls", "get NAME", "put FILE", "rm NAME", "import", "write LIST.stv", "backup DIR", "restore DIR",
+        for (const char *word : {"pedals", "ls", "get NAME", "put FILE", "rm NAME", "import", "write LIST.stv", "backup DIR", "restore DIR", "undo ",
                                  "--model", "--json", "4 the pedal is in use"})
             QVERIFY2(text.contains(QLatin1String(word)), word);
         QVERIFY(err.data().isEmpty());

@@ -277,6 +277,46 @@ private slots:
         QCOMPARE(effectFiles(pedalFiles()), expected);
     }
 
+    // undo puts the pedal's files back byte for byte (its effect list included), and
+    // undoing again redoes the write.
+    void writeThenUndo()
+    {
+        startPedal();
+        const CliRun nothing = cli({"undo"});
+        QCOMPARE(nothing.exitCode, 1);
+        QCOMPARE(nothing.errorLines().size(), 1);
+
+        const PedalFileSystem before = pedalFiles();
+        QCOMPARE(cli({"import", "-o", "pedal.stv"}).exitCode, 0);
+        QJsonObject list = QJsonDocument::fromJson(bytesOf(work("pedal.stv"))).object();
+        QJsonObject effects = list.value("Effects").toObject();
+        effects.remove(effects.keys().first());
+        effects.insert("Tremolo", QJsonObject{{"Checked", true}, {"Locked", false}});
+        list.insert("Effects", effects);
+        writeBytes(work("changed.stv"), QJsonDocument(list).toJson());
+        const CliRun written = cli({"write", "changed.stv"});
+        QVERIFY2(written.exitCode == 0, qPrintable(written.describe()));
+        const PedalFileSystem afterWrite = pedalFiles();
+        QVERIFY(afterWrite.names() != before.names());
+
+        const CliRun undone = cli({"--json", "undo"});
+        QVERIFY2(undone.exitCode == 0, qPrintable(undone.describe()));
+        QCOMPARE(undone.json().value("added").toArray(), QJsonArray{"TREMOLO.ZD2"});
+        QCOMPARE(undone.json().value("deleted").toArray().size(), 1);
+        const PedalFileSystem afterUndo = pedalFiles();
+        QStringList expected = before.names(), got = afterUndo.names();
+        expected.sort();
+        got.sort();
+        QCOMPARE(got, expected);
+        for (const QString &name : before.names())
+            QVERIFY2(afterUndo.file(name) == before.file(name), qPrintable(name));
+
+        const CliRun redone = cli({"undo"});
+        QVERIFY2(redone.exitCode == 0, qPrintable(redone.describe()));
+        for (const QString &name : afterWrite.names())
+            QVERIFY2(pedalFiles().file(name) == afterWrite.file(name), qPrintable(name));
+    }
+
     // A pedal in firmware-update mode is written as one image, only with --yes; it then
     // carries exactly the list's effects.
     void writeInUpdateMode()
