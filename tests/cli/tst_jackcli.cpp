@@ -55,12 +55,15 @@ QString cliPath()
     return TestSupport::binaryDir() + QStringLiteral("/bin/stompvault-cli");
 }
 
-CliRun runCli(const QStringList &arguments, const QString &workingFolder = QString())
+CliRun runCli(const QStringList &arguments, const QString &workingFolder = QString(), const QString &home = QString())
 {
     ChildProcess process;
     // The sentences checked here are the English ones.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // A home of the test function's own: the undo folders of one function's pedal are not another's.
+    if (!home.isEmpty())
+        environment.insert(QStringLiteral("HOME"), home);
     process.setProcessEnvironment(environment);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
@@ -126,7 +129,10 @@ class TestJackCli : public QObject
         return PedalStateFolder(m_state->path()).loadFileSystem().value_or(PedalFileSystem());
     }
     QString work(const QString &name) const { return m_work->filePath(name); }
-    CliRun cli(const QStringList &arguments) const { return runCli(arguments, m_work->path()); }
+    CliRun cli(const QStringList &arguments) const
+    {
+        return runCli(arguments, m_work->path(), m_work->filePath(QStringLiteral("home")));
+    }
 
 private slots:
     void initTestCase()
@@ -140,6 +146,7 @@ private slots:
     {
         m_state = std::make_unique<QTemporaryDir>();
         m_work = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(m_work->path()).mkpath(QStringLiteral("home/Documents")));
     }
     void cleanup()
     {
