@@ -1,9 +1,9 @@
 # Installed layout (the program finds its data files at <bin>/../Resources/data):
-#   <prefix>/bin/stompvault, <prefix>/bin/stompvault-pedal-sim, <prefix>/Resources/data/*.dat
+#   <prefix>/bin/stompvault, <prefix>/bin/stompvault-cli, <prefix>/bin/stompvault-pedal-sim, <prefix>/Resources/data/*.dat
 # The Debian package installs under /opt/stompvault, with a desktop entry and an icon.
 include(GNUInstallDirs)
 
-install(TARGETS stompvault RUNTIME DESTINATION bin)
+install(TARGETS stompvault stompvault-cli RUNTIME DESTINATION bin)
 if(TARGET stompvault-pedal-sim)
   install(TARGETS stompvault-pedal-sim RUNTIME DESTINATION bin)
 endif()

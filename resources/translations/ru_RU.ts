@@ -214,6 +214,321 @@ G1 Four, G1X Four, B1 Four, B1X Four, A1 Four, A1X Four, G3n, G3Xn, B3n, G5n.
     </message>
 </context>
 <context>
+    <name>CliArguments</name>
+    <message>
+        <source>the option %1 needs a value</source>
+        <translation>параметру %1 нужно значение</translation>
+    </message>
+    <message>
+        <source>the option %1 takes no value</source>
+        <translation>параметр %1 не принимает значения</translation>
+    </message>
+    <message>
+        <source>unknown option %1 (see --help)</source>
+        <translation>неизвестный параметр %1 (см. --help)</translation>
+    </message>
+    <message>
+        <source>no command given (see --help)</source>
+        <translation>не указана команда (см. --help)</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot; (see --help)</source>
+        <translation>неизвестная команда «%1» (см. --help)</translation>
+    </message>
+    <message>
+        <source>wrong number of arguments; use: stompvault-cli %1</source>
+        <translation>неверное число аргументов; используйте: stompvault-cli %1</translation>
+    </message>
+    <message>
+        <source>an empty argument; use: stompvault-cli %1</source>
+        <translation>пустой аргумент; используйте: stompvault-cli %1</translation>
+    </message>
+    <message>
+        <source>an option that %1 does not take; use: stompvault-cli %2</source>
+        <translation>параметр, который команда %1 не принимает; используйте: stompvault-cli %2</translation>
+    </message>
+    <message>
+        <source>Usage: stompvault-cli [--model NAME] [--json] COMMAND [ARGUMENTS]
+
+Commands:
+  pedals                  the connected pedals: model, mode, firmware
+  ls                      the pedal&apos;s files and its memory use
+  get NAME [FILE]         copy a file from the pedal (to FILE, default ./NAME)
+  put FILE [NAME]         copy a file to the pedal (under NAME, default the file&apos;s name)
+  rm NAME                 delete a file on the pedal
+  import [-o LIST.stv]    the installed effects (saved as an effect list with -o)
+  write LIST.stv          write an effect list to the pedal, as the interface does
+  backup DIR              save every file of the pedal in DIR (a new folder in it when not empty)
+  restore DIR             make the pedal hold exactly the files of the backup in DIR
+  undo                    put the pedal back as it was before the last write (again: redo)
+
+Options:
+  --model NAME   the pedal to use when several are connected (and the model expected)
+  --json         print one JSON object on standard output
+  --replace      get, put, import: replace a file that exists
+  --force        put, rm: touch the pedal&apos;s own files (its effect list)
+  --yes          write: go on when the pedal is in update mode (erases its effect memory);
+                 restore: carry out the changes (without it they are only shown)
+  -h, --help     this text
+
+Exit codes: 0 success, 1 the operation failed, 2 wrong command line,
+3 no pedal (or several and none chosen), 4 the pedal is in use by Stompvault.
+</source>
+        <translation>Использование: stompvault-cli [--model МОДЕЛЬ] [--json] КОМАНДА [АРГУМЕНТЫ]
+
+Команды:
+  pedals                  подключённые педали: модель, режим, прошивка
+  ls                      файлы педали и заполнение её памяти
+  get ИМЯ [ФАЙЛ]          скопировать файл с педали (в ФАЙЛ, по умолчанию ./ИМЯ)
+  put ФАЙЛ [ИМЯ]          скопировать файл на педаль (под ИМЕНЕМ, по умолчанию имя файла)
+  rm ИМЯ                  удалить файл на педали
+  import [-o СПИСОК.stv]  установленные эффекты (с -o сохраняются как список эффектов)
+  write СПИСОК.stv        записать список эффектов на педаль, как это делает окно программы
+  backup ПАПКА            сохранить все файлы педали в ПАПКУ (в новую папку внутри, если она не пуста)
+  restore ПАПКА           сделать так, чтобы на педали были ровно файлы резервной копии из ПАПКИ
+  undo                    вернуть педаль к состоянию до последней записи (повторно: повторить запись)
+
+Параметры:
+  --model МОДЕЛЬ педаль, если подключено несколько (и ожидаемая модель)
+  --json         вывести один объект JSON в стандартный вывод
+  --replace      get, put, import: заменить существующий файл
+  --force        put, rm: затрагивать собственные файлы педали (её список эффектов)
+  --yes          write: продолжить, если педаль в режиме обновления (стирает память эффектов);
+                 restore: выполнить изменения (без него они только показываются)
+  -h, --help     эта справка
+
+Коды выхода: 0 успех, 1 операция не удалась, 2 неверная командная строка,
+3 нет педали (или их несколько и ни одна не выбрана), 4 педаль занята программой Stompvault.
+</translation>
+    </message>
+</context>
+<context>
+    <name>CliCommands</name>
+    <message>
+        <source>the %1 keeps its effects in no file system that can be reached; ls, get, put and rm work with the pedals of the second generation</source>
+        <translation>у %1 нет доступной файловой системы с эффектами; ls, get, put и rm работают с педалями второго поколения</translation>
+    </message>
+    <message>
+        <source>the pedal is in firmware-update mode; switch it off and on again so that it runs normally, then try again</source>
+        <translation>педаль в режиме обновления прошивки; выключите и снова включите её, чтобы она работала в обычном режиме, и попробуйте ещё раз</translation>
+    </message>
+    <message>
+        <source>cannot reach the pedal</source>
+        <translation>нет связи с педалью</translation>
+    </message>
+    <message>
+        <source>%1: %2 (check the cable and that the pedal is on, then try again; &quot;ls&quot; shows what it holds)</source>
+        <translation>%1: %2 (проверьте кабель и что педаль включена, затем попробуйте ещё раз; «ls» покажет, что на ней есть)</translation>
+    </message>
+    <message>
+        <source>no file on the pedal can be called &quot;%1&quot;: %2</source>
+        <translation>файл на педали не может называться «%1»: %2</translation>
+    </message>
+    <message>
+        <source>%1 exists; add --replace to overwrite it, or name another file</source>
+        <translation>%1 уже существует; добавьте --replace, чтобы перезаписать его, или укажите другой файл</translation>
+    </message>
+    <message>
+        <source>cannot read %1 from the pedal</source>
+        <translation>не удалось прочитать %1 с педали</translation>
+    </message>
+    <message>
+        <source>there is no file %1 on the pedal; see the names with &quot;ls&quot;</source>
+        <translation>на педали нет файла %1; имена файлов покажет «ls»</translation>
+    </message>
+    <message>
+        <source>cannot write %1 (%2); choose a folder you can write to</source>
+        <translation>не удалось записать %1 (%2); выберите папку, доступную для записи</translation>
+    </message>
+    <message>
+        <source>%1 (%2 bytes) copied to %3</source>
+        <translation>%1 (%2 байт) скопирован в %3</translation>
+    </message>
+    <message>
+        <source>the effects of the %1 cannot be read</source>
+        <translation>эффекты %1 прочитать нельзя</translation>
+    </message>
+    <message>
+        <source>the pedal is in firmware-update mode; its effects can be read only when it runs normally: switch it off and on again, then try again</source>
+        <translation>педаль в режиме обновления прошивки; её эффекты можно прочитать только в обычном режиме: выключите и снова включите её, затем попробуйте ещё раз</translation>
+    </message>
+    <message>
+        <source>cannot read the pedal&apos;s effects</source>
+        <translation>не удалось прочитать эффекты педали</translation>
+    </message>
+    <message>
+        <source>%1 effects installed</source>
+        <translation>установлено эффектов: %1</translation>
+    </message>
+    <message>
+        <source>cannot save %1: %2</source>
+        <translation>не удалось сохранить %1: %2</translation>
+    </message>
+    <message>
+        <source>saved as %1</source>
+        <translation>сохранено как %1</translation>
+    </message>
+    <message>
+        <source>cannot list the pedal&apos;s files</source>
+        <translation>не удалось получить список файлов педали</translation>
+    </message>
+    <message>
+        <source>cannot read the pedal&apos;s memory use</source>
+        <translation>не удалось узнать заполнение памяти педали</translation>
+    </message>
+    <message>
+        <source>%1 files; %2 of %3 pages free</source>
+        <translation>файлов: %1; свободно страниц: %2 из %3</translation>
+    </message>
+    <message>
+        <source>%1	%2 mode	firmware %3	%4</source>
+        <translation>%1	режим: %2	прошивка %3	%4</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>обычный</translation>
+    </message>
+    <message>
+        <source>update</source>
+        <translation>обновление</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>неизвестна</translation>
+    </message>
+    <message>
+        <source>(in use by Stompvault)	%1</source>
+        <translation>(занята Stompvault)	%1</translation>
+    </message>
+    <message>
+        <source>no pedal is connected; connect one and switch it on, then try again</source>
+        <translation>педаль не подключена; подключите и включите её, затем попробуйте ещё раз</translation>
+    </message>
+    <message>
+        <source>the pedal cannot take the name &quot;%1&quot;: %2; give another name after the file</source>
+        <translation>педаль не может принять имя «%1»: %2; укажите другое имя после файла</translation>
+    </message>
+    <message>
+        <source>%1 is one of the pedal&apos;s own files; add --force if you really mean to write it</source>
+        <translation>%1 — собственный файл педали; добавьте --force, если действительно хотите его записать</translation>
+    </message>
+    <message>
+        <source>cannot read %1 (%2)</source>
+        <translation>не удалось прочитать %1 (%2)</translation>
+    </message>
+    <message>
+        <source>cannot write %1 to the pedal</source>
+        <translation>не удалось записать %1 на педаль</translation>
+    </message>
+    <message>
+        <source>%1 exists on the pedal; add --replace to replace it, or give another name</source>
+        <translation>%1 уже есть на педали; добавьте --replace, чтобы заменить его, или укажите другое имя</translation>
+    </message>
+    <message>
+        <source>cannot read the %1 on the pedal before replacing it</source>
+        <translation>не удалось прочитать %1 на педали перед заменой</translation>
+    </message>
+    <message>
+        <source>cannot replace %1 on the pedal</source>
+        <translation>не удалось заменить %1 на педали</translation>
+    </message>
+    <message>
+        <source>cannot write %1 to the pedal (%2); the old file was put back, try again</source>
+        <translation>не удалось записать %1 на педаль (%2); прежний файл возвращён, попробуйте ещё раз</translation>
+    </message>
+    <message>
+        <source>cannot write %1 to the pedal (%2), nor put the old file back; the old file is kept in %3: put it back with &quot;put&quot; once the pedal answers again</source>
+        <translation>не удалось записать %1 на педаль (%2) и вернуть прежний файл; прежний файл сохранён в %3: верните его командой «put», когда педаль снова будет отвечать</translation>
+    </message>
+    <message>
+        <source>no file</source>
+        <translation>нигде</translation>
+    </message>
+    <message>
+        <source>%1 (%2 bytes) replaced on the pedal</source>
+        <translation>%1 (%2 байт) заменён на педали</translation>
+    </message>
+    <message>
+        <source>%1 (%2 bytes) written to the pedal</source>
+        <translation>%1 (%2 байт) записан на педаль</translation>
+    </message>
+    <message>
+        <source>%1 is one of the pedal&apos;s own files; add --force if you really mean to delete it</source>
+        <translation>%1 — собственный файл педали; добавьте --force, если действительно хотите его удалить</translation>
+    </message>
+    <message>
+        <source>cannot delete %1 on the pedal</source>
+        <translation>не удалось удалить %1 на педали</translation>
+    </message>
+    <message>
+        <source>%1 deleted on the pedal</source>
+        <translation>%1 удалён с педали</translation>
+    </message>
+    <message>
+        <source>cannot read the effect list %1; check its name</source>
+        <translation>не удалось прочитать список эффектов %1; проверьте имя</translation>
+    </message>
+    <message>
+        <source>the %1 cannot be written while it runs normally; start it in firmware-update mode and try again</source>
+        <translation>%1 нельзя записать в обычном режиме; запустите её в режиме обновления прошивки и попробуйте ещё раз</translation>
+    </message>
+    <message>
+        <source>the %1 cannot be written in firmware-update mode; switch it off and on again so that it runs normally, then try again</source>
+        <translation>%1 нельзя записать в режиме обновления прошивки; выключите и снова включите её, чтобы она работала в обычном режиме, и попробуйте ещё раз</translation>
+    </message>
+    <message>
+        <source>the pedal is in firmware-update mode: the write erases its whole effect memory and writes the list in its place; add --yes to go on</source>
+        <translation>педаль в режиме обновления прошивки: запись сотрёт всю память эффектов и запишет вместо неё список; добавьте --yes, чтобы продолжить</translation>
+    </message>
+    <message>
+        <source>cannot use the effect list %1: %2</source>
+        <translation>не удалось использовать список эффектов %1: %2</translation>
+    </message>
+    <message>
+        <source>the write did not end: %1</source>
+        <translation>запись не завершилась: %1</translation>
+    </message>
+    <message>
+        <source>%1 effects written to the %2</source>
+        <translation>записано эффектов на %2: %1</translation>
+    </message>
+    <message>
+        <source>nothing was changed: restoring changes the pedal as shown; add --yes to restore</source>
+        <translation>ничего не изменено: восстановление изменит педаль так, как показано; добавьте --yes, чтобы восстановить</translation>
+    </message>
+    <message>
+        <source>the pedal is back as it was before the write of %1: %2 files put back, %3 removed, %4 replaced</source>
+        <translation>педаль возвращена к состоянию до записи от %1: файлов возвращено: %2, удалено: %3, заменено: %4</translation>
+    </message>
+</context>
+<context>
+    <name>CliPedal</name>
+    <message>
+        <source>the pedal on %1 is in use by Stompvault; close it (or choose another pedal) and try again</source>
+        <translation>педаль на порту %1 занята программой Stompvault; закройте её (или выберите другую педаль) и попробуйте ещё раз</translation>
+    </message>
+    <message>
+        <source>unknown pedal model &quot;%1&quot;</source>
+        <translation>неизвестная модель педали «%1»</translation>
+    </message>
+    <message>
+        <source>cannot make a lock file in %1 for the pedal on %2; check that the folder exists and can be written, then try again</source>
+        <translation>не удалось создать файл блокировки в %1 для педали на порту %2; проверьте, что папка существует и доступна для записи, затем попробуйте ещё раз</translation>
+    </message>
+    <message>
+        <source>no %1 is connected; connect it and switch it on, then try again</source>
+        <translation>%1 не подключена; подключите и включите её, затем попробуйте ещё раз</translation>
+    </message>
+    <message>
+        <source>no pedal is connected; connect one and switch it on, then try again</source>
+        <translation>педаль не подключена; подключите и включите её, затем попробуйте ещё раз</translation>
+    </message>
+    <message>
+        <source>several pedals are connected (%1); choose one with --model, or leave one connected</source>
+        <translation>подключено несколько педалей (%1); выберите одну параметром --model или оставьте подключённой одну</translation>
+    </message>
+</context>
+<context>
     <name>CopyToLibrary</name>
     <message>
         <source>Copy to my library</source>

@@ -25,16 +25,6 @@ void forward(AppGlobalVariables *self, Owner *owner, T (Owner::*get)() const, vo
     (owner->*set)(value);
     emit(self->*changed)();
 }
-
-// A generation's effect folder as the user set it in the settings store.
-LibraryFolder storedFolder(const QSettings *settings, quint8 generation)
-{
-    LibraryFolder folder;
-    folder.read = settings->value(SettingsKeys::readEffectsFromFolder(generation), false).toBool();
-    folder.folderUrl = settings->value(SettingsKeys::effectsFolderPath(generation)).toString();
-    folder.preferFolder = settings->value(SettingsKeys::effectsPreferLoadFromFolder(generation), false).toBool();
-    return folder;
-}
 }
 
 AppGlobalVariables *AppGlobalVariables::instance()
@@ -58,7 +48,7 @@ AppGlobalVariables::AppGlobalVariables()
     m_selection = PedalSelection::program();
     m_library = LibraryOptions::program();
     const QSettings *settings = m_settings;
-    m_library->setFolderSource([settings](quint8 generation) { return storedFolder(settings, generation); });
+    m_library->setFolderSource([settings](quint8 generation) { return LibraryOptions::storedFolder(*settings, generation); });
     Logger::setProgramSetup(
         [settings] { return settings->value(SettingsKeys::key(SettingsKeys::enableDebugLog), false).toBool(); },
         programTitle());

@@ -149,6 +149,11 @@ QVector<Midi::FoundPedal> Midi::scanDevices()
     return m_modes->scanDevices();
 }
 
+void Midi::setProbeGate(std::function<bool(const PedalPorts &)> gate)
+{
+    m_modes->setProbeGate(std::move(gate));
+}
+
 // --- flash programming ---
 
 QString Midi::eraseFlash(quint32 address, quint32 byteCount, const QString &message, float completionPercent)

@@ -178,10 +178,17 @@ public:
     {
         DeviceManager::DeviceNumber number = DeviceManager::UnknownDevice;
         PedalPorts ports;
+        // The firmware version of the identity reply, and whether the pedal said it runs
+        // normally (false: firmware-update mode, or the mode query was not answered).
+        QString firmware;
+        bool normalMode = false;
     };
     // Every identified unit, in port order. The ports are closed before and after.
     // Stops early (with what it found so far) when a stop is requested.
     QVector<FoundPedal> scanDevices();
+    // Asked before the scan talks to a pair: false leaves that pair alone (another
+    // program talks to it). Without a gate every pair is asked.
+    void setProbeGate(std::function<bool(const PedalPorts &)> gate);
 
     // The last message sent and the last message taken from the input queue.
     const MidiMessage &outMessage() const;

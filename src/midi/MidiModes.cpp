@@ -2,6 +2,7 @@
 // pedal's ports and the commands around its modes.
 #include "midi/MidiModes.h"
 
+#include "midi/IdentityReply.h"
 #include "midi/MidiContext.h"
 
 #include "device/Device.h"
@@ -62,6 +63,8 @@ DeviceManager::DeviceNumber MidiModes::identifyDevice(unsigned inputIndex, unsig
 DeviceManager::DeviceNumber MidiModes::identifyDevice(const MidiExchange::PortPair &pair)
 {
     log(QStringLiteral("cheking Zoom Device"));
+    m_identifiedFirmware.clear();
+    m_identifiedNormal = false;
     if (!m_core.openPortPair(pair)) {
         closePortsQuietly();
         log(QStringLiteral("device port not open\n"));
@@ -91,6 +94,7 @@ DeviceManager::DeviceNumber MidiModes::identifyDevice(const MidiExchange::PortPa
 
     const unsigned char id = m_inMessage[6];
     const unsigned char subId = m_inMessage[8];
+    m_identifiedFirmware = IdentityReply::firmwareVersion(m_inMessage);
     log(QStringLiteral("cheking Zoom Device - completed"));
     log(QStringLiteral("deviceId: %1 , deviceSubId: %2").arg(hex(id), hex(subId)));
     const DeviceManager::DeviceNumber number = modelOfIdentityReply(m_inMessage);
@@ -107,6 +111,7 @@ DeviceManager::DeviceNumber MidiModes::identifyDevice(const MidiExchange::PortPa
         // These models take no mode query; they are always written as running normally.
         if (record)
             record->setIsNormalMode(true);
+        m_identifiedNormal = true;
         closePortsQuietly();
         return number;
     }
@@ -115,6 +120,7 @@ DeviceManager::DeviceNumber MidiModes::identifyDevice(const MidiExchange::PortPa
     sendMessage();
     const bool answered = waitForReply();
     if (answered && inMessageIs(normalModeReply, id)) {
+        m_identifiedNormal = true;
         if (record)
             record->setIsNormalMode(true);
     } else if (answered && inMessageIs(updateModeReply, id)) {
@@ -319,9 +325,13 @@ QVector<Midi::FoundPedal> MidiModes::scanDevices()
                 break;
             log(QStringLiteral("ZOOM device found"));
             log(QStringLiteral("inPortNumber: %1, outPortNumber: %2").arg(pair.input).arg(pair.output));
+            if (m_probeGate && !m_probeGate(pair.names)) {
+                log(QStringLiteral("port pair left alone: another program talks to it"));
+                continue;
+            }
             const DeviceManager::DeviceNumber n = identifyDevice(pair);
             if (n != DeviceManager::UnknownDevice && n < DeviceManager::DeviceCount)
-                found << Midi::FoundPedal{n, pair.names};
+                found << Midi::FoundPedal{n, pair.names, m_identifiedFirmware, m_identifiedNormal};
         }
     } catch (const MidiPortError &) {
         closePortsQuietly();

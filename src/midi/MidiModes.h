@@ -6,6 +6,7 @@
 #include "midi/MidiCommandGroup.h"
 
 #include <QString>
+#include <functional>
 #include <QVector>
 
 // Which pedal is on a port pair and in which mode it runs: opening the selected
@@ -23,6 +24,7 @@ public:
     DeviceManager::DeviceNumber identifyDevice(unsigned inputIndex, unsigned outputIndex);
     DeviceManager::DeviceNumber identifyDevice(const MidiExchange::PortPair &pair);
     QVector<Midi::FoundPedal> scanDevices();
+    void setProbeGate(std::function<bool(const PedalPorts &)> gate) { m_probeGate = std::move(gate); }
 
     QString checkUpdateMode();
     QString checkNormalMode();
@@ -38,4 +40,8 @@ private:
 
     // The model of the last pedal that answered checkModel with another model.
     QString m_otherModel;
+    std::function<bool(const PedalPorts &)> m_probeGate;
+    // What the last identifyDevice heard: the firmware version and the mode.
+    QString m_identifiedFirmware;
+    bool m_identifiedNormal = false;
 };

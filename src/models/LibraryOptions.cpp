@@ -1,5 +1,9 @@
 #include "models/LibraryOptions.h"
 
+#include "base/SettingsKeys.h"
+
+#include <QSettings>
+
 #include "base/PropertySetter.h"
 
 namespace {
@@ -7,6 +11,15 @@ using Property::assign;
 }
 
 LibraryOptions::LibraryOptions(QObject *parent) : QObject(parent) {}
+
+LibraryFolder LibraryOptions::storedFolder(const QSettings &settings, quint8 generation)
+{
+    LibraryFolder folder;
+    folder.read = settings.value(SettingsKeys::readEffectsFromFolder(generation), false).toBool();
+    folder.folderUrl = settings.value(SettingsKeys::effectsFolderPath(generation)).toString();
+    folder.preferFolder = settings.value(SettingsKeys::effectsPreferLoadFromFolder(generation), false).toBool();
+    return folder;
+}
 
 LibraryOptions *LibraryOptions::program()
 {

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QSettings;
+
 // Where a generation's effect files kept in the user's own folder come from.
 struct LibraryFolder
 {
@@ -30,6 +32,8 @@ public:
 
     // The program's options (the ones the interface edits).
     static LibraryOptions *program();
+    // A generation's effect folder as the user set it in the settings store.
+    static LibraryFolder storedFolder(const QSettings &settings, quint8 generation);
 
     quint8 generation() const { return m_generation; }
     bool preferShrinked() const { return m_preferShrinked; }

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-DeviceSearch::DeviceSearch()
+DeviceSearch::DeviceSearch(const QString &lockFolder) : m_locks(lockFolder)
 {
     // A child, so that it moves to the search thread with its owner.
     m_midi.setParent(this);
@@ -21,6 +21,22 @@ DeviceSearch::DeviceSearch()
             m_cutShort = true;
         return m_cutShort;
     });
+    // A port another program holds is not asked; a lock that cannot be made at all
+    // (no runtime folder) does not keep the user from the pedal.
+    m_midi.setProbeGate([this](const PedalPorts &ports) {
+        const PedalPortLocks::Take taken = m_locks.take(PedalPortLocks::portOf(ports));
+        if (taken == PedalPortLocks::Take::InUse)
+            Logger::instance()->log(QStringLiteral("port \"%1\" is in use by another program").arg(ports.input));
+        return taken != PedalPortLocks::Take::InUse;
+    });
+}
+
+void DeviceSearch::keepChosenLocks()
+{
+    QStringList keep;
+    for (const PedalPorts &ports : qAsConst(m_chosen))
+        keep << PedalPortLocks::portOf(ports);
+    m_locks.keepOnly(keep);
 }
 
 void DeviceSearch::requestStop()
@@ -69,11 +85,13 @@ void DeviceSearch::tick()
     if (m_cutShort || m_stopRequested) {
         // Cut short: what was not asked is not gone, so nothing is reported.
         Logger::instance()->log(QStringLiteral("search stopped during a scan; its result is not used"));
+        keepChosenLocks();
         return;
     }
     for (const Midi::FoundPedal &pedal : found)
         ++m_currentCounts[pedal.number];
     chooseUnits(found);
+    keepChosenLocks();
     for (int n = 0; n < DeviceManager::DeviceCount; ++n) {
         const auto number = DeviceManager::DeviceNumber(n);
         if (m_currentCounts[n] > m_previousCounts[n]) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/DeviceManager.h"
+#include "device/PedalPortLock.h"
 #include "midi/Midi.h"
 
 #include <QHash>
@@ -16,6 +17,10 @@ class QTimer;
 // unit, by its ports (the first found, kept while it stays connected): the one
 // the pedal operations talk to.
 //
+// The search talks only to ports whose lock (PedalPortLocks) it holds: a port
+// another program holds is left alone, and the lock of each chosen unit is kept
+// until that unit goes or the search ends, so no other program talks to it meanwhile.
+//
 // A tick holds the pedal link (PedalLink) while its ports are open and is
 // skipped while an operation holds it. When requestStop() is called (from any
 // thread) or an operation waits for the link, a running tick ends after its
@@ -25,7 +30,8 @@ class DeviceSearch : public QObject
 {
     Q_OBJECT
 public:
-    DeviceSearch();
+    // LOCKFOLDER: where the port locks are kept (the user's runtime folder by default).
+    explicit DeviceSearch(const QString &lockFolder = PedalPortLocks::defaultFolder());
 
     // The timer period, in milliseconds of real time.
     static constexpr int interval = 1500;
@@ -57,4 +63,7 @@ private:
     int m_previousCounts[DeviceManager::DeviceCount] = {};
     int m_currentCounts[DeviceManager::DeviceCount] = {};
     QHash<int, PedalPorts> m_chosen;
+    PedalPortLocks m_locks;
+    // Keeps the locks of the chosen units only.
+    void keepChosenLocks();
 };

@@ -2,6 +2,7 @@
 #include "app/AppGlobalVariables.h"
 #include "device/Device.h"
 #include "device/DeviceManager.h"
+#include "device/PedalPortLock.h"
 #include "operations/DeviceSearch.h"
 #include "LoopbackMidiBus.h"
 #include "midi/Midi.h"
@@ -11,6 +12,7 @@
 #include "operations/ThreadManager.h"
 #include "logcapture.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 // An operation's worker: finds the selected pedal and runs a few exchanges with it.
@@ -215,6 +217,43 @@ private slots:
             QVERIFY2(events == scenario[i].events,
                      qPrintable(QStringLiteral("step %1: got %2").arg(i).arg(events.join(' '))));
         }
+    }
+
+    // The search talks only to ports whose lock it holds: a pedal another program holds
+    // is not asked, and the search keeps the lock of the pedal it chose until that pedal goes.
+    void honoursPortLocks()
+    {
+        QTemporaryDir lockFolder;
+        Rig rig;
+        rig.bus->install();
+        rig.plug("a", "G1X Four", "ZOOM A:MIDI 1", "ZOOM A:MIDI 1");
+        const QString port = PedalPortLocks::portOf(PedalPorts{"ZOOM A:MIDI 1", "ZOOM A:MIDI 1"});
+        DeviceSearch search(lockFolder.path());
+        QStringList events;
+        connect(&search, &DeviceSearch::deviceConnected, this,
+                [&events](DeviceManager::DeviceNumber n) { events << QStringLiteral("+%1").arg(n); });
+        connect(&search, &DeviceSearch::deviceDisconected, this,
+                [&events](DeviceManager::DeviceNumber n) { events << QStringLiteral("-%1").arg(n); });
+
+        auto other = std::make_unique<PedalPortLocks>(lockFolder.path());
+        QCOMPARE(other->take(port), PedalPortLocks::Take::Held);
+        search.tick();
+        QCOMPARE(events, QStringList());
+        QCOMPARE(rig.pedals["a"]->count("identity"), 0);
+
+        other->release(port);
+        search.tick();
+        QCOMPARE(events, QStringList{"+10"});
+        // Held by the search while the pedal stays.
+        QCOMPARE(other->take(port), PedalPortLocks::Take::InUse);
+        search.tick();
+        QCOMPARE(other->take(port), PedalPortLocks::Take::InUse);
+
+        events.clear();
+        rig.unplug("a");
+        search.tick();
+        QCOMPARE(events, QStringList{"-10"});
+        QCOMPARE(other->take(port), PedalPortLocks::Take::Held);
     }
 
     // The search changes what it knows of a pedal's mode only on a clear answer: a lost or

@@ -47,6 +47,7 @@ void TestPackage::packageInstallsAndStarts()
     QCOMPARE(run("dpkg", {"-x", out.path() + "/" + debs.first(), root.path()}, root.path()), 0);
     const QString prefix = root.path() + "/opt/stompvault";
     QVERIFY(QFile::exists(prefix + "/bin/stompvault"));
+    QVERIFY(QFile::exists(prefix + "/bin/stompvault-cli"));
     QVERIFY(QFile::exists(prefix + "/share/applications/stompvault.desktop"));
     QVERIFY(QFile::exists(prefix + "/share/icons/hicolor/scalable/apps/stompvault.svg"));
     const QStringList data = QDir(prefix + "/Resources/data").entryList({"*.dat"});

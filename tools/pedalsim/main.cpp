@@ -70,7 +70,16 @@ int main(int argc, char *argv[])
         QStringLiteral("Milliseconds between a request and its reply leaving the pedal (default 3, like a USB pedal)."),
         QStringLiteral("ms"), QStringLiteral("3"));
     const QCommandLineOption listOption(QStringLiteral("list-models"), QStringLiteral("List the models and exit."));
-    parser.addOptions({modelOption, modeOption, clientOption, portOption, stateOption, latencyOption, listOption});
+    const QCommandLineOption faultOption(
+        QStringLiteral("fault"),
+        QStringLiteral("Misbehave, for tests: corrupt-checksum, truncated-data or endless-listing."),
+        QStringLiteral("name"));
+    const QCommandLineOption dropOption(QStringLiteral("drop-reply"),
+                                        QStringLiteral("Lose the reply to the first request of this command "
+                                                       "(a dispatcher command name, e.g. fileDelete)."),
+                                        QStringLiteral("command"));
+    parser.addOptions({modelOption, modeOption, clientOption, portOption, stateOption, latencyOption, listOption,
+                       faultOption, dropOption});
     parser.process(app);
 
     if (parser.isSet(listOption)) {
@@ -109,7 +118,25 @@ int main(int argc, char *argv[])
     auto pedal = std::make_shared<SimulatedPedal>(*model, mode);
     SimulatedPedal::Faults faults = pedal->faults();
     faults.latencyMs = latencyMs;
+    if (parser.isSet(dropOption)) {
+        faults.dropCommand = parser.value(dropOption);
+        faults.dropOccurrence = 1;
+    }
+    FileSystemFaults fileSystemFaults = pedal->fileSystemFaults();
+    for (const QString &fault : parser.values(faultOption)) {
+        if (fault == QLatin1String("corrupt-checksum"))
+            fileSystemFaults.corruptChecksum = true;
+        else if (fault == QLatin1String("truncated-data"))
+            fileSystemFaults.truncatedData = true;
+        else if (fault == QLatin1String("endless-listing"))
+            fileSystemFaults.endlessListing = true;
+        else {
+            err << "unknown fault: " << fault << '\n';
+            return 2;
+        }
+    }
     pedal->setFaults(faults);
+    pedal->setFileSystemFaults(fileSystemFaults);
     if (state.isValid()) {
         state.saveMode(mode);
         SimulatedPedal *raw = pedal.get();
