@@ -267,7 +267,8 @@ Options:
   --json         print one JSON object on standard output
   --replace      get, put, import: replace a file that exists
   --force        put, rm: touch the pedal&apos;s own files (its effect list)
-  --yes          write: go on when the pedal is in update mode (erases its effect memory);
+  --yes          write: go on when the pedal is in update mode (erases its effect memory)
+                 or when the list leaves out effects the pedal carries (deletes them);
                  restore: carry out the changes (without it they are only shown)
   -h, --help     this text
 
@@ -293,7 +294,8 @@ Exit codes: 0 success, 1 the operation failed, 2 wrong command line,
   --json         вывести один объект JSON в стандартный вывод
   --replace      get, put, import: заменить существующий файл
   --force        put, rm: затрагивать собственные файлы педали (её список эффектов)
-  --yes          write: продолжить, если педаль в режиме обновления (стирает память эффектов);
+  --yes          write: продолжить, если педаль в режиме обновления (стирает память эффектов)
+                 или если в списке нет эффектов, которые есть на педали (удаляет их);
                  restore: выполнить изменения (без него они только показываются)
   -h, --help     эта справка
 
@@ -499,6 +501,10 @@ Exit codes: 0 success, 1 the operation failed, 2 wrong command line,
     <message>
         <source>the pedal is back as it was before the write of %1: %2 files put back, %3 removed, %4 replaced</source>
         <translation>педаль возвращена к состоянию до записи от %1: файлов возвращено: %2, удалено: %3, заменено: %4</translation>
+    </message>
+    <message>
+        <source>the list leaves out %1 effects the pedal carries (%2), so the write would delete them; nothing was changed: add --yes to go on (undo puts them back)</source>
+        <translation>в списке нет %1 эффектов, которые есть на педали (%2), поэтому запись удалила бы их; ничего не изменено: добавьте --yes, чтобы продолжить (undo вернёт их)</translation>
     </message>
 </context>
 <context>

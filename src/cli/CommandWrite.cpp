@@ -8,6 +8,7 @@
 #include "cli/CliProgress.h"
 #include "device/DrumManager.h"
 #include "device/PedalSelection.h"
+#include "library/Effect.h"
 #include "models/EffectLibrarySet.h"
 #include "models/EffectManager.h"
 #include "models/EffectModel.h"
@@ -106,6 +107,18 @@ CliResult CliCommands::write(CliContext &context)
     }
     if (checks.blocker() != WriteChecks::NoBlocker)
         return CliResult::failure(CliExit::failed, checks.blockerText());
+    // Effects the pedal carries that the list leaves out go only when the user says so.
+    if (normalMode && model->forDeleteEffectsCountOnline() > 0 && !context.request.yes) {
+        QStringList leaving;
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->data(model->index(row), EffectModel::ActionRole).toInt() == int(Effect::DeleteAction))
+                leaving << model->data(model->index(row), EffectModel::NameRole).toString();
+        return CliResult::failure(CliExit::failed,
+                                  tr("the list leaves out %1 effects the pedal carries (%2), so the write would delete "
+                                     "them; nothing was changed: add --yes to go on (undo puts them back)")
+                                      .arg(leaving.size())
+                                      .arg(leaving.join(QStringLiteral(", "))));
+    }
     // What changes file by file; an update-mode write replaces the whole memory instead.
     if (normalMode) {
         result.json.insert(QStringLiteral("uploads"), model->forUploadEffectsCountOnline());

@@ -266,7 +266,18 @@ private slots:
         writeBytes(work("changed.stv"), QJsonDocument(list).toJson());
         QVERIFY(!installed.contains("TREMOLO.ZD2"));
 
-        const CliRun written = cli({"--json", "write", "changed.stv"});
+        // An effect the pedal carries goes only when the user says so.
+        const PedalFileSystem unchanged = pedalFiles();
+        const CliRun asked = cli({"write", "changed.stv"});
+        QCOMPARE(asked.exitCode, 1);
+        QCOMPARE(asked.errorLines().size(), 1);
+        QVERIFY2(asked.errorLines().first().contains("--yes") && asked.errorLines().first().contains(dropped),
+                 qPrintable(asked.describe()));
+        QCOMPARE(pedalFiles().names(), unchanged.names());
+        for (const QString &name : unchanged.names())
+            QVERIFY2(pedalFiles().file(name) == unchanged.file(name), qPrintable(name));
+
+        const CliRun written = cli({"--json", "write", "changed.stv", "--yes"});
         QVERIFY2(written.exitCode == 0, qPrintable(written.describe()));
         QCOMPARE(written.json().value("uploads").toInt(), 1);
         QCOMPARE(written.json().value("deletions").toInt(), 1);
@@ -301,7 +312,7 @@ private slots:
         effects.insert("Tremolo", QJsonObject{{"Checked", true}, {"Locked", false}});
         list.insert("Effects", effects);
         writeBytes(work("changed.stv"), QJsonDocument(list).toJson());
-        const CliRun written = cli({"write", "changed.stv"});
+        const CliRun written = cli({"write", "changed.stv", "--yes"});
         QVERIFY2(written.exitCode == 0, qPrintable(written.describe()));
         const PedalFileSystem afterWrite = pedalFiles();
         QVERIFY(afterWrite.names() != before.names());
