@@ -115,8 +115,8 @@ Item {
     }
 
     // The views of the library are made right after the window's first frame: the window
-    // shows sooner, saying meanwhile that the library is on its way. Its counters and
-    // filters are right from the start.
+    // shows sooner, saying meanwhile that the library is on its way. Its counters are right
+    // from the start; the filter column's headings too, its switches come with the views.
     FirstFrame {
         id: firstFrame
         window: frame.Window.window
@@ -211,6 +211,7 @@ Item {
             Layout.fillHeight: true
             Layout.preferredWidth: 220
             shortcutsEnabled: frame.shortcutsEnabled
+            switchesMade: frame.libraryShown
         }
 
         ColumnLayout {
