@@ -9,6 +9,7 @@ import AppSettings 1.0
 import DeviceManager 1.0
 import DrumManager 1.0
 import FirstFrame 1.0
+import SharedWindowHost 1.0
 import EffectManager 1.0
 import ReadProgressWindow 1.0
 import ThreadManager 1.0
@@ -37,9 +38,9 @@ Item {
     readonly property int shownGeneration: AppGlobalVaribles.currentEffectGeneration === 1 ? 1 : 2
     readonly property var effectModel: EffectManager.effectModel
     // Keys act only while the frame is on screen and no window is open above it.
-    readonly property bool shortcutsEnabled: toolBarVisible && !AppDialog.visible && !ReadProgressWindow.visible
+    // (Asked of the host: reading the windows' own states would make them all at start.)
+    readonly property bool shortcutsEnabled: toolBarVisible && !SharedWindowHost.workWindowOpen
                                              && !keptFilesDialog.visible
-                                             && !WriteProgressWindow.visible && !WriteDoubleProgressWindow.visible
 
     // The selection against the pedal: memory fill, file count, and what stops a write.
     WriteChecks {
