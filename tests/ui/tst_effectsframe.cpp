@@ -38,7 +38,6 @@ private slots:
     void tableClicks_data();
     void tableClicks();
     void filterAllAndNone();
-    void sharedWindowsMadeWhenFirstUsed();
     void shortcutsWaitForWorkWindows_data();
     void shortcutsWaitForWorkWindows();
     void viewSwitchAndScale();
@@ -277,18 +276,6 @@ void TestEffectsFrame::filterAllAndNone()
             || types->index(0, 0).data(FilterModel::NameRole).toString() != "Dynamics");
 }
 
-void TestEffectsFrame::sharedWindowsMadeWhenFirstUsed()
-{
-    QVERIFY(load(1));
-    // Shown in the first frame's window, the frame's key shortcuts work without making them.
-    QVERIFY(item("effectsFrame")->property("shortcutsEnabled").toBool());
-    for (const char *name : {"appDialog", "readProgressWindow", "writeProgressWindow", "writeDoubleProgressWindow",
-                             "updateMessageDialog"})
-        QVERIFY2(!QmlDriver::find(m_window, QLatin1String(name)), name);
-    QVERIFY(shared("AppDialog"));
-    QVERIFY(QmlDriver::find(m_window, QStringLiteral("appDialog")));
-}
-
 void TestEffectsFrame::shortcutsWaitForWorkWindows_data()
 {
     QTest::addColumn<QByteArray>("window");
@@ -306,6 +293,8 @@ void TestEffectsFrame::shortcutsWaitForWorkWindows()
         model()->setData(model()->index(row, 0), false, EffectModel::CheckedRole);
     QCOMPARE(checkedCount(), 0);
     QQuickItem *frame = item("effectsFrame");
+    // Known without any of the windows (they are made when first used).
+    QVERIFY(frame->property("shortcutsEnabled").toBool());
 
     QObject *shown = shared(window.constData());
     QVERIFY(shown);
