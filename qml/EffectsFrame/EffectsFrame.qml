@@ -3,7 +3,6 @@ import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
-import AppDialog 1.0
 import AppGlobalVaribles 1.0
 import AppSettings 1.0
 import DeviceManager 1.0
@@ -11,11 +10,8 @@ import DrumManager 1.0
 import FirstFrame 1.0
 import SharedWindowHost 1.0
 import EffectManager 1.0
-import ReadProgressWindow 1.0
 import ThreadManager 1.0
 import WriteChecks 1.0
-import WriteDoubleProgressWindow 1.0
-import WriteProgressWindow 1.0
 import Translator 1.0
 
 // The main screen: filters, the effect library for the selected model in one of three
