@@ -15,6 +15,8 @@ DialogFrame {
     objectName: "appDialog"
     // Opens inside the main window, which owns it from its creation.
     parent: SharedWindowHost.contentItem
+    // The frames below ask whether it is open without making it.
+    onVisibleChanged: SharedWindowHost.setWorkWindowOpen(dialog, visible)
 
     // Button and Answer share their names: always write them scoped (AppDialog.Button.Save).
     enum Icon { Information, Error, Question }

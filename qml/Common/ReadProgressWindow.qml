@@ -10,6 +10,8 @@ ProgressWindow {
     objectName: "readProgressWindow"
     // Opens inside the main window, which owns it from its creation.
     parent: SharedWindowHost.contentItem
+    // The frames below ask whether it is open without making it.
+    onVisibleChanged: SharedWindowHost.setWorkWindowOpen(window, visible)
     frameTitle: qsTr("Import progress") + Translator.emptyString
     height: 140
     onValueChanged: if (value === 100) close()

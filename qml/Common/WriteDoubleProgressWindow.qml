@@ -14,6 +14,8 @@ DialogFrame {
     objectName: "writeDoubleProgressWindow"
     // Opens inside the main window, which owns it from its creation.
     parent: SharedWindowHost.contentItem
+    // The frames below ask whether it is open without making it.
+    onVisibleChanged: SharedWindowHost.setWorkWindowOpen(window, visible)
 
     property string messageTop: OperationProgress.stepMessage
     property real valueTop: OperationProgress.stepValue

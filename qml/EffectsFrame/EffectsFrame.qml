@@ -3,18 +3,15 @@ import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
-import AppDialog 1.0
 import AppGlobalVaribles 1.0
 import AppSettings 1.0
 import DeviceManager 1.0
 import DrumManager 1.0
 import FirstFrame 1.0
+import SharedWindowHost 1.0
 import EffectManager 1.0
-import ReadProgressWindow 1.0
 import ThreadManager 1.0
 import WriteChecks 1.0
-import WriteDoubleProgressWindow 1.0
-import WriteProgressWindow 1.0
 import Translator 1.0
 
 // The main screen: filters, the effect library for the selected model in one of three
@@ -37,9 +34,9 @@ Item {
     readonly property int shownGeneration: AppGlobalVaribles.currentEffectGeneration === 1 ? 1 : 2
     readonly property var effectModel: EffectManager.effectModel
     // Keys act only while the frame is on screen and no window is open above it.
-    readonly property bool shortcutsEnabled: toolBarVisible && !AppDialog.visible && !ReadProgressWindow.visible
+    // (Asked of the host: reading the windows' own states would make them all at start.)
+    readonly property bool shortcutsEnabled: toolBarVisible && !SharedWindowHost.workWindowOpen
                                              && !keptFilesDialog.visible
-                                             && !WriteProgressWindow.visible && !WriteDoubleProgressWindow.visible
 
     // The selection against the pedal: memory fill, file count, and what stops a write.
     WriteChecks {
@@ -115,8 +112,8 @@ Item {
     }
 
     // The views of the library are made right after the window's first frame: the window
-    // shows sooner, saying meanwhile that the library is on its way. Its counters and
-    // filters are right from the start.
+    // shows sooner, saying meanwhile that the library is on its way. Its counters are right
+    // from the start; the filter column's headings too, its switches come with the views.
     FirstFrame {
         id: firstFrame
         window: frame.Window.window
@@ -211,6 +208,7 @@ Item {
             Layout.fillHeight: true
             Layout.preferredWidth: 220
             shortcutsEnabled: frame.shortcutsEnabled
+            switchesMade: frame.libraryShown
         }
 
         ColumnLayout {

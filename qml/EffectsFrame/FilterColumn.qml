@@ -13,6 +13,9 @@ ScrollView {
     objectName: "filterColumn"
 
     property bool shortcutsEnabled: true
+    // The switches may be made after the window's first frame (the headings and buttons are
+    // in it): they are the column's costly part.
+    property bool switchesMade: true
 
     implicitWidth: 220
     leftPadding: 8
@@ -42,7 +45,7 @@ ScrollView {
 
         Repeater {
             id: switches
-            model: group.filterModel
+            model: column.switchesMade ? group.filterModel : null
             delegate: Switch {
                 objectName: group.prefix + "Filter_" + model.name
                 Layout.fillWidth: true

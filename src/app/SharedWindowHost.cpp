@@ -23,3 +23,30 @@ QQuickItem *SharedWindowHost::contentItem() const
     }
     return nullptr;
 }
+
+bool SharedWindowHost::workWindowOpen() const
+{
+    return !m_openWorkWindows.isEmpty();
+}
+
+void SharedWindowHost::setWorkWindowOpen(QObject *window, bool open)
+{
+    if (!window || open == m_openWorkWindows.contains(window))
+        return;
+    const bool wasOpen = workWindowOpen();
+    if (open) {
+        m_openWorkWindows.insert(window);
+        connect(window, &QObject::destroyed, this, [this, window] { forget(window); });
+    } else {
+        disconnect(window, &QObject::destroyed, this, nullptr);
+        m_openWorkWindows.remove(window);
+    }
+    if (wasOpen != workWindowOpen())
+        emit workWindowOpenChanged();
+}
+
+void SharedWindowHost::forget(QObject *window)
+{
+    if (m_openWorkWindows.remove(window) && m_openWorkWindows.isEmpty())
+        emit workWindowOpenChanged();
+}

@@ -38,6 +38,8 @@ private slots:
     void tableClicks_data();
     void tableClicks();
     void filterAllAndNone();
+    void shortcutsWaitForWorkWindows_data();
+    void shortcutsWaitForWorkWindows();
     void viewSwitchAndScale();
     void narrowTableScrollsSideways();
     void saveAsAddsExtensionOnce_data();
@@ -54,6 +56,13 @@ private:
     QSettings *store() { return AppGlobalVariables::instance()->settings(); }
     EffectModel *model() { return EffectManager::instance()->effectModel(); }
     QModelIndex effect(const QString &name);
+    int checkedCount()
+    {
+        int count = 0;
+        for (int row = 0; row < model()->rowCount(); ++row)
+            count += model()->index(row, 0).data(EffectModel::CheckedRole).toBool() ? 1 : 0;
+        return count;
+    }
     bool isChecked(const QString &name) { return effect(name).data(EffectModel::CheckedRole).toBool(); }
     bool isLocked(const QString &name) { return effect(name).data(EffectModel::LockedRole).toBool(); }
     bool dialogOpened();
@@ -265,6 +274,43 @@ void TestEffectsFrame::filterAllAndNone()
     QTRY_VERIFY(flow->rowCount() < all);
     QVERIFY(!types->index(0, 0).data(FilterModel::CheckedRole).toBool()
             || types->index(0, 0).data(FilterModel::NameRole).toString() != "Dynamics");
+}
+
+void TestEffectsFrame::shortcutsWaitForWorkWindows_data()
+{
+    QTest::addColumn<QByteArray>("window");
+    QTest::newRow("message dialog") << QByteArray("AppDialog");
+    QTest::newRow("import progress") << QByteArray("ReadProgressWindow");
+    QTest::newRow("write progress") << QByteArray("WriteProgressWindow");
+    QTest::newRow("two-step write progress") << QByteArray("WriteDoubleProgressWindow");
+}
+
+void TestEffectsFrame::shortcutsWaitForWorkWindows()
+{
+    QFETCH(QByteArray, window);
+    QVERIFY(load(1));
+    for (int row = 0; row < model()->rowCount(); ++row)
+        model()->setData(model()->index(row, 0), false, EffectModel::CheckedRole);
+    QCOMPARE(checkedCount(), 0);
+    QQuickItem *frame = item("effectsFrame");
+    // Known without any of the windows (they are made when first used).
+    QVERIFY(frame->property("shortcutsEnabled").toBool());
+
+    QObject *shown = shared(window.constData());
+    QVERIFY(shown);
+    QVERIFY(QMetaObject::invokeMethod(shown, "open"));
+    QTRY_VERIFY(shown->property("opened").toBool());
+    QVERIFY(!frame->property("shortcutsEnabled").toBool());
+    // Ctrl+A selects every visible effect, but not while the window is open above the frame.
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::qWait(50);
+    QCOMPARE(checkedCount(), 0);
+
+    QVERIFY(QMetaObject::invokeMethod(shown, "close"));
+    QTRY_VERIFY(!shown->property("visible").toBool());
+    QVERIFY(frame->property("shortcutsEnabled").toBool());
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTRY_VERIFY(checkedCount() > 0);
 }
 
 void TestEffectsFrame::viewSwitchAndScale()

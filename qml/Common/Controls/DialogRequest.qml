@@ -24,7 +24,8 @@ QtObject {
     }
 
     property Connections listener: Connections {
-        target: AppDialog
+        // The dialog is made when first shown, not with the frames that may ask.
+        target: enabled ? AppDialog : null
         enabled: false
         function onSendAnswer(answer) {
             listener.enabled = false

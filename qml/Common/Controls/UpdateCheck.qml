@@ -59,7 +59,8 @@ QtObject {
     }
 
     property Connections answerListener: Connections {
-        target: UpdateMessageDialog
+        // The dialog is made when first offered, not at start.
+        target: enabled ? UpdateMessageDialog : null
         enabled: false
         function onSendAnswer(answer) {
             check.answerListener.enabled = false
