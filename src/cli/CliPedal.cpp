@@ -7,8 +7,24 @@
 
 #include <QRegularExpression>
 #include <QSettings>
+#include <QThread>
 
 namespace {
+
+// How often a scan that found no pedal is repeated while pedal ports are there, and the pause between.
+constexpr int scanPasses = 3;
+constexpr unsigned long scanPauseMs = 300;
+
+// Whether any port pair looks like a pedal's (so a pedal that did not answer may answer again).
+bool hasPedalPorts(Midi &midi)
+{
+    try {
+        return !midi.pedalPortPairs().isEmpty();
+    } catch (const MidiPortError &) {
+        return false;
+    }
+}
+
 QString plainName(QString text)
 {
     text = text.toLower();
@@ -57,8 +73,18 @@ CliPedal::Scan CliPedal::scan()
         }
         return false;
     });
-    ReplyWait::beginOperation();
-    result.found = midi.scanDevices();
+    // A pedal whose identity reply was lost (a busy machine, a link that drops a message) is
+    // asked again: the interface's device search asks every few seconds, this program once.
+    for (int pass = 0; pass < scanPasses; ++pass) {
+        if (pass > 0)
+            QThread::msleep(scanPauseMs);
+        ReplyWait::beginOperation();
+        result.busyPorts.clear();
+        result.unlockablePorts.clear();
+        result.found = midi.scanDevices();
+        if (!result.found.isEmpty() || !result.busyPorts.isEmpty() || !hasPedalPorts(midi))
+            break;
+    }
     return result;
 }
 

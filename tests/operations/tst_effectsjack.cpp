@@ -17,7 +17,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -129,6 +133,59 @@ private slots:
         QCOMPARE(threads.undoLastWrite(), Midi::ok);
         QVERIFY(pedalFilesIn(state) == written);
         QCOMPARE(threads.readInstalledEffects(), Midi::ok);
+    }
+
+    // Over the pedal's own ports: a backup, a write that changes the pedal, the restore
+    // that gives back the backup exactly; then the pedal's effects copied into the
+    // user's effect folder, each file byte for byte with its description beside it.
+    void backupRestoreAndCopyToLibrary()
+    {
+        QTemporaryDir state, work;
+        QString error;
+        PedalSimProcess pedal;
+        QVERIFY2(pedal.start({"--model", "G1 Four", "--mode", "normal", "--state-dir", state.path()}, &error),
+                 qPrintable(error));
+        ThreadManager threads;
+        threads.setUndoRoot(work.filePath(QStringLiteral("undo")));
+        QCOMPARE(threads.readInstalledEffects(), Midi::ok);
+        const QMap<QString, QByteArray> before = pedalFilesIn(state);
+        QVERIFY(!before.isEmpty());
+
+        const QString backup = work.filePath(QStringLiteral("backup"));
+        QCOMPARE(threads.backupPedal(backup), Midi::ok);
+        for (int row : LibraryOnPedal::availableRows(2, 7))
+            model()->setData(model()->index(row), true, EffectModel::CheckedRole);
+        QCOMPARE(threads.writeEffects(), Midi::ok);
+        QVERIFY(pedalFilesIn(state) != before);
+
+        QCOMPARE(threads.prepareRestore(backup), Midi::ok);
+        QVERIFY(threads.restoreChanges().value(QStringLiteral("listChanged")).toBool());
+        QCOMPARE(threads.restoreBackup(), Midi::ok);
+        QVERIFY(pedalFilesIn(state) == before);
+
+        const QString folder = work.filePath(QStringLiteral("effects"));
+        QVERIFY(QDir().mkpath(folder));
+        QSettings *settings = AppGlobalVariables::instance()->settings();
+        settings->setValue(QStringLiteral("main/readEffectsZd2FromFolder"), true);
+        settings->setValue(QStringLiteral("main/effectsZd2FolderPath"), QUrl::fromLocalFile(folder).toString());
+        QCOMPARE(threads.copyPedalEffectsToLibrary(), Midi::ok);
+        int effects = 0;
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+            if (!it.key().endsWith(QLatin1String(".ZD2")))
+                continue;
+            effects += 1;
+            QFile copied(QDir(folder).filePath(it.key()));
+            QVERIFY2(copied.open(QIODevice::ReadOnly), qPrintable(it.key()));
+            QVERIFY2(copied.readAll() == it.value(), qPrintable(it.key()));
+            const QString side = QDir(folder).filePath(QFileInfo(it.key()).completeBaseName() + QStringLiteral(".json"));
+            QVERIFY2(QFile::exists(side), qPrintable(side));
+        }
+        QVERIFY(effects > 0);
+        QCOMPARE(threads.lastCopyReport().value(QStringLiteral("copied")).toInt(), effects);
+        // The copy only read the pedal.
+        QVERIFY(pedalFilesIn(state) == before);
+        settings->remove(QStringLiteral("main/readEffectsZd2FromFolder"));
+        settings->remove(QStringLiteral("main/effectsZd2FolderPath"));
     }
 
     // Two pedals of one family on the ports, the other one listed first: the
