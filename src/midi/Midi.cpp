@@ -4,6 +4,7 @@
 #include "midi/MidiFlash.h"
 #include "midi/MidiInstalledEffects.h"
 #include "midi/MidiModes.h"
+#include "midi/MidiTiming.h"
 
 const QString Midi::ok = QStringLiteral("ok");
 
@@ -28,6 +29,18 @@ Midi::~Midi() = default;
 QString Midi::openPorts()
 {
     return openPorts(m_context.device, m_context.ports);
+}
+
+QString Midi::openPortsInNormalMode(MidiMessage *identityReply)
+{
+    MidiTiming::sleep(100);
+    const QString opened = openPorts();
+    if (identityReply)
+        *identityReply = inMessage();
+    if (opened != ok || m_context.isMsPlus(m_context.device))
+        return opened;
+    MidiTiming::sleep(100);
+    return checkNormalMode();
 }
 
 QString Midi::otherPedalText(const QString &answeredModel, const QString &selectedModel)

@@ -66,6 +66,10 @@ public:
     // When the preferred pair is in the port lists, only that pair is tried; the
     // others are tried when it is not (a pedal plugged in again since the search).
     QString openPorts(DeviceManager::DeviceNumber selected, const PedalPorts &preferred);
+    // Opens the selected pedal's ports and, unless it is an MS Plus pedal (never asked
+    // for its mode), checks that it runs normally, with the pauses the pedal needs
+    // around the two. IDENTITYREPLY, when given, receives the pedal's identity reply.
+    QString openPortsInNormalMode(MidiMessage *identityReply = nullptr);
     bool openPortPair(unsigned inputIndex, unsigned outputIndex);
     // Asks for the identity of the pedal on the open ports: true when its reply
     // names the selected model (its model byte and, where models share one, its sub-id).

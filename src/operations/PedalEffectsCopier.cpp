@@ -79,18 +79,7 @@ QString PedalEffectsCopier::prepare()
 {
     emit copyProgress(tr("Preparation"), 0);
     m_midi.setContext(m_input.midi);
-    MidiTiming::sleep(200);
-    const QString opened = m_midi.openPorts();
-    if (opened != ok)
-        return opened;
-    MidiTiming::sleep(100);
-    if (!m_input.midi.isMsPlus(m_input.midi.device)) {
-        const QString mode = m_midi.checkNormalMode();
-        if (mode != ok)
-            return mode;
-        MidiTiming::sleep(100);
-    }
-    return ok;
+    return m_midi.openPortsInNormalMode();
 }
 
 QString PedalEffectsCopier::copy(QVariantMap &report)

@@ -52,20 +52,12 @@ QString PedalFilesReader::prepare(Read &read)
 {
     emit readProgress(tr("Preparation"), 0);
     m_midi.setContext(m_input.midi);
-    MidiTiming::sleep(100);
-    const QString opened = m_midi.openPorts();
-    if (opened != ok)
-        return opened;
+    MidiMessage identity;
+    const QString opened = m_midi.openPortsInNormalMode(&identity);
     // The identity reply of the port check: which pedal this is and its firmware.
-    read.fromSimulator = DemoGuard::isSimulator(m_midi.inMessage());
-    read.firmware = IdentityReply::firmwareVersion(m_midi.inMessage());
-    if (!m_input.midi.isMsPlus(m_input.midi.device)) {
-        MidiTiming::sleep(50);
-        const QString mode = m_midi.checkNormalMode();
-        if (mode != ok)
-            return mode;
-    }
-    return ok;
+    read.fromSimulator = DemoGuard::isSimulator(identity);
+    read.firmware = IdentityReply::firmwareVersion(identity);
+    return opened;
 }
 
 QString PedalFilesReader::readFiles(Read &read)
