@@ -122,7 +122,7 @@ double median(QVector<double> values)
 
 // The child: starts like the program and reports its first frame, then times switches.
 // Each step of the start is reported as "step <name> <ms since main()>".
-int child(int switches, bool untilFrame, const QElapsedTimer &sinceMain)
+int child(QQmlApplicationEngine &engine, int switches, bool untilFrame, const QElapsedTimer &sinceMain)
 {
     auto step = [&sinceMain](const char *name) {
         std::printf("step %s %.1f\n", name, sinceMain.nsecsElapsed() / 1e6);
@@ -139,7 +139,6 @@ int child(int switches, bool untilFrame, const QElapsedTimer &sinceMain)
     store->setValue("window/windowHeight", 800);
     AppStartup::startBackend();
     step("backend");
-    QQmlApplicationEngine engine;
     engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
@@ -302,8 +301,11 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         if (isHello || isHelloControls)
             return helloChild(isHelloControls);
+        // As main() does: the interface is read while the application and the controllers are made.
+        QQmlApplicationEngine engine;
+        AppStartup::startReadingInterface(&engine, QUrl(QStringLiteral("qrc:/qml/main.qml")));
         AppStartup::configureApplication();
-        return child(isShort ? 4 : 20, untilFrame, sinceMain);
+        return child(engine, isShort ? 4 : 20, untilFrame, sinceMain);
     }
 
     QCoreApplication app(argc, argv);

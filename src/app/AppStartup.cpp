@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QResource>
@@ -60,6 +62,13 @@ void configureApplication()
         QGuiApplication::setFont(QFont(families.first()));
 }
 
+void startReadingInterface(QQmlEngine *engine, const QUrl &url)
+{
+    QmlRegistration::registerTypes();
+    // Kept by the engine: while it lives the types read stay in the engine's cache.
+    new QQmlComponent(engine, url, QQmlComponent::Asynchronous, engine);
+}
+
 void startBackend()
 {
     // The interface chooses the stored pedal model again when it is made; chosen here first,
@@ -70,7 +79,6 @@ void startBackend()
     DeviceManager::instance();
     globals->setCurrentDeviceIndex(storedPedalModel(*globals->settings()));
 
-    QmlRegistration::registerTypes();
     QmlRegistration::publishControllers();
 
     DataFiles::mountAndReport(DataFiles::dataDirectory(QCoreApplication::applicationDirPath()));

@@ -1,6 +1,8 @@
 #pragma once
 
+class QQmlEngine;
 class QSettings;
+class QUrl;
 
 // The program's start, in the order main() runs it; the interface benchmark runs the same steps.
 namespace AppStartup {
@@ -11,6 +13,12 @@ void configureApplication();
 // The pedal model chosen last time (as the model selector stores it), or the first model
 // where none or no valid one is stored.
 int storedPedalModel(const QSettings &store);
-// Selects the stored pedal model, publishes the controllers to QML (starting the device search) and mounts the data files.
+// Registers the interface's types and starts reading its QML (its files and the modules they
+// import) on the engine's loader thread, then returns: the reading goes on while the
+// controllers are made, on a second core where there is one. Loading the same address
+// on the engine later waits for the reading and then makes the window.
+void startReadingInterface(QQmlEngine *engine, const QUrl &url);
+// Selects the stored pedal model, makes the controllers the interface reaches (starting the
+// device search) and mounts the data files.
 void startBackend();
 }

@@ -13,10 +13,11 @@ int main(int argc, char *argv[])
     // dialog, Qt Quick's dialogs show Qt's own, which needs the widgets application.
     QApplication app(argc, argv);
     auto *engine = new QQmlApplicationEngine();
+    const QUrl mainUrl(QStringLiteral("qrc:/qml/main.qml"));
+    AppStartup::startReadingInterface(engine, mainUrl);
     AppStartup::configureApplication();
     AppStartup::startBackend();
 
-    const QUrl mainUrl(QStringLiteral("qrc:/qml/main.qml"));
     QObject::connect(engine, &QQmlApplicationEngine::objectCreated, &app,
                      [mainUrl](QObject *object, const QUrl &url) {
                          if (!object && url == mainUrl)
