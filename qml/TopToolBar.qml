@@ -104,15 +104,18 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
-            onClicked: donationAddress.show(Links.donationPage(AppGlobalVaribles.translatorName))
+            onClicked: donationAddress.object().show(Links.donationPage(AppGlobalVaribles.translatorName))
         }
     }
 
     // The donation page: opened in the browser, its address shown to copy.
-    AddressPopup {
+    MadeWhenUsed {
         id: donationAddress
-        objectName: "donationAddressPopup"
-        x: bar.width - width - 8
-        y: bar.height
+        parentItem: bar
+        component: AddressPopup {
+            objectName: "donationAddressPopup"
+            x: bar.width - width - 8
+            y: bar.height
+        }
     }
 }

@@ -13,6 +13,7 @@ import EffectManager 1.0
 import ThreadManager 1.0
 import WriteChecks 1.0
 import Translator 1.0
+import "../Common/Controls"
 
 // The main screen: filters, the effect library for the selected model in one of three
 // views, and the effect-list files. Its tool bar lives in the main window's top bar.
@@ -36,7 +37,7 @@ Item {
     // Keys act only while the frame is on screen and no window is open above it.
     // (Asked of the host: reading the windows' own states would make them all at start.)
     readonly property bool shortcutsEnabled: toolBarVisible && !SharedWindowHost.workWindowOpen
-                                             && !keptFilesDialog.visible
+                                             && !(keptFilesDialog.made && keptFilesDialog.made.visible)
 
     // The selection against the pedal: memory fill, file count, and what stops a write.
     WriteChecks {
@@ -98,7 +99,7 @@ Item {
         keptFilesDialog: keptFilesDialog
         checks: writeChecks
     }
-    KeptFilesDialog { id: keptFilesDialog }
+    MadeWhenUsed { id: keptFilesDialog; objectName: "keptFilesDialogHolder"; parentItem: frame; component: KeptFilesDialog {} }
     property alias operations: operations
     Shortcut {
         sequence: "Ctrl+R"
