@@ -3,6 +3,7 @@
 #include "app/AppGlobalVariables.h"
 #include "app/DataFiles.h"
 #include "device/DeviceManager.h"
+#include "models/EffectCatalogue.h"
 #include "models/EffectManager.h"
 #include "app/QmlRegistration.h"
 #include "buildconfig.h"
@@ -16,6 +17,7 @@
 #include <QQuickWindow>
 #include <QResource>
 #include <QSettings>
+#include <QThread>
 
 namespace AppStartup {
 
@@ -39,12 +41,26 @@ void prepareApplication()
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 }
 
-void configureApplication()
+void nameApplication()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Stompvault"));
     QCoreApplication::setOrganizationDomain(QString::fromUtf8(BuildConfig::organisationDomain));
     QCoreApplication::setApplicationName(QStringLiteral("Stompvault 2"));
+}
 
+void startReadingFonts()
+{
+    if (!QFontDatabase::supportsThreadedFontRendering())
+        return;
+    // The font system reads its configuration and the system's font list once, for the first
+    // font asked for; the interface's modules ask for one while this thread waits for them.
+    QThread *reading = QThread::create([] { QFontDatabase database; });
+    QObject::connect(reading, &QThread::finished, reading, &QObject::deleteLater);
+    reading->start();
+}
+
+void registerFonts()
+{
     // Only the faces the interface uses. A face stored uncompressed is read in place: only
     // the parts the font system reads become resident, and nothing is unpacked or copied.
     int fontId = -1;
@@ -65,11 +81,16 @@ void configureApplication()
 void startReadingInterface(QQmlEngine *engine, const QUrl &url)
 {
     QmlRegistration::registerTypes();
+    // The Qt modules first, while this thread waits: the loader thread stops at each of them
+    // until this thread has set it up.
+    const QQmlComponent modules(engine, QUrl(QStringLiteral("qrc:/qml/Modules.qml")));
+    if (modules.isError())
+        qWarning("%s", qPrintable(modules.errorString()));
     // Kept by the engine: while it lives the types read stay in the engine's cache.
     new QQmlComponent(engine, url, QQmlComponent::Asynchronous, engine);
 }
 
-void startBackend()
+void selectStoredModel()
 {
     // The interface chooses the stored pedal model again when it is made; chosen here first,
     // only its generation's library is built, and the interface is made for it rather than
@@ -78,7 +99,15 @@ void startBackend()
     AppGlobalVariables *globals = AppGlobalVariables::instance();
     DeviceManager::instance();
     globals->setCurrentDeviceIndex(storedPedalModel(*globals->settings()));
+    // Its library is read on another core while this thread waits for the interface's modules.
+    const EffectCataloguePaths paths = EffectCataloguePaths::builtIn();
+    EffectCatalogue::readAhead(globals->currentEffectGeneration() == 1 ? paths.effectsZdl : paths.effectsZd2,
+                               QThread::currentThread());
+}
 
+void startBackend()
+{
+    AppGlobalVariables *globals = AppGlobalVariables::instance();
     QmlRegistration::publishControllers();
 
     DataFiles::mountAndReport(DataFiles::dataDirectory(QCoreApplication::applicationDirPath()));

@@ -4,12 +4,19 @@ class QQmlEngine;
 class QSettings;
 class QUrl;
 
-// The program's start, in the order main() runs it; the interface benchmark runs the same steps.
+// The program's start, in the order main() runs it; the interface benchmark runs the same steps:
+// the application object, the stored model, the interface read while the fonts and the controllers
+// are made, then the window.
 namespace AppStartup {
 // Settings that must be made before the application object exists.
 void prepareApplication();
-// Names of the settings store and the interface fonts; needs the application object.
-void configureApplication();
+// Names of the settings store and the program's folders; needs the application object.
+void nameApplication();
+// Starts reading the system's font list on another thread where fonts may be used outside the
+// interface thread; the first font asked for waits for it. Needs the application object.
+void startReadingFonts();
+// The interface fonts; needs the application object.
+void registerFonts();
 // The pedal model chosen last time (as the model selector stores it), or the first model
 // where none or no valid one is stored.
 int storedPedalModel(const QSettings &store);
@@ -18,7 +25,9 @@ int storedPedalModel(const QSettings &store);
 // controllers are made, on a second core where there is one. Loading the same address
 // on the engine later waits for the reading and then makes the window.
 void startReadingInterface(QQmlEngine *engine, const QUrl &url);
-// Selects the stored pedal model, makes the controllers the interface reaches (starting the
-// device search) and mounts the data files.
+// Selects the stored pedal model and starts reading its generation's library on another thread.
+void selectStoredModel();
+// Makes the controllers the interface reaches (starting the device search; the library of the
+// selected model's generation is built) and mounts the data files.
 void startBackend();
 }

@@ -12,10 +12,13 @@ int main(int argc, char *argv[])
     // A QApplication, not only a QGuiApplication: where the desktop has no native file
     // dialog, Qt Quick's dialogs show Qt's own, which needs the widgets application.
     QApplication app(argc, argv);
+    AppStartup::nameApplication();
+    AppStartup::startReadingFonts();
     auto *engine = new QQmlApplicationEngine();
+    AppStartup::selectStoredModel();
+    AppStartup::registerFonts();
     const QUrl mainUrl(QStringLiteral("qrc:/qml/main.qml"));
     AppStartup::startReadingInterface(engine, mainUrl);
-    AppStartup::configureApplication();
     AppStartup::startBackend();
 
     QObject::connect(engine, &QQmlApplicationEngine::objectCreated, &app,
