@@ -140,14 +140,14 @@ int child(QQmlApplicationEngine &engine, int switches, bool untilFrame, const QE
     store->setValue("window/windowHeight", 800);
     // As main() does: the library is read while this thread registers the fonts and sets up the
     // interface's modules, the rest of the interface while it makes the controllers.
-    const QUrl mainUrl(QStringLiteral("qrc:/qml/main.qml"));
+    const QList<QUrl> files = AppStartup::interfaceFiles();
     AppStartup::selectStoredModel();
     AppStartup::registerFonts();
-    AppStartup::startReadingInterface(&engine, mainUrl);
+    AppStartup::startReadingInterface(&engine, files);
     step("modules");
     AppStartup::startBackend();
     step("backend");
-    engine.load(mainUrl);
+    engine.load(files.first());
     if (engine.rootObjects().isEmpty())
         return 1;
     step("qml");

@@ -2,7 +2,6 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
-import AppColors 1.0
 import AppGlobalVaribles 1.0
 import AppSettings 1.0
 import DeviceManager 1.0

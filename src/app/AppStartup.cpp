@@ -78,7 +78,36 @@ void registerFonts()
         QGuiApplication::setFont(QFont(families.first()));
 }
 
-void startReadingInterface(QQmlEngine *engine, const QUrl &url)
+namespace {
+
+// Reads FILES one after the other, each once the one before it has been read (the loader thread
+// reads whatever it was given in turn, so a file given early would hold up the ones before it).
+// The components are kept by the engine: while it lives the types read stay in its cache.
+void readInTurn(QQmlEngine *engine, QList<QUrl> files)
+{
+    if (files.isEmpty())
+        return;
+    auto *component = new QQmlComponent(engine, files.takeFirst(), QQmlComponent::Asynchronous, engine);
+    if (!component->isLoading()) {
+        readInTurn(engine, files);
+        return;
+    }
+    auto *read = new QMetaObject::Connection;
+    *read = QObject::connect(component, &QQmlComponent::statusChanged, engine, [engine, files, read] {
+        QObject::disconnect(*read);
+        delete read;
+        readInTurn(engine, files);
+    });
+}
+
+}
+
+QList<QUrl> interfaceFiles()
+{
+    return {QUrl(QStringLiteral("qrc:/qml/main.qml")), QUrl(QStringLiteral("qrc:/qml/EffectsFrame/EffectsFrame.qml"))};
+}
+
+void startReadingInterface(QQmlEngine *engine, const QList<QUrl> &files)
 {
     QmlRegistration::registerTypes();
     // The Qt modules first, while this thread waits: the loader thread stops at each of them
@@ -86,8 +115,7 @@ void startReadingInterface(QQmlEngine *engine, const QUrl &url)
     const QQmlComponent modules(engine, QUrl(QStringLiteral("qrc:/qml/Modules.qml")));
     if (modules.isError())
         qWarning("%s", qPrintable(modules.errorString()));
-    // Kept by the engine: while it lives the types read stay in the engine's cache.
-    new QQmlComponent(engine, url, QQmlComponent::Asynchronous, engine);
+    readInTurn(engine, files);
 }
 
 void selectStoredModel()

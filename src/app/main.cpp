@@ -17,8 +17,9 @@ int main(int argc, char *argv[])
     auto *engine = new QQmlApplicationEngine();
     AppStartup::selectStoredModel();
     AppStartup::registerFonts();
-    const QUrl mainUrl(QStringLiteral("qrc:/qml/main.qml"));
-    AppStartup::startReadingInterface(engine, mainUrl);
+    const QList<QUrl> files = AppStartup::interfaceFiles();
+    const QUrl mainUrl = files.first();
+    AppStartup::startReadingInterface(engine, files);
     AppStartup::startBackend();
 
     QObject::connect(engine, &QQmlApplicationEngine::objectCreated, &app,
