@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import AppColors 1.0
-import AppGlobalVaribles 1.0
+import "Common/Controls"
 
 // An icon button of the side tool bar; its text shows as a tool tip.
 ToolButton {
@@ -17,14 +17,11 @@ ToolButton {
     // The icon alone says little: its name shows under the pointer on every platform.
     hoverEnabled: true
     // Beside the bar, level with the button: above it, the tip would cover the button before.
-    ToolTip {
-        objectName: "sideToolTip"
-        x: button.width + 4
-        y: (button.height - height) / 2
-        visible: button.hovered && button.text !== ""
+    ToolTipWhenPointed {
+        tipName: "sideToolTip"
+        beside: true
+        shown: button.hovered
         text: button.text
-        delay: AppGlobalVaribles.toolTipDelay
-        timeout: AppGlobalVaribles.toolTipTimeout
     }
     background: Rectangle {
         color: button.checked ? Qt.rgba(1, 1, 1, 0.08) : (button.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent")

@@ -3,8 +3,6 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppColors 1.0
 import AppGlobalVaribles 1.0
-import AppSettings 1.0
-import DeviceManager 1.0
 import Translator 1.0
 import "Common/Links.js" as Links
 import "Common/Controls"
@@ -104,15 +102,18 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
-            onClicked: donationAddress.show(Links.donationPage(AppGlobalVaribles.translatorName))
+            onClicked: donationAddress.object().show(Links.donationPage(AppGlobalVaribles.translatorName))
         }
     }
 
     // The donation page: opened in the browser, its address shown to copy.
-    AddressPopup {
+    MadeWhenUsed {
         id: donationAddress
-        objectName: "donationAddressPopup"
-        x: bar.width - width - 8
-        y: bar.height
+        parentItem: bar
+        component: AddressPopup {
+            objectName: "donationAddressPopup"
+            x: bar.width - width - 8
+            y: bar.height
+        }
     }
 }

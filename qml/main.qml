@@ -2,29 +2,21 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import AppMainWindow 1.0
-import AppColors 1.0
 import AppDialog 1.0
 import AppGlobalVaribles 1.0
 import AppSettings 1.0
-import DeviceModeDialog 1.0
-import EffectProperty 1.0
 import OperationProgress 1.0
-import ReadAllPatchesProgressWindow 1.0
-import ReadProgressWindow 1.0
-import UpdateMessageDialog 1.0
 import UpdateProgramWindow 1.0
-import WriteDoubleProgressWindow 1.0
-import WriteProgressWindow 1.0
 import Translator 1.0
 import "Common/Controls"
 import "Common/Links.js" as Links
-import "EffectsFrame"
 import "SettingsFrame"
 
 AppMainWindow {
     id: appMainWindow
 
     property int currentFrame: 0
+    readonly property Item effectsFrame: effectsFrameSlot.item
     property string activeFrameName: sideToolBar.frameName(0)
     // The platform, which decides how a newer version is installed; a test may set another.
     property string os: AppGlobalVaribles.os
@@ -59,10 +51,16 @@ AppMainWindow {
             currentIndex: appMainWindow.currentFrame
             visible: !AppGlobalVaribles.isFatalError
 
-            EffectsFrame {
-                id: effectsFrame
-                toolBarParent: topToolBar.toolBarSlot
-                toolBarVisible: appMainWindow.currentFrame === 0
+            // Shown first, so made with the window; named by its file all the same, so that its
+            // types are read while the rest of the window is made.
+            FrameSlot {
+                id: effectsFrameSlot
+                frame: 0
+                source: "EffectsFrame/EffectsFrame.qml"
+                onLoaded: {
+                    item.toolBarParent = topToolBar.toolBarSlot
+                    item.toolBarVisible = Qt.binding(function () { return appMainWindow.currentFrame === 0 })
+                }
             }
             FrameSlot {
                 frame: 1

@@ -19,7 +19,8 @@
 //    for the program, once the pictures of the first screen have arrived.
 // Both children run a QApplication, as the program does (Qt's own file dialog needs Qt Widgets).
 // Wall times depend on what else the machine runs; CPU times are steadier.
-// --short runs few rounds (CTest); the figures go to stdout. Nothing here fails on a figure.
+// --short runs one round (CTest), --rounds N runs N (5 by default); the figures go to stdout.
+// Nothing here fails on a figure.
 // "--child --until-frame" ends the child at its first frame (to count the start's
 // instructions under a profiler).
 #include "app/AppGlobalVariables.h"
@@ -122,7 +123,7 @@ double median(QVector<double> values)
 
 // The child: starts like the program and reports its first frame, then times switches.
 // Each step of the start is reported as "step <name> <ms since main()>".
-int child(int switches, bool untilFrame, const QElapsedTimer &sinceMain)
+int child(QQmlApplicationEngine &engine, int switches, bool untilFrame, const QElapsedTimer &sinceMain)
 {
     auto step = [&sinceMain](const char *name) {
         std::printf("step %s %.1f\n", name, sinceMain.nsecsElapsed() / 1e6);
@@ -137,10 +138,16 @@ int child(int switches, bool untilFrame, const QElapsedTimer &sinceMain)
     store->setValue("window/windowY", 30);
     store->setValue("window/windowWidth", 1280);
     store->setValue("window/windowHeight", 800);
+    // As main() does: the library is read while this thread registers the fonts and sets up the
+    // interface's modules, the rest of the interface while it makes the controllers.
+    const QList<QUrl> files = AppStartup::interfaceFiles();
+    AppStartup::selectStoredModel();
+    AppStartup::registerFonts();
+    AppStartup::startReadingInterface(&engine, files);
+    step("modules");
     AppStartup::startBackend();
     step("backend");
-    QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    engine.load(files.first());
     if (engine.rootObjects().isEmpty())
         return 1;
     step("qml");
@@ -279,6 +286,7 @@ bool runChild(const QString &kind, bool isShort, Runs *runs)
 
 int main(int argc, char **argv)
 {
+    int rounds = 5; // --rounds N: more for steadier medians on a busy machine
     // Options anywhere on the line: a profiler may put its own in front.
     bool isChild = false;
     bool isHello = false;
@@ -290,6 +298,8 @@ int main(int argc, char **argv)
         isHello = isHello || qstrcmp(argv[i], "--hello") == 0;
         isHelloControls = isHelloControls || qstrcmp(argv[i], "--hello-controls") == 0;
         isShort = isShort || qstrcmp(argv[i], "--short") == 0;
+        if (qstrcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = qBound(1, QByteArray(argv[i + 1]).toInt(), 99);
         untilFrame = untilFrame || qstrcmp(argv[i], "--until-frame") == 0;
     }
 
@@ -302,12 +312,14 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         if (isHello || isHelloControls)
             return helloChild(isHelloControls);
-        AppStartup::configureApplication();
-        return child(isShort ? 4 : 20, untilFrame, sinceMain);
+        AppStartup::nameApplication();
+        AppStartup::startReadingFonts();
+        QQmlApplicationEngine engine;
+        return child(engine, isShort ? 4 : 20, untilFrame, sinceMain);
     }
 
     QCoreApplication app(argc, argv);
-    const int rounds = isShort ? 1 : 5;
+    rounds = isShort ? 1 : rounds;
     Runs program, hello, helloControls;
     // Alternating, so all meet the same load of the machine.
     for (int round = 0; round < rounds; ++round) {

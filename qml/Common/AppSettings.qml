@@ -107,6 +107,10 @@ QtObject {
         return store.value(key, absentMark) !== absentMark
     }
 
+    // The stored text of each key as read at the start (absentMark where none), by store category
+    // and key: each key is read from its store once.
+    property var storedAtStart: ({})
+
     // A stored value as the type of the property's default; a native store gives text.
     // Text that is no number leaves a number setting at its default.
     function typed(stored, current) {
@@ -125,44 +129,39 @@ QtObject {
     }
 
     function loadStored() {
+        var read = {}
         for (var i = 0; i < storeKeys.length; ++i) {
             var entry = storeKeys[i]
+            var texts = read[entry.store.category] = {}
             for (var k = 0; k < entry.keys.length; ++k) {
                 var key = entry.keys[k]
-                if (isStored(entry.store, key))
-                    appSettings[propertyOf(key)] = typed(entry.store.value(key), appSettings[propertyOf(key)])
+                var stored = texts[key] = entry.store.value(key, absentMark)
+                if (stored !== absentMark)
+                    appSettings[propertyOf(key)] = typed(stored, appSettings[propertyOf(key)])
             }
         }
+        storedAtStart = read
     }
 
     // Writes each key whose stored text is absent or not the value in use, then every later change.
     function storeAndFollow() {
         for (var i = 0; i < storeKeys.length; ++i) {
             var entry = storeKeys[i]
+            var texts = storedAtStart[entry.store.category]
             for (var k = 0; k < entry.keys.length; ++k) {
                 var key = entry.keys[k]
                 var value = appSettings[propertyOf(key)]
-                if (!isStored(entry.store, key) || String(entry.store.value(key)) !== String(value))
+                if (texts[key] === absentMark || String(texts[key]) !== String(value))
                     entry.store.setValue(key, value)
                 follow(entry.store, key)
             }
         }
     }
 
-    // One per key: writes the key whenever its property changes after the start.
-    property Component keyFollower: Component {
-        QtObject {
-            property Settings store
-            property string key
-            property var value: appSettings[appSettings.propertyOf(key)]
-            property bool started: false
-            onValueChanged: if (started) store.setValue(key, value)
-            Component.onCompleted: started = true
-        }
-    }
-
+    // Writes KEY whenever its property changes after the start.
     function follow(store, key) {
-        keyFollower.createObject(appSettings, { store: store, key: key })
+        var property = propertyOf(key)
+        appSettings[property + "Changed"].connect(function () { store.setValue(key, appSettings[property]) })
     }
 
     // Allowed values of an enumerated setting; anything else becomes the fallback.

@@ -1,7 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Dialogs 1.3 as Dialogs
 import QtQuick.Window 2.15
-import Translator 1.0
 
 // The folder dialog of backup and restore; hands the chosen folder's URL to a callback.
 // Where the desktop has no native folder dialog, Qt shows its own (the program is a widgets

@@ -17,7 +17,8 @@ QtObject {
 
     property var frame
     property ListFiles files
-    property KeptFilesDialog keptFilesDialog
+    // The question about them (MadeWhenUsed of a KeptFilesDialog).
+    property var keptFilesDialog
     // The figures and checks of the selection against the pedal.
     property WriteChecks checks
     property bool importRunning: false
@@ -96,8 +97,9 @@ QtObject {
         var answerKey = AppGlobalVaribles.currentDeviceIndex + ":" + kept.map(function (file) { return file.name }).join("/")
         if (automatic && answerKey === keptAnswer)
             return
-        keptFilesDialog.answerKey = answerKey
-        keptFilesDialog.show(findings)
+        var dialog = keptFilesDialog.object()
+        dialog.answerKey = answerKey
+        dialog.show(findings)
     }
 
     function deleteKeptFiles(names) {
@@ -109,8 +111,8 @@ QtObject {
     }
 
     property Connections keptFilesAnswer: Connections {
-        target: operations.keptFilesDialog
-        function onKeepChosen() { operations.keptAnswer = operations.keptFilesDialog.answerKey }
+        target: operations.keptFilesDialog ? operations.keptFilesDialog.made : null
+        function onKeepChosen() { operations.keptAnswer = operations.keptFilesDialog.made.answerKey }
         function onDeleteChosen(names) { Qt.callLater(operations.deleteKeptFiles, names) }
     }
 

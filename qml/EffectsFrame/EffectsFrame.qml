@@ -2,7 +2,6 @@ import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
-import AppColors 1.0
 import AppGlobalVaribles 1.0
 import AppSettings 1.0
 import DeviceManager 1.0
@@ -13,6 +12,7 @@ import EffectManager 1.0
 import ThreadManager 1.0
 import WriteChecks 1.0
 import Translator 1.0
+import "../Common/Controls"
 
 // The main screen: filters, the effect library for the selected model in one of three
 // views, and the effect-list files. Its tool bar lives in the main window's top bar.
@@ -36,7 +36,7 @@ Item {
     // Keys act only while the frame is on screen and no window is open above it.
     // (Asked of the host: reading the windows' own states would make them all at start.)
     readonly property bool shortcutsEnabled: toolBarVisible && !SharedWindowHost.workWindowOpen
-                                             && !keptFilesDialog.visible
+                                             && !(keptFilesDialog.made && keptFilesDialog.made.visible)
 
     // The selection against the pedal: memory fill, file count, and what stops a write.
     WriteChecks {
@@ -98,7 +98,7 @@ Item {
         keptFilesDialog: keptFilesDialog
         checks: writeChecks
     }
-    KeptFilesDialog { id: keptFilesDialog }
+    MadeWhenUsed { id: keptFilesDialog; objectName: "keptFilesDialogHolder"; parentItem: frame; component: KeptFilesDialog {} }
     property alias operations: operations
     Shortcut {
         sequence: "Ctrl+R"

@@ -4,7 +4,6 @@ import AppColors 1.0
 import AppGlobalVaribles 1.0
 import AppSettings 1.0
 import EffectManager 1.0
-import EffectProperty 1.0
 import Translator 1.0
 import "EffectLogic.js" as Logic
 import "TableDelegates"

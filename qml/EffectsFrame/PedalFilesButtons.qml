@@ -46,32 +46,41 @@ Row {
         busy: pedalFiles.busy
         unavailableReason: pedalFiles.unavailableReason
         tip: qsTr("Back up the pedal, restore a backup, or copy the pedal's effects to my library") + Translator.emptyString
-        onClicked: menu.popup(menuButton, 0, menuButton.height)
+        onClicked: menu.object().popup(menuButton, 0, menuButton.height)
     }
-    Menu {
+    // The menu, the copy, the progress window and the question are made when first used.
+    MadeWhenUsed {
         id: menu
-        objectName: "pedalFilesMenu"
-        // Pop-ups take the window's theme explicitly: they are created before they join the window.
-        Universal.theme: AppColors.theme
-        Universal.accent: AppColors.primary
-        MenuItem {
-            objectName: "backupMenuItem"
-            text: qsTr("Back up pedal…") + Translator.emptyString
-            onTriggered: pedalFiles.askFolder(qsTr("Back up pedal into folder") + Translator.emptyString, pedalFiles.backUp)
-        }
-        MenuItem {
-            objectName: "restoreMenuItem"
-            text: qsTr("Restore backup…") + Translator.emptyString
-            onTriggered: pedalFiles.askFolder(qsTr("Restore backup from folder") + Translator.emptyString, pedalFiles.restore)
-        }
-        MenuItem {
-            objectName: "copyToLibraryMenuItem"
-            text: qsTr("Copy the pedal's effects to my library") + Translator.emptyString
-            // After the menu has closed: the copy blocks while its progress window shows.
-            onTriggered: Qt.callLater(copyToLibrary.copy)
+        parentItem: pedalFiles
+        component: Menu {
+            objectName: "pedalFilesMenu"
+            // Pop-ups take the window's theme explicitly: they are created before they join the window.
+            Universal.theme: AppColors.theme
+            Universal.accent: AppColors.primary
+            MenuItem {
+                objectName: "backupMenuItem"
+                text: qsTr("Back up pedal…") + Translator.emptyString
+                onTriggered: pedalFiles.askFolder(qsTr("Back up pedal into folder") + Translator.emptyString, pedalFiles.backUp)
+            }
+            MenuItem {
+                objectName: "restoreMenuItem"
+                text: qsTr("Restore backup…") + Translator.emptyString
+                onTriggered: pedalFiles.askFolder(qsTr("Restore backup from folder") + Translator.emptyString, pedalFiles.restore)
+            }
+            MenuItem {
+                objectName: "copyToLibraryMenuItem"
+                text: qsTr("Copy the pedal's effects to my library") + Translator.emptyString
+                // After the menu has closed: the copy blocks while its progress window shows.
+                onTriggered: Qt.callLater(function () { copyToLibrary.object().copy() })
+            }
         }
     }
-    CopyToLibrary { id: copyToLibrary; pedalRun: pedalFiles.operations ? pedalFiles.operations.pedalRun : null }
+    MadeWhenUsed {
+        id: copyToLibrary
+        objectName: "copyToLibraryHolder"
+        parentItem: pedalFiles
+        component: CopyToLibrary { pedalRun: pedalFiles.operations ? pedalFiles.operations.pedalRun : null }
+    }
 
     property DialogRequest dialog: DialogRequest {}
     // Made when first asked for: the platform module it comes from is read only then.
@@ -82,13 +91,16 @@ Row {
         folderDialog.ask(title, done)
     }
 
-    ProgressWindow {
+    MadeWhenUsed {
         id: progressWindow
-        objectName: "pedalFilesProgressWindow"
-        parent: Overlay.overlay
-        frameTitle: qsTr("Reading the pedal") + Translator.emptyString
+        parentItem: pedalFiles
+        component: ProgressWindow {
+            objectName: "pedalFilesProgressWindow"
+            parent: Overlay.overlay
+            frameTitle: qsTr("Reading the pedal") + Translator.emptyString
+        }
     }
-    RestoreQuestion { id: restoreQuestion }
+    MadeWhenUsed { id: restoreQuestion; parentItem: pedalFiles; component: RestoreQuestion {} }
 
     function inform(text, onAnswer) {
         dialog.show(AppDialog.Icon.Information, AppDialog.Button.Ok, "", text, onAnswer)
@@ -96,19 +108,19 @@ Row {
 
     // Reads every file of the pedal into FOLDER (a URL), then says where they went.
     function backUp(folder) {
-        var result = operations.pedalRun.start(progressWindow, function (manager) { return manager.backupPedal(folder) })
+        var result = operations.pedalRun.start(progressWindow.object(), function (manager) { return manager.backupPedal(folder) })
         if (result !== "ok")
             return
-        progressWindow.close()
+        progressWindow.made.close()
         inform(ThreadManager.pedalFilesReport)
     }
 
     // Checks the backup in FOLDER against the pedal and asks before changing anything.
     function restore(folder) {
-        var result = operations.pedalRun.start(progressWindow, function (manager) { return manager.prepareRestore(folder) })
+        var result = operations.pedalRun.start(progressWindow.object(), function (manager) { return manager.prepareRestore(folder) })
         if (result !== "ok")
             return
-        progressWindow.close()
+        progressWindow.made.close()
         var changes = ThreadManager.restoreChanges()
         var any = changes.listChanged || changes.added.length > 0 || changes.replaced.length > 0
                   || changes.deleted.length > 0
@@ -116,7 +128,7 @@ Row {
             inform(changes.summary)
             return
         }
-        restoreQuestion.ask(changes.summary, runRestore)
+        restoreQuestion.object().ask(changes.summary, runRestore)
     }
 
     function runRestore() {

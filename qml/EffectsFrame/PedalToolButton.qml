@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
-import AppGlobalVaribles 1.0
+import "../Common/Controls"
 
 // A tool-bar button that talks to the pedal. Without a pedal it is disabled and its tool
 // tip says why; while another pedal operation runs it is disabled as well.
@@ -32,11 +32,9 @@ Item {
 
     HoverHandler { id: hover }
 
-    ToolTip {
-        objectName: slot.objectName + "Tip"
-        visible: hover.hovered && slot.shownTip !== ""
+    ToolTipWhenPointed {
+        tipName: slot.objectName + "Tip"
+        shown: hover.hovered
         text: slot.shownTip
-        delay: AppGlobalVaribles.toolTipDelay
-        timeout: AppGlobalVaribles.toolTipTimeout
     }
 }

@@ -23,13 +23,17 @@
 
 namespace {
 
-// The one instance of T, for every engine that asks (tests create several engines).
+// The one instance of T, for every engine that asks (tests create several engines); made
+// when first asked for where the controllers were not made before. Registering needs no
+// instance, so the interface's types can be read before the controllers exist.
 template <typename T>
-void publish(T *object, const char *name)
+void registerController(const char *name)
 {
-    QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-    qmlRegisterSingletonType<T>(name, 1, 0, name,
-                                [](QQmlEngine *, QJSEngine *) -> QObject * { return T::instance(); });
+    qmlRegisterSingletonType<T>(name, 1, 0, name, [](QQmlEngine *, QJSEngine *) -> QObject * {
+        T *object = T::instance();
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+        return object;
+    });
 }
 
 void registerCompositeSingleton(const char *name)
@@ -67,28 +71,38 @@ void registerTypes()
                                               });
     qmlRegisterType(QUrl(QStringLiteral("qrc:/qml/AppMainWindow/OS_Other/AppMainWindow.qml")),
                     "AppMainWindow", 1, 0, "AppMainWindow");
+
+    // The interface knows the global state by its first name.
+    registerController<AppGlobalVariables>("AppGlobalVaribles");
+    registerController<DeviceManager>("DeviceManager");
+    registerController<EffectManager>("EffectManager");
+    registerController<DrumManager>("DrumManager");
+    qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
+    registerController<CustomEffectManager>("CustomEffectManager");
+    registerController<ThreadManager>("ThreadManager");
+    // Every progress window shows the progress the pedal operations report.
+    qmlRegisterSingletonType<OperationProgress>("OperationProgress", 1, 0, "OperationProgress",
+                                                [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                                    OperationProgress *progress = ThreadManager::instance()->progress();
+                                                    QQmlEngine::setObjectOwnership(progress, QQmlEngine::CppOwnership);
+                                                    return progress;
+                                                });
+    registerController<Translator>("Translator");
+    registerController<Logger>("Logger");
 }
 
 void publishControllers()
 {
-    // The interface knows the global state by its first name.
-    publish(AppGlobalVariables::instance(), "AppGlobalVaribles");
-    publish(DeviceManager::instance(), "DeviceManager");
-    publish(EffectManager::instance(), "EffectManager");
-    publish(DrumManager::instance(), "DrumManager");
-    qmlRegisterAnonymousType<EffectIconModel>("CustomEffectManager", 1);
-    publish(CustomEffectManager::instance(), "CustomEffectManager");
+    // In start-up order; the device search starts once the pedal operations exist.
+    AppGlobalVariables::instance();
+    DeviceManager::instance();
+    EffectManager::instance();
+    DrumManager::instance();
+    CustomEffectManager::instance();
     UpdaterSetup::connect(ThreadManager::instance(), AppGlobalVariables::instance());
-    publish(ThreadManager::instance(), "ThreadManager");
-    // Every progress window shows the progress the pedal operations report.
-    QQmlEngine::setObjectOwnership(ThreadManager::instance()->progress(), QQmlEngine::CppOwnership);
-    qmlRegisterSingletonType<OperationProgress>("OperationProgress", 1, 0, "OperationProgress",
-                                                [](QQmlEngine *, QJSEngine *) -> QObject * {
-                                                    return ThreadManager::instance()->progress();
-                                                });
     ThreadManager::instance()->startDeviceSearch();
-    publish(Translator::instance(), "Translator");
-    publish(Logger::instance(), "Logger");
+    Translator::instance();
+    Logger::instance();
 }
 
 }

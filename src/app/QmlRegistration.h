@@ -4,8 +4,9 @@ class QQmlApplicationEngine;
 
 // Everything the QML side can reach, registered in start-up order in one place.
 namespace QmlRegistration {
-// Shared windows (composite singletons) and the registered QML types.
+// Shared windows (composite singletons), the registered QML types and the controllers' types:
+// all the interface's QML needs to be read, without making any controller.
 void registerTypes();
-// The controllers, each requested just before it is published; starts the device search.
+// Makes the controllers the interface reaches; starts the device search.
 void publishControllers();
 }

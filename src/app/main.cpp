@@ -12,11 +12,16 @@ int main(int argc, char *argv[])
     // A QApplication, not only a QGuiApplication: where the desktop has no native file
     // dialog, Qt Quick's dialogs show Qt's own, which needs the widgets application.
     QApplication app(argc, argv);
+    AppStartup::nameApplication();
+    AppStartup::startReadingFonts();
     auto *engine = new QQmlApplicationEngine();
-    AppStartup::configureApplication();
+    AppStartup::selectStoredModel();
+    AppStartup::registerFonts();
+    const QList<QUrl> files = AppStartup::interfaceFiles();
+    const QUrl mainUrl = files.first();
+    AppStartup::startReadingInterface(engine, files);
     AppStartup::startBackend();
 
-    const QUrl mainUrl(QStringLiteral("qrc:/qml/main.qml"));
     QObject::connect(engine, &QQmlApplicationEngine::objectCreated, &app,
                      [mainUrl](QObject *object, const QUrl &url) {
                          if (!object && url == mainUrl)

@@ -12,7 +12,11 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
+#include <QThread>
 #include <QVector>
+
+#include <future>
 
 namespace {
 
@@ -187,11 +191,39 @@ void readFileTable(const QString &path, EffectModel *model,
         (model->*store)(file->inDeviceFileName(), file);
 }
 
+// Reads started ahead, by catalogue path, until taken.
+struct ReadsAhead
+{
+    QMutex mutex;
+    QHash<QString, std::shared_future<QVector<Effect *>>> byPath;
+};
+
+ReadsAhead &readsAhead()
+{
+    static ReadsAhead reads;
+    return reads;
+}
+
+// The effects read ahead for PATH, or false when no read of PATH was started.
+bool takeReadAhead(const QString &path, QVector<Effect *> *effects)
+{
+    ReadsAhead &reads = readsAhead();
+    std::shared_future<QVector<Effect *>> read;
+    {
+        QMutexLocker lock(&reads.mutex);
+        if (!reads.byPath.contains(path))
+            return false;
+        read = reads.byPath.take(path);
+    }
+    *effects = read.get();
+    return true;
+}
+
 }
 
 namespace EffectCatalogue {
 
-void loadEffects(const QString &path, EffectLibrarySet &set)
+QVector<Effect *> readEffects(const QString &path)
 {
     Reader in(packedCatalogue(path, Kind::Effects), Kind::Effects);
     const ModelNumbers modelNumbers = modelNumbersByUtf8Name();
@@ -203,6 +235,32 @@ void loadEffects(const QString &path, EffectLibrarySet &set)
         deleteEffects(effects);
         effects.clear();
     }
+    return effects;
+}
+
+void readAhead(const QString &path, QThread *receiver)
+{
+    ReadsAhead &reads = readsAhead();
+    QMutexLocker lock(&reads.mutex);
+    if (reads.byPath.contains(path))
+        return;
+    reads.byPath.insert(path, std::async(std::launch::async, [path, receiver] {
+        QVector<Effect *> effects = readEffects(path);
+        // Objects are handed over by the thread they live in.
+        for (Effect *effect : qAsConst(effects)) {
+            for (EffectFile *file : effect->effectFilesRef())
+                file->moveToThread(receiver);
+            effect->moveToThread(receiver);
+        }
+        return effects;
+    }).share());
+}
+
+void loadEffects(const QString &path, EffectLibrarySet &set)
+{
+    QVector<Effect *> effects;
+    if (!takeReadAhead(path, &effects))
+        effects = readEffects(path);
     for (int row = 0; row < effects.size(); ++row) {
         Effect *effect = effects.at(row);
         // The first effect that mentions an identifier or a name keeps it.

@@ -30,14 +30,20 @@ void EffectLibrarySet::wireProxies()
     effectFiltredByDeviceAndTypeProxyModel->setFilter(filterTypeModel, EffectModel::TypeRole);
     effectFilteredByDeviceAndTypeTableProxyModel->setSourceModel(effectFiltredByDeviceAndTypeProxyModel);
     filterFiltredByTypeModel->setSourceModel(filterTypeModel);
+    m_wired = true;
+}
 
-    // One proxy per type row, so the vector index equals the type row's number.
+const QVector<QSortFilterProxyModel *> &EffectLibrarySet::typeProxies() const
+{
+    if (!m_wired || !m_typeProxies.isEmpty())
+        return m_typeProxies;
     for (int row = 0; row < filterTypeModel->rowCount(); ++row) {
         auto *proxy = new QSortFilterProxyModel(m_owner);
         proxy->setSourceModel(effectFilteredByDeviceProxyModel);
         proxy->setFilterRole(EffectModel::TypeRole);
         proxy->setFilterRegularExpression(
             QRegularExpression(QStringLiteral("^") + filterTypeModel->filterAt(row)->name() + QStringLiteral("$")));
-        effectFiltredByTypeModels.append(proxy);
+        m_typeProxies.append(proxy);
     }
+    return m_typeProxies;
 }

@@ -27,12 +27,15 @@ struct EffectLibrarySet
 
     // Connects the proxies to the models; run once the filter rows exist.
     void wireProxies();
+    // One proxy per type row, the index equal to the type row's number, on the device proxy;
+    // made when first asked for, once the proxies are connected (the window's first frame
+    // shows none of them, and until then a recount of the table goes through none of them).
+    const QVector<QSortFilterProxyModel *> &typeProxies() const;
 
     EffectModel *effectModel;
     EffectProxyModel *effectFilteredByDeviceProxyModel;
     EffectProxyModel *effectFiltredByDeviceAndTypeProxyModel;
     EffectProxyTableModel *effectFilteredByDeviceAndTypeTableProxyModel;
-    QVector<QSortFilterProxyModel *> effectFiltredByTypeModels;
     FilterModel *filterDeviceModel;
     FilterModel *filterTypeModel;
     FilterProxyModel *filterFiltredByTypeModel;
@@ -42,4 +45,7 @@ struct EffectLibrarySet
 
 private:
     QObject *m_owner;
+    bool m_wired = false;
+    // Made by typeProxies(), the first time it is asked.
+    mutable QVector<QSortFilterProxyModel *> m_typeProxies;
 };

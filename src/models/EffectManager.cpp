@@ -180,7 +180,7 @@ FilterProxyModel *EffectManager::filterFilteredByTypeModelOf(int generation)
 QList<QObject *> EffectManager::effectFilteredByTypeModelsOf(int generation)
 {
     QList<QObject *> list;
-    for (QSortFilterProxyModel *proxy : librarySet(quint8(generation))->effectFiltredByTypeModels)
+    for (QSortFilterProxyModel *proxy : librarySet(quint8(generation))->typeProxies())
         list.append(proxy);
     return list;
 }

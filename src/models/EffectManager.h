@@ -97,7 +97,7 @@ public:
     EffectModel *effectModel() const { return m_current->effectModel; }
     EffectProxyModel *effectFiltredByDeviceAndTypeProxyModel() const { return m_current->effectFiltredByDeviceAndTypeProxyModel; }
     EffectProxyTableModel *effectFilteredByDeviceAndTypeTableProxyModel() const { return m_current->effectFilteredByDeviceAndTypeTableProxyModel; }
-    QVector<QSortFilterProxyModel *> effectFiltredByTypeModels() const { return m_current->effectFiltredByTypeModels; }
+    QVector<QSortFilterProxyModel *> effectFiltredByTypeModels() const { return m_current->typeProxies(); }
     FilterModel *filterDeviceModel() const { return m_current->filterDeviceModel; }
     FilterModel *filterTypeModel() const { return m_current->filterTypeModel; }
     FilterProxyModel *filterFiltredByTypeModel() const { return m_current->filterFiltredByTypeModel; }

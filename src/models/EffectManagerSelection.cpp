@@ -35,7 +35,7 @@ void setLockedOnVisible(QAbstractItemModel *proxy, bool locked)
 
 QSortFilterProxyModel *EffectManager::groupModel(int modelNumber) const
 {
-    const auto &groups = m_current->effectFiltredByTypeModels;
+    const auto &groups = m_current->typeProxies();
     return modelNumber >= 0 && modelNumber < groups.size() ? groups.at(modelNumber) : nullptr;
 }
 

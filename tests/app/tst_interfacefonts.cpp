@@ -23,7 +23,8 @@ private slots:
 
 void TestInterfaceFonts::initTestCase()
 {
-    AppStartup::configureApplication();
+    AppStartup::nameApplication();
+    AppStartup::registerFonts();
 }
 
 void TestInterfaceFonts::facesAreStoredUncompressed_data()

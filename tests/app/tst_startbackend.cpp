@@ -34,6 +34,7 @@ int startAndReport(int stored)
 {
     AppGlobalVariables *globals = AppGlobalVariables::instance();
     globals->settings()->setValue(QStringLiteral("main/lastActiveDevice"), stored);
+    AppStartup::selectStoredModel();
     AppStartup::startBackend();
 
     const QString atStart = availability();

@@ -66,6 +66,7 @@ Window {
 void TestIconEditorQml::initTestCase()
 {
     AppGlobalVariables::instance()->setCurrentEffectGeneration(2);
+    QmlRegistration::registerTypes();
     QmlRegistration::publishControllers();
     m_engine = new QQmlEngine(this);
     QQmlComponent component(m_engine);

@@ -210,11 +210,11 @@ void TestEffectManager::filterRowsAndTypeProxies()
     QCOMPARE(filterNames(zd2->filterTypeModel).last(), QStringLiteral("Acoustic guitar"));
 
     // One proxy per type row: index = type number.
-    QCOMPARE(zdl->effectFiltredByTypeModels.size(), 11);
-    QCOMPARE(zdl->effectFiltredByTypeModels.at(8)->rowCount(), 2);  // Delay, TapeEcho
-    QCOMPARE(zdl->effectFiltredByTypeModels.at(1)->rowCount(), 2);  // Z Tron, OnlyOther
-    QCOMPARE(zdl->effectFiltredByTypeModels.at(4)->rowCount(), 1);  // Bass Drive, not "Drive"
-    QCOMPARE(zdl->effectFiltredByTypeModels.at(2)->rowCount(), 0);
+    QCOMPARE(zdl->typeProxies().size(), 11);
+    QCOMPARE(zdl->typeProxies().at(8)->rowCount(), 2);  // Delay, TapeEcho
+    QCOMPARE(zdl->typeProxies().at(1)->rowCount(), 2);  // Z Tron, OnlyOther
+    QCOMPARE(zdl->typeProxies().at(4)->rowCount(), 1);  // Bass Drive, not "Drive"
+    QCOMPARE(zdl->typeProxies().at(2)->rowCount(), 0);
     QCOMPARE(zdl->effectFiltredByDeviceAndTypeProxyModel->rowCount(), 7);
     QCOMPARE(zdl->effectFilteredByDeviceAndTypeTableProxyModel->columnCount(), 7);
     QCOMPARE(zdl->filterFiltredByTypeModel->rowCount(), 11);
@@ -223,11 +223,11 @@ void TestEffectManager::filterRowsAndTypeProxies()
     FilterModel *devices = zdl->filterDeviceModel;
     devices->setData(devices->index(0), false, FilterModel::CheckedRole); // MS-50G
     QCOMPARE(zdl->effectFiltredByDeviceAndTypeProxyModel->rowCount(), 5);   // Delay, Hall hidden
-    QCOMPARE(zdl->effectFiltredByTypeModels.at(8)->rowCount(), 1);
+    QCOMPARE(zdl->typeProxies().at(8)->rowCount(), 1);
     QCOMPARE(zdl->effectFilteredByDeviceAndTypeTableProxyModel->rowCount(), 5);
 
     AppGlobalVariables::instance()->setCurrentDeviceIndex(0);
-    QCOMPARE(manager.effectFiltredByTypeModels(), zdl->effectFiltredByTypeModels);
+    QCOMPARE(manager.effectFiltredByTypeModels(), zdl->typeProxies());
     QCOMPARE(manager.property("effectFiltredByTypeModels").value<QList<QObject *>>().size(), 11);
 
     // A generation's sections and lists are reachable whichever generation is current
@@ -236,9 +236,9 @@ void TestEffectManager::filterRowsAndTypeProxies()
         const EffectLibrarySet *set = manager.librarySet(quint8(generation));
         QCOMPARE(manager.filterFilteredByTypeModelOf(generation), set->filterFiltredByTypeModel);
         const QList<QObject *> lists = manager.effectFilteredByTypeModelsOf(generation);
-        QCOMPARE(lists.size(), set->effectFiltredByTypeModels.size());
+        QCOMPARE(lists.size(), set->typeProxies().size());
         for (int i = 0; i < lists.size(); ++i)
-            QCOMPARE(lists.at(i), static_cast<QObject *>(set->effectFiltredByTypeModels.at(i)));
+            QCOMPARE(lists.at(i), static_cast<QObject *>(set->typeProxies().at(i)));
     }
     QVERIFY(manager.filterFilteredByTypeModelOf(2) != manager.filterFiltredByTypeModel());
 }

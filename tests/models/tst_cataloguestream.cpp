@@ -1,6 +1,7 @@
 // The packed effect catalogues: the build's packed catalogues are exactly their JSON
 // packed, a packed catalogue loads the same library as its JSON, and a damaged one (short,
-// garbled, hostile counts and lengths) gives an empty table without a crash or a hang.
+// garbled, hostile counts and lengths) gives an empty table without a crash or a hang. A
+// catalogue read ahead on another thread loads the same library, its objects handed over.
 #include "testsupport.h"
 #include "library/Effect.h"
 #include "library/EffectDependencyFile.h"
@@ -11,6 +12,7 @@
 #include "models/EffectModel.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 #include <QtTest>
 
@@ -110,6 +112,8 @@ private slots:
     void damagedCatalogueGivesAnEmptyTable();
     void damagedFileTableIsNotUsed();
     void nullAndEmptyTextsStayApart();
+    void readAheadGivesTheSameLibraryOnTheTakingThread_data();
+    void readAheadGivesTheSameLibraryOnTheTakingThread();
 };
 
 void TestCatalogueStream::builtInCataloguesAreTheirJsonPacked_data()
@@ -242,6 +246,42 @@ void TestCatalogueStream::nullAndEmptyTextsStayApart()
     in.number(); // past the end
     QVERIFY(!in.ok());
     QVERIFY(in.text().isNull());
+}
+
+void TestCatalogueStream::readAheadGivesTheSameLibraryOnTheTakingThread_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<int>("effects");
+    QTest::newRow("built-in") << QStringLiteral(":/effects_zd2/effects_zd2.catalogue") << 326;
+    // A catalogue that cannot be read whole is read ahead as an empty table, as it loads.
+    QTest::newRow("missing") << QStringLiteral(":/no/such.catalogue") << 0;
+}
+
+void TestCatalogueStream::readAheadGivesTheSameLibraryOnTheTakingThread()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(int, effects);
+    LoadedLibrary direct(catalogue);
+
+    EffectCatalogue::readAhead(catalogue, QThread::currentThread());
+    // Started twice, read once.
+    EffectCatalogue::readAhead(catalogue, QThread::currentThread());
+    LoadedLibrary ahead(catalogue);
+    QCOMPARE(ahead.set.effectModel->rowCount(), effects);
+    QCOMPARE(describe(ahead.set.effectModel), describe(direct.set.effectModel));
+    QCOMPARE(ahead.set.effectIndexHash, direct.set.effectIndexHash);
+    // Every object lives in the thread that took them: their signals and deletion work there.
+    for (const Effect *effect : ahead.set.effectModel->effects()) {
+        QCOMPARE(effect->thread(), QThread::currentThread());
+        for (const EffectFile *file : effect->effectFilesRef())
+            QCOMPARE(file->thread(), QThread::currentThread());
+    }
+
+    // Taken once: the next load reads the catalogue itself, into objects of its own.
+    LoadedLibrary again(catalogue);
+    QCOMPARE(describe(again.set.effectModel), describe(direct.set.effectModel));
+    for (int row = 0; row < again.set.effectModel->rowCount(); ++row)
+        QVERIFY(again.set.effectModel->effect(row) != ahead.set.effectModel->effect(row));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueStream)

@@ -231,9 +231,8 @@ void TestAboutFrame::donateShowsAddressToCopy()
     const QString address = m_browser.opened.first().toString();
     QVERIFY2(address.endsWith(page), qPrintable(address));
     // The address is also on screen, to copy where no browser opens.
-    QObject *popup = QmlDriver::find(m_window, "donationAddressPopup");
-    QVERIFY(popup);
-    QTRY_VERIFY(popup->property("opened").toBool());
+    QObject *popup = nullptr;
+    QTRY_VERIFY((popup = QmlDriver::find(m_window, "donationAddressPopup")) && popup->property("opened").toBool());
     QQuickItem *field = QmlDriver::findItem(popup, "addressPopupField");
     QVERIFY(field && QmlDriver::isShown(field));
     QCOMPARE(field->property("text").toString(), address);

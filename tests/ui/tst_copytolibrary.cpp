@@ -56,11 +56,11 @@ private slots:
         QCOMPARE(item("pedalFilesButtonSlot")->property("shownTip").toString(),
                  QStringLiteral("No pedal is connected: connect a pedal that holds effect files (ZD2) to back it up, "
                                 "restore it or copy its effects to your library"));
-        QSignalSpy opened(progressWindow(), SIGNAL(opened()));
         QmlDriver::click(item("pedalFilesButton"));
         QmlDriver::settle(m_window);
-        QVERIFY(!menu()->property("visible").toBool());
-        QCOMPARE(opened.count(), 0);
+        QVERIFY(!menu() || !menu()->property("visible").toBool());
+        // Nothing was copied: the copy, made when first used, with its progress window, was not even made.
+        QVERIFY(!progressWindow());
 
         QVERIFY(plugPedal());
         QVERIFY(openMenu());
@@ -83,7 +83,8 @@ private slots:
     {
         QVERIFY(loadMainWindow());
         QVERIFY(plugPedal());
-        QSignalSpy opened(progressWindow(), SIGNAL(opened()));
+        QSignalSpy opened(progressWindowMadeNow(), SIGNAL(opened()));
+        QVERIFY(opened.isValid());
         QVERIFY(openMenu());
         QVERIFY(QmlDriver::click(QmlDriver::findItem(menu(), QStringLiteral("copyToLibraryMenuItem"))));
 
@@ -126,6 +127,15 @@ private:
 
     QObject *progressWindow() const { return QmlDriver::find(m_window, QStringLiteral("copyProgressWindow")); }
 
+    // The copy is made when first used: made now, so that its progress window can be watched from the start.
+    QObject *progressWindowMadeNow() const
+    {
+        QVariant made;
+        QMetaObject::invokeMethod(QmlDriver::find(m_window, QStringLiteral("copyToLibraryHolder")), "object",
+                                  Q_RETURN_ARG(QVariant, made));
+        return progressWindow();
+    }
+
     // A G1 Four carrying two effects of the library; true once the frame has read it.
     bool plugPedal()
     {
@@ -140,10 +150,9 @@ private:
     // Opens the menu of the tool bar's pedal-files button; true once it shows.
     bool openMenu()
     {
-        QObject *shown = menu();
-        if (!shown || !QmlDriver::click(item("pedalFilesButton")))
+        if (!QmlDriver::click(item("pedalFilesButton")))
             return false;
-        return QTest::qWaitFor([shown] { return shown->property("opened").toBool(); }, 5000);
+        return QTest::qWaitFor([this] { return menu() && menu()->property("opened").toBool(); }, 5000);
     }
 
     // Installed before the device search makes its MIDI link.

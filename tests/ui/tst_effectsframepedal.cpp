@@ -286,14 +286,19 @@ void TestEffectsFramePedal::pedalButtonsNeedConnectedPedal()
     // The pointer over each button shows why it is disabled.
     auto tipOver = [this](const char *name) {
         QQuickItem *slot = item(QLatin1String(name) + QStringLiteral("Slot"));
-        QObject *tip = QmlDriver::find(slot, QLatin1String(name) + QStringLiteral("SlotTip"));
-        if (!slot || !tip)
-            return QStringLiteral("<no tool tip>");
+        if (!slot)
+            return QStringLiteral("<no button>");
         // From elsewhere (an earlier click may have left the pointer there), onto the button.
         QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() - 5));
         QTest::mouseMove(m_window, slot->mapToScene(QPointF(slot->width() / 2, slot->height() / 2)).toPoint());
-        if (!QTest::qWaitFor([tip] { return tip->property("visible").toBool(); }, 5000))
-            return QStringLiteral("<tool tip not shown>");
+        // The tip is made when first pointed at.
+        const QString tipName = QLatin1String(name) + QStringLiteral("SlotTip");
+        QObject *tip = nullptr;
+        if (!QTest::qWaitFor([&] {
+                tip = QmlDriver::find(slot, tipName);
+                return tip && tip->property("visible").toBool();
+            }, 5000))
+            return tip ? QStringLiteral("<tool tip not shown>") : QStringLiteral("<no tool tip>");
         const QString text = tip->property("text").toString();
         QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() - 5));
         if (!QTest::qWaitFor([tip] { return !tip->property("visible").toBool(); }, 5000))
@@ -537,9 +542,8 @@ void TestEffectsFramePedal::keptFilesQuestion()
     QVERIFY(plugPedal(fs));
     QCOMPARE(checkedRows(), rows);
 
-    QObject *dialog = QmlDriver::find(m_window, "keptFilesDialog");
-    QVERIFY(dialog);
-    QTRY_VERIFY(dialog->property("opened").toBool());
+    QObject *dialog = nullptr;
+    QTRY_VERIFY((dialog = QmlDriver::find(m_window, "keptFilesDialog")) && dialog->property("opened").toBool());
     QVERIFY(!shared("AppDialog")->property("visible").toBool());
     QCOMPARE(QmlDriver::find(dialog, "keptFilesMessage")->property("text").toString(),
              QStringLiteral("The pedal holds 2 effect files that the library does not know, taking 4 pages; "
@@ -638,7 +642,8 @@ void TestEffectsFramePedal::unreadableListIsReported()
                                        "from the pedal; please import again.")));
     QCOMPARE(pedalFiles(), before);
     QCOMPARE(checkedRows(), (QVector<int>{m_rows[0], m_rows[1]}));
-    QVERIFY(!QmlDriver::find(m_window, "keptFilesDialog")->property("visible").toBool());
+    const QObject *keptFiles = QmlDriver::find(m_window, "keptFilesDialog");
+    QVERIFY(!keptFiles || !keptFiles->property("visible").toBool());
     QVERIFY(model()->effectListRewriteNeeded());
 }
 

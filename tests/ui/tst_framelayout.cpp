@@ -164,21 +164,23 @@ void TestFrameLayout::sideToolTipsLeaveTheOtherButtonsFree()
     QVERIFY(loadMainWindow());
     QQuickItem *sideBar = item("sideToolBar");
     QVERIFY(QmlDriver::isShown(sideBar));
-    // The buttons on show: the items that carry a side tool tip.
+    // The buttons on show (their tool tips are made when first pointed at).
     QList<QQuickItem *> buttons;
     QList<QQuickItem *> pending{sideBar};
     while (!pending.isEmpty()) {
         QQuickItem *next = pending.takeFirst();
         pending << next->childItems();
-        if (next->findChild<QObject *>(QStringLiteral("sideToolTip"), Qt::FindDirectChildrenOnly)
+        if (QString::fromLatin1(next->metaObject()->className()).startsWith(QLatin1String("SideToolButton"))
             && QmlDriver::isShown(next))
             buttons << next;
     }
     QVERIFY(buttons.size() >= 4);
     for (QQuickItem *button : buttons) {
-        auto *tip = button->findChild<QObject *>(QStringLiteral("sideToolTip"));
+        QVERIFY(!button->findChild<QObject *>(QStringLiteral("sideToolTip")));
         QTest::mouseMove(m_window, sceneRect(button).center().toPoint());
-        QTRY_VERIFY(tip->property("opened").toBool());
+        QObject *tip = nullptr;
+        QTRY_VERIFY((tip = button->findChild<QObject *>(QStringLiteral("sideToolTip")))
+                    && tip->property("opened").toBool());
         auto *content = tip->property("contentItem").value<QQuickItem *>();
         QVERIFY(content && content->parentItem());
         const QRectF tipRect = sceneRect(content->parentItem());

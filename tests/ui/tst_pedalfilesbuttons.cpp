@@ -60,14 +60,14 @@ private slots:
         // A click opens nothing.
         QmlDriver::click(item("pedalFilesButton"));
         QmlDriver::settle(m_window);
-        QVERIFY(!menu()->property("visible").toBool());
+        QVERIFY(!menu() || !menu()->property("visible").toBool());
 
         QVERIFY(plugPedal());
         QVERIFY(item("pedalFilesButton")->isEnabled());
         QCOMPARE(item("pedalFilesButtonSlot")->property("shownTip").toString(),
                  QStringLiteral("Back up the pedal, restore a backup, or copy the pedal's effects to my library"));
         QVERIFY(QmlDriver::click(item("pedalFilesButton")));
-        QTRY_VERIFY(menu()->property("opened").toBool());
+        QTRY_VERIFY(menu() && menu()->property("opened").toBool());
         QCOMPARE(QmlDriver::find(menu(), "backupMenuItem")->property("text").toString(), QStringLiteral("Back up pedal…"));
         QCOMPARE(QmlDriver::find(menu(), "restoreMenuItem")->property("text").toString(), QStringLiteral("Restore backup…"));
         QCOMPARE(QmlDriver::find(menu(), "copyToLibraryMenuItem")->property("text").toString(),
@@ -98,9 +98,9 @@ private slots:
 
         QVERIFY(chooseFolder("restoreMenuItem", folder));
         QObject *question = shared("AppDialog");
-        QObject *restoreQuestion = QmlDriver::find(m_window, "restoreQuestion");
-        QVERIFY(restoreQuestion);
-        QTRY_VERIFY(restoreQuestion->property("opened").toBool());
+        QObject *restoreQuestion = nullptr;
+        QTRY_VERIFY((restoreQuestion = QmlDriver::find(m_window, "restoreQuestion"))
+                    && restoreQuestion->property("opened").toBool());
         const QString summary = QmlDriver::findItem(restoreQuestion, "restoreQuestionMessage")->property("text").toString();
         QVERIFY2(summary.contains(QStringLiteral("write 1")), qPrintable(summary));
         QVERIFY(!question->property("visible").toBool());
@@ -128,8 +128,7 @@ private slots:
         QVERIFY(chooseFolder("restoreMenuItem", folder));
         QVERIFY2(infoShown().contains(QStringLiteral("nothing needs to change")), qPrintable(infoShown()));
         QObject *restoreQuestion = QmlDriver::find(m_window, "restoreQuestion");
-        QVERIFY(restoreQuestion);
-        QVERIFY(!restoreQuestion->property("visible").toBool());
+        QVERIFY(!restoreQuestion || !restoreQuestion->property("visible").toBool());
         QVERIFY(answer("okButton"));
 
         PedalFileSystem fs = m_pedal->fileSystem();
@@ -137,7 +136,8 @@ private slots:
         m_pedal->setFileSystem(fs);
         const QMap<QString, QByteArray> changed = pedalContents();
         QVERIFY(chooseFolder("restoreMenuItem", folder));
-        QTRY_VERIFY(restoreQuestion->property("opened").toBool());
+        QTRY_VERIFY((restoreQuestion = QmlDriver::find(m_window, "restoreQuestion"))
+                    && restoreQuestion->property("opened").toBool());
         QVERIFY(QmlDriver::findItem(restoreQuestion, "restoreQuestionMessage")->property("text").toString().contains(
             QStringLiteral("delete 1")));
         m_pedal->resetCounters();
@@ -194,6 +194,8 @@ private:
         if (!QmlDriver::click(item("pedalFilesButton")))
             return false;
         QObject *shownMenu = menu();
+        if (!shownMenu)
+            return false;
         if (!QTest::qWaitFor([shownMenu] { return shownMenu->property("opened").toBool(); }, 5000))
             return false;
         if (!QmlDriver::click(QmlDriver::findItem(shownMenu, QLatin1String(entry))))

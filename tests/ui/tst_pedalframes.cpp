@@ -130,7 +130,8 @@ bool TestPedalFrames::plug(DeviceManager::DeviceNumber model, SimulatedPedal::Mo
     // The effects frame may have said something about what it read, or asked about effect
     // files the library does not know; not this test's business.
     QMetaObject::invokeMethod(shared("AppDialog"), "close");
-    QMetaObject::invokeMethod(QmlDriver::find(m_window, QStringLiteral("keptFilesDialog")), "close");
+    if (QObject *keptFiles = QmlDriver::find(m_window, QStringLiteral("keptFilesDialog")))
+        QMetaObject::invokeMethod(keptFiles, "close");
     return quiet.elapsed() >= 300 && QTest::qWaitFor([this] { return !isOpen("AppDialog"); }, 2000);
 }
 

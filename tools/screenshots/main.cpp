@@ -170,8 +170,10 @@ void prepare(const Shot &shot, QQmlEngine *engine, QQuickWindow *window, Simulat
         const QVariantList files{QVariantMap{{"name", "FACTDLY.ZD2"}, {"pages", 3}},
                                  QVariantMap{{"name", "MYCHORUS.ZD2"}, {"pages", 2}}};
         const QVariantMap findings{{"keptFiles", files}, {"keptPages", 5}};
-        QMetaObject::invokeMethod(findNamed(window->contentItem(), QStringLiteral("keptFilesDialog")), "show",
-                                  Q_ARG(QVariant, findings));
+        QVariant dialog; // made when first used
+        QMetaObject::invokeMethod(findNamed(window->contentItem(), QStringLiteral("keptFilesDialogHolder")), "object",
+                                  Q_RETURN_ARG(QVariant, dialog));
+        QMetaObject::invokeMethod(dialog.value<QObject *>(), "show", Q_ARG(QVariant, findings));
     } else if (shot.action == Shot::UpdateModeQuestion) {
         // The question Write asks for the pedal's selection before an image write; never answered.
         QObject *frame = findNamed(window->contentItem(), QStringLiteral("effectsFrame"));
