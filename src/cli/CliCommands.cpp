@@ -1,6 +1,7 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliPedal.h"
+#include "cli/CliProgress.h"
 #include "device/DeviceManager.h"
 #include "midi/Midi.h"
 #include "midi/ReplyWait.h"
@@ -22,6 +23,10 @@ CliCommands::Run CliCommands::find(const QString &name)
 
 CliResult CliCommands::openFileSystem(CliContext &context, Midi &midi, bool *simulator)
 {
+    const CliResult chosen = context.requirePedal();
+    if (!chosen.succeeded())
+        return chosen;
+    context.progress.follow(&midi);
     const DeviceManager::DeviceNumber number = context.pedal.chosen().number;
     const bool msPlus = context.devices.isMsPlusDevice(number);
     if (context.devices.effectGenerationOf(number) != 2 && !msPlus)

@@ -48,9 +48,10 @@ public:
     static CliResult restore(CliContext &context);
     static CliResult undo(CliContext &context);
 
-    // Opens the chosen pedal's ports for work on its files: a pedal with a file
-    // system, running normally. A failed result says why not. SIMULATOR (when given)
-    // receives whether the identity reply came from the simulated pedal.
+    // Chooses the pedal and opens its ports for work on its files, the progress bar
+    // following MIDI: a pedal with a file system, running normally. A failed result
+    // says why not. SIMULATOR (when given) receives whether the identity reply came
+    // from the simulated pedal.
     static CliResult openFileSystem(CliContext &context, Midi &midi, bool *simulator = nullptr);
     // Reads which effects the pedal carries into the program's library (the interface's import).
     static CliResult importInstalled(CliContext &context);

@@ -2,7 +2,6 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliPedal.h"
-#include "cli/CliProgress.h"
 #include "library/PedalFileName.h"
 #include "midi/Midi.h"
 
@@ -19,11 +18,7 @@ CliResult CliCommands::get(CliContext &context)
     if (QFileInfo::exists(target) && !context.request.replace)
         return CliResult::failure(CliExit::failed,
                                   tr("%1 exists; add --replace to overwrite it, or name another file").arg(target));
-    const CliResult chosen = context.requirePedal();
-    if (!chosen.succeeded())
-        return chosen;
     Midi midi;
-    context.progress.follow(&midi);
     const CliResult opened = openFileSystem(context, midi);
     if (!opened.succeeded())
         return opened;

@@ -4,18 +4,13 @@
 #include "base/FlashPages.h"
 #include "cli/CliOutput.h"
 #include "cli/CliPedal.h"
-#include "cli/CliProgress.h"
 #include "midi/Midi.h"
 
 #include <QJsonArray>
 
 CliResult CliCommands::ls(CliContext &context)
 {
-    const CliResult chosen = context.requirePedal();
-    if (!chosen.succeeded())
-        return chosen;
     Midi midi;
-    context.progress.follow(&midi);
     const CliResult opened = openFileSystem(context, midi);
     if (!opened.succeeded())
         return opened;

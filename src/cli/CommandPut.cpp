@@ -4,7 +4,6 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliPedal.h"
-#include "cli/CliProgress.h"
 #include "library/PedalFileName.h"
 #include "midi/Midi.h"
 #include "operations/DemoGuard.h"
@@ -51,11 +50,7 @@ CliResult CliCommands::put(CliContext &context)
     const QByteArray data = file.readAll();
     file.close();
 
-    const CliResult chosen = context.requirePedal();
-    if (!chosen.succeeded())
-        return chosen;
     Midi midi;
-    context.progress.follow(&midi);
     bool simulator = false;
     const CliResult opened = openFileSystem(context, midi, &simulator);
     if (!opened.succeeded())

@@ -2,7 +2,6 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliPedal.h"
-#include "cli/CliProgress.h"
 #include "library/PedalFileName.h"
 #include "midi/Midi.h"
 
@@ -16,11 +15,7 @@ CliResult CliCommands::rm(CliContext &context)
         return CliResult::failure(CliExit::usage,
                                   tr("%1 is one of the pedal's own files; add --force if you really mean to delete it")
                                       .arg(name));
-    const CliResult chosen = context.requirePedal();
-    if (!chosen.succeeded())
-        return chosen;
     Midi midi;
-    context.progress.follow(&midi);
     const CliResult opened = openFileSystem(context, midi);
     if (!opened.succeeded())
         return opened;
