@@ -115,6 +115,17 @@ void report(const char *what, double value)
     std::fflush(stdout);
 }
 
+// Each value of NUMERATORS divided by the value of DENOMINATORS at the same place (the same round).
+QVector<double> ratios(const QVector<double> &numerators, const QVector<double> &denominators)
+{
+    QVector<double> result;
+    for (int i = 0; i < qMin(numerators.size(), denominators.size()); ++i) {
+        if (denominators.at(i) > 0)
+            result.append(numerators.at(i) / denominators.at(i));
+    }
+    return result;
+}
+
 double median(QVector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -345,6 +356,10 @@ int main(int argc, char **argv)
     std::printf("first frame against the hello-world: %.2fx wall, %.2fx CPU (goal: at most 2.5x)\n",
                 helloStartup > 0 ? startup / helloStartup : 0,
                 median(hello.startupCpu) > 0 ? median(program.startupCpu) / median(hello.startupCpu) : 0);
+    // The two children of a round run one after the other: their ratio holds steadier than the
+    // ratio of the medians where the machine's speed changes during the run.
+    std::printf("  the same, round by round: median %.2fx wall, %.2fx CPU\n",
+                median(ratios(program.startups, hello.startups)), median(ratios(program.startupCpu, hello.startupCpu)));
 
     const double controlsStartup = median(helloControls.startups);
     std::printf("start to first frame of a Qt Quick Controls hello-world (second peer): %.0f ms wall, %.0f ms CPU, "
