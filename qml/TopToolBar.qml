@@ -109,7 +109,7 @@ Rectangle {
     // The donation page: opened in the browser, its address shown to copy.
     MadeWhenUsed {
         id: donationAddress
-        parentItem: bar
+        owner: bar
         component: AddressPopup {
             objectName: "donationAddressPopup"
             x: bar.width - width - 8

@@ -107,10 +107,6 @@ QtObject {
         return store.value(key, absentMark) !== absentMark
     }
 
-    // The stored text of each key as read at the start (absentMark where none), by store category
-    // and key: each key is read from its store once.
-    property var storedAtStart: ({})
-
     // A stored value as the type of the property's default; a native store gives text.
     // Text that is no number leaves a number setting at its default.
     function typed(stored, current) {
@@ -128,6 +124,8 @@ QtObject {
         }
     }
 
+    // Takes each stored value into its property; returns the stored texts (absentMark where none)
+    // by store category and key, so that each key is read from its store once.
     function loadStored() {
         var read = {}
         for (var i = 0; i < storeKeys.length; ++i) {
@@ -140,14 +138,15 @@ QtObject {
                     appSettings[propertyOf(key)] = typed(stored, appSettings[propertyOf(key)])
             }
         }
-        storedAtStart = read
+        return read
     }
 
-    // Writes each key whose stored text is absent or not the value in use, then every later change.
-    function storeAndFollow() {
+    // Writes each key whose stored text (STORED, as loadStored read it) is absent or not the value
+    // in use, then every later change.
+    function storeAndFollow(stored) {
         for (var i = 0; i < storeKeys.length; ++i) {
             var entry = storeKeys[i]
-            var texts = storedAtStart[entry.store.category]
+            var texts = stored[entry.store.category]
             for (var k = 0; k < entry.keys.length; ++k) {
                 var key = entry.keys[k]
                 var value = appSettings[propertyOf(key)]
@@ -176,7 +175,7 @@ QtObject {
     }
 
     function normalise() {
-        loadStored()
+        var stored = loadStored()
         // Keys renamed by earlier versions take their value from the old name once.
         if (!isStored(mainStore, "lastActiveDevice") && isStored(mainStore, "lastActiveEffect"))
             lastSelectedDevice = Number(mainStore.value("lastActiveEffect", 0))
@@ -216,7 +215,7 @@ QtObject {
         windowWidth = Math.round(windowWidth)
         windowHeight = Math.round(windowHeight)
 
-        storeAndFollow()
+        storeAndFollow(stored)
     }
 
     Component.onCompleted: normalise()

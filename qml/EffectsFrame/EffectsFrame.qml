@@ -98,7 +98,7 @@ Item {
         keptFilesDialog: keptFilesDialog
         checks: writeChecks
     }
-    MadeWhenUsed { id: keptFilesDialog; objectName: "keptFilesDialogHolder"; parentItem: frame; component: KeptFilesDialog {} }
+    MadeWhenUsed { id: keptFilesDialog; objectName: "keptFilesDialogHolder"; owner: frame; component: KeptFilesDialog {} }
     property alias operations: operations
     Shortcut {
         sequence: "Ctrl+R"

@@ -16,13 +16,13 @@ QtObject {
     property var window: null
     // The open and save dialogs, made when first asked for: the platform module they come
     // from is read only then.
-    property var fileDialogs: null
-    function dialogs() {
-        if (!fileDialogs)
-            fileDialogs = Qt.createComponent("ListFileDialogs.qml").createObject(files, { window: files.window })
-        return fileDialogs
+    property MadeWhenUsed fileDialogs: MadeWhenUsed {
+        owner: files
+        source: "ListFileDialogs.qml"
+        properties: ({ window: files.window })
     }
-    onWindowChanged: if (fileDialogs) fileDialogs.window = window
+    function dialogs() { return fileDialogs.object() }
+    onWindowChanged: if (fileDialogs.made) fileDialogs.made.window = window
 
     // Generation of the list on screen (2 until a model is first selected).
     function currentGeneration() { return AppGlobalVaribles.currentEffectGeneration === 1 ? 1 : 2 }

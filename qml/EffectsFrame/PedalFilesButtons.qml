@@ -51,7 +51,7 @@ Row {
     // The menu, the copy, the progress window and the question are made when first used.
     MadeWhenUsed {
         id: menu
-        parentItem: pedalFiles
+        owner: pedalFiles
         component: Menu {
             objectName: "pedalFilesMenu"
             // Pop-ups take the window's theme explicitly: they are created before they join the window.
@@ -78,29 +78,32 @@ Row {
     MadeWhenUsed {
         id: copyToLibrary
         objectName: "copyToLibraryHolder"
-        parentItem: pedalFiles
+        owner: pedalFiles
         component: CopyToLibrary { pedalRun: pedalFiles.operations ? pedalFiles.operations.pedalRun : null }
     }
 
     property DialogRequest dialog: DialogRequest {}
     // Made when first asked for: the platform module it comes from is read only then.
-    property var folderDialog: null
+    MadeWhenUsed {
+        id: folderDialog
+        owner: pedalFiles
+        source: "BackupFolderDialog.qml"
+        properties: ({ window: pedalFiles.window })
+    }
     function askFolder(title, done) {
-        if (!folderDialog)
-            folderDialog = Qt.createComponent("BackupFolderDialog.qml").createObject(pedalFiles, { window: pedalFiles.window })
-        folderDialog.ask(title, done)
+        folderDialog.object().ask(title, done)
     }
 
     MadeWhenUsed {
         id: progressWindow
-        parentItem: pedalFiles
+        owner: pedalFiles
         component: ProgressWindow {
             objectName: "pedalFilesProgressWindow"
             parent: Overlay.overlay
             frameTitle: qsTr("Reading the pedal") + Translator.emptyString
         }
     }
-    MadeWhenUsed { id: restoreQuestion; parentItem: pedalFiles; component: RestoreQuestion {} }
+    MadeWhenUsed { id: restoreQuestion; owner: pedalFiles; component: RestoreQuestion {} }
 
     function inform(text, onAnswer) {
         dialog.show(AppDialog.Icon.Information, AppDialog.Button.Ok, "", text, onAnswer)

@@ -92,12 +92,8 @@ void readInTurn(QQmlEngine *engine, QList<QUrl> files)
         readInTurn(engine, files);
         return;
     }
-    auto *read = new QMetaObject::Connection;
-    *read = QObject::connect(component, &QQmlComponent::statusChanged, engine, [engine, files, read] {
-        QObject::disconnect(*read);
-        delete read;
-        readInTurn(engine, files);
-    });
+    // A component read asynchronously leaves Loading once, when its reading has ended.
+    QObject::connect(component, &QQmlComponent::statusChanged, engine, [engine, files] { readInTurn(engine, files); });
 }
 
 }
@@ -129,8 +125,7 @@ void selectStoredModel()
     globals->setCurrentDeviceIndex(storedPedalModel(*globals->settings()));
     // Its library is read on another core while this thread waits for the interface's modules.
     const EffectCataloguePaths paths = EffectCataloguePaths::builtIn();
-    EffectCatalogue::readAhead(globals->currentEffectGeneration() == 1 ? paths.effectsZdl : paths.effectsZd2,
-                               QThread::currentThread());
+    EffectCatalogue::readAhead(globals->currentEffectGeneration() == 1 ? paths.effectsZdl : paths.effectsZd2);
 }
 
 void startBackend()

@@ -39,19 +39,15 @@ CliResult CliCommands::openFileSystem(CliContext &context, Midi &midi, bool *sim
                                      "runs normally, then try again"));
     midi.setContext(MidiContext::selectedIn(context.devices));
     ReplyWait::beginOperation();
-    const QString opened = midi.openPorts();
-    if (opened != Midi::ok)
+    // As the interface's workers open a pedal: its ports, then its mode, at the pedal's pace.
+    MidiMessage identity;
+    const QString opened = midi.openPortsInNormalMode(&identity);
+    if (opened != Midi::ok) {
+        midi.closePorts();
         return pedalFailure(tr("cannot reach the pedal"), opened);
-    // The port check's identity reply is the last message heard.
-    if (simulator)
-        *simulator = DemoGuard::isSimulator(midi.inMessage());
-    if (!msPlus) {
-        const QString mode = midi.checkNormalMode();
-        if (mode != Midi::ok) {
-            midi.closePorts();
-            return pedalFailure(tr("cannot reach the pedal"), mode);
-        }
     }
+    if (simulator)
+        *simulator = DemoGuard::isSimulator(identity);
     return CliResult();
 }
 

@@ -238,8 +238,9 @@ QVector<Effect *> readEffects(const QString &path)
     return effects;
 }
 
-void readAhead(const QString &path, QThread *receiver)
+void readAhead(const QString &path)
 {
+    QThread *receiver = QThread::currentThread();
     ReadsAhead &reads = readsAhead();
     QMutexLocker lock(&reads.mutex);
     if (reads.byPath.contains(path))

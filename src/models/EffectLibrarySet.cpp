@@ -30,12 +30,12 @@ void EffectLibrarySet::wireProxies()
     effectFiltredByDeviceAndTypeProxyModel->setFilter(filterTypeModel, EffectModel::TypeRole);
     effectFilteredByDeviceAndTypeTableProxyModel->setSourceModel(effectFiltredByDeviceAndTypeProxyModel);
     filterFiltredByTypeModel->setSourceModel(filterTypeModel);
-    m_wired = true;
 }
 
 const QVector<QSortFilterProxyModel *> &EffectLibrarySet::typeProxies() const
 {
-    if (!m_wired || !m_typeProxies.isEmpty())
+    // Not before the device proxy is connected: the type proxies sit on it.
+    if (!effectFilteredByDeviceProxyModel->sourceModel() || !m_typeProxies.isEmpty())
         return m_typeProxies;
     for (int row = 0; row < filterTypeModel->rowCount(); ++row) {
         auto *proxy = new QSortFilterProxyModel(m_owner);

@@ -45,7 +45,6 @@ struct EffectLibrarySet
 
 private:
     QObject *m_owner;
-    bool m_wired = false;
     // Made by typeProxies(), the first time it is asked.
     mutable QVector<QSortFilterProxyModel *> m_typeProxies;
 };

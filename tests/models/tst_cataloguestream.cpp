@@ -263,9 +263,9 @@ void TestCatalogueStream::readAheadGivesTheSameLibraryOnTheTakingThread()
     QFETCH(int, effects);
     LoadedLibrary direct(catalogue);
 
-    EffectCatalogue::readAhead(catalogue, QThread::currentThread());
-    // Started twice, read once.
-    EffectCatalogue::readAhead(catalogue, QThread::currentThread());
+    EffectCatalogue::readAhead(catalogue);
+    // A second start while the first is pending is no error.
+    EffectCatalogue::readAhead(catalogue);
     LoadedLibrary ahead(catalogue);
     QCOMPARE(ahead.set.effectModel->rowCount(), effects);
     QCOMPARE(describe(ahead.set.effectModel), describe(direct.set.effectModel));

@@ -1,21 +1,26 @@
 import QtQuick 2.15
 
-// An object hidden at start (a pop-up, a question, a menu), made from `component` the first time
-// `object()` is called and kept from then on: the window shows sooner, and only what is used is made.
+// An object hidden at start (a pop-up, a question, a menu, a dialog), made the first time `object()`
+// is called and kept from then on: the window shows sooner, and only what is used is made.
 // `made` is null until then; a binding that reads the object's state reads it through `made`.
 QtObject {
     id: holder
 
+    // What to make: a component, or the file of one, which is then read only when made (with the
+    // modules it imports).
     property Component component
-    // The item it is made in: its window and theme come from there.
-    property Item parentItem: null
+    property url source
+    // The object it is made in (an item gives it its window and theme), and its first property values.
+    property QtObject owner: null
+    property var properties: ({})
     property var made: null
 
     function object() {
         if (!made) {
-            made = component.createObject(parentItem)
+            var from = component ? component : Qt.createComponent(source)
+            made = from.createObject(owner, properties)
             if (!made)
-                console.warn(component.errorString())
+                console.warn(from.errorString())
         }
         return made
     }
